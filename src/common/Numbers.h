@@ -1,0 +1,26 @@
+#pragma once
+// Number rules shared by the whole program: every count, index, level and coordinate is a signed 16-bit
+// whole number, and whatever is taken to a whole number goes to the nearest one, halves to the even one.
+//
+//   parseInt16(" 12 ") == 12, parseInt16("2.5") == 2, parseInt16("3.5") == 4, parseInt16("40000") == nullopt
+//   formatNumber(1e10) == "10000000000", formatNumber(2.5) == "2.5"
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace talvir {
+
+// Nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+double roundHalfEven(double value);
+
+// A decimal number as typed: surrounding blanks, a sign and a fractional part allowed ("-3", " 1.5 ").
+std::optional<double> parseDecimal(std::string_view text);
+
+// parseDecimal, taken to the nearest whole number; nullopt when unreadable or outside -32768..32767.
+std::optional<std::int16_t> parseInt16(std::string_view text);
+
+// Plain decimal text of a double: no grouping, no exponent, no trailing ".0" for whole numbers.
+std::string formatNumber(double value);
+
+} // namespace talvir

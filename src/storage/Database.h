@@ -1,0 +1,29 @@
+#pragma once
+// The archive file: zartadb.mdb beside the executable (another path with --db). A missing file is created
+// with the five tables and the settings row; a file that is not this program's database is never touched.
+//
+//   auto check = prepareDatabase(path);
+//   if (!check.ok) { show(check.message); exit; }   // Russian text naming the file
+#include <filesystem>
+#include <string>
+
+namespace talvir::storage {
+
+// The file name the program's own texts use.
+inline constexpr const char* kDatabaseFileName = "zartadb.mdb";
+
+// <directory of the executable>/zartadb.mdb
+std::filesystem::path defaultDatabasePath(const std::filesystem::path& executableDir);
+
+struct DatabaseCheck
+{
+    bool ok = false;
+    bool created = false;  // the file was missing and has been created
+    std::string message;   // when !ok: a Russian message that names the file (old Jet format told apart)
+};
+
+// Creates a missing file (tables, indexes, the settings row SortKey 1, SelectionMode 3, SelectionValue 20001,
+// TimeUnit 0, TimeAmount 1, SortDirection 1, HourOffset 0); checks an existing one without changing it.
+DatabaseCheck prepareDatabase(const std::filesystem::path& file);
+
+} // namespace talvir::storage
