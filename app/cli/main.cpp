@@ -1,0 +1,55 @@
+// talvir-cli: the archive from the command line. Wiring only; each subcommand lives in its own file.
+#include "Command.h"
+
+#include <iostream>
+#include <map>
+
+namespace talvir::cli {
+
+namespace {
+struct Entry
+{
+    std::string usage;
+    CommandFn run;
+};
+std::map<std::string, Entry>& registry()
+{
+    static std::map<std::string, Entry> commands;
+    return commands;
+}
+
+int printUsage()
+{
+    std::cerr << "Использование:\n";
+    for (const auto& [name, entry] : registry())
+        std::cerr << "  talvir-cli " << entry.usage << "\n";
+    return 2;
+}
+} // namespace
+
+Registration::Registration(std::string name, std::string usage, CommandFn run)
+{
+    registry()[std::move(name)] = Entry{std::move(usage), std::move(run)};
+}
+
+int usageError(const std::string& name)
+{
+    const auto it = registry().find(name);
+    if (it == registry().end())
+        return printUsage();
+    std::cerr << "Использование: talvir-cli " << it->second.usage << "\n";
+    return 2;
+}
+
+} // namespace talvir::cli
+
+int main(int argc, char** argv)
+{
+    using namespace talvir::cli;
+    if (argc < 2)
+        return printUsage();
+    const auto it = registry().find(argv[1]);
+    if (it == registry().end())
+        return printUsage();
+    return it->second.run(std::vector<std::string>(argv + 2, argv + argc));
+}

@@ -1,0 +1,39 @@
+#include "common/DateTime.h"
+
+#include <gtest/gtest.h>
+
+namespace talvir {
+namespace {
+
+TEST(DateTime, MakeRejectsDatesThatDoNotExist)
+{
+    EXPECT_TRUE(DateTime::make(2024, 2, 29));
+    EXPECT_FALSE(DateTime::make(2026, 2, 29));
+    EXPECT_FALSE(DateTime::make(2026, 13, 45));
+    EXPECT_FALSE(DateTime::make(2026, 4, 31));
+    EXPECT_FALSE(DateTime::make(2026, 1, 1, 24, 0, 0));
+    EXPECT_FALSE(DateTime::make(2026, 1, 0));
+}
+
+TEST(DateTime, SecondsRoundTripAcrossYearEnd)
+{
+    const auto t = *DateTime::make(2026, 12, 31, 23, 30, 15);
+    EXPECT_EQ(t.addSeconds(1800).sqlText(), "2027-01-01 00:00:15");
+    EXPECT_EQ(t.addDays(-365).sqlText(), "2025-12-31 23:30:15");
+    EXPECT_EQ(DateTime::fromSeconds(t.toSeconds()), t);
+    EXPECT_EQ(DateTime::fromSeconds(0).sqlText(), "1970-01-01 00:00:00");
+    EXPECT_EQ(DateTime::fromSeconds(-1).sqlText(), "1969-12-31 23:59:59");
+}
+
+TEST(DateTime, Texts)
+{
+    const auto t = *DateTime::make(2009, 6, 7, 4, 5, 6);
+    EXPECT_EQ(t.sqlText(), "2009-06-07 04:05:06");
+    EXPECT_EQ(t.displayText(), "07.06.2009 04:05:06");
+    EXPECT_EQ(DateTime::parseSql("2009-06-07 04:05:06"), t);
+    EXPECT_FALSE(DateTime::parseSql("2009-06-31 04:05:06"));
+    EXPECT_FALSE(DateTime::parseSql("2009-6-7 4:5:6"));
+}
+
+} // namespace
+} // namespace talvir
