@@ -1,0 +1,18 @@
+#pragma once
+// What the report list shows of a loaded value: long numbers in a compact form, the moon flag as a word,
+// and column widths from the longest text of a column.
+//
+//   compactNumber("368769779") == "3 + [8]",  compactNumber("999") == "999"
+//   moonMark("True") == "Луна",  columnWidthTwips(12) == 1200
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace talvir::browse {
+
+std::string compactNumber(std::string_view text); // "368769779" -> "3 + [8]"
+std::string moonMark(std::string_view text);      // "True" -> "Луна", else ""
+int columnWidthTwips(std::size_t maxTextLength);  // W(n) = 800 if n < 8 else n * 100
+constexpr int kTwipsPerPixel = 15;
+
+} // namespace talvir::browse

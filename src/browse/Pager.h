@@ -1,0 +1,50 @@
+#pragma once
+// Paging arithmetic of the report list. The list has slots 0..50; a page shows the result rows
+// PageStart .. PageStart + LastSlot. "След" moves on by PageSize + 1 rows, "Пред" back by the same.
+//
+//   Pager p;  p.run(120);  p.layout(50);   // page 1: rows 1-51 shown, "След" enabled
+//   p.render();            // {0, 1, ..., 50}; firstShownText() == "1", lastShownText() == "51"
+//   p.next(); p.render();  // rows 52-102
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace talvir::browse {
+
+class Pager
+{
+public:
+    static constexpr std::int64_t kRowCapacity = 50; // RowCapacity: slots 0..50
+
+    // Page layout step 1: PageSize from the table area height and one row height (both in pixels):
+    // round(areaHeight / rowHeight) - 3, halves to even, capped at 50.
+    static std::int64_t pageSizeFor(int areaHeight, int rowHeight);
+
+    void run(std::int64_t resultCount); // Run: PageStart 0, NextRow 0, LastSlot (step 5)
+    void next();                        // "След": LastSlot from NextRow; enables "Пред"
+    void previous();                    // "Пред"
+    void layout(std::int64_t pageSize); // Page layout steps 1-4 (button states)
+    // Render: PageStart := NextRow, fills slots 0..LastSlot; returns the result row of each slot (RowRecord)
+    std::vector<std::int64_t> render();
+
+    std::int64_t pageSize() const { return m_pageSize; }
+    std::int64_t pageStart() const { return m_pageStart; }
+    std::int64_t nextRow() const { return m_nextRow; }
+    std::int64_t lastSlot() const { return m_lastSlot; }
+    std::int64_t resultCount() const { return m_resultCount; }
+    bool previousEnabled() const { return m_previousEnabled; } // button states (enabled = green)
+    bool nextEnabled() const { return m_nextEnabled; }
+    std::string firstShownText() const; // LabelNachalo: PageStart + 1
+    std::string lastShownText() const;  // LabeKonez: NextRow
+
+private:
+    std::int64_t m_pageSize = 0;
+    std::int64_t m_pageStart = 0;
+    std::int64_t m_nextRow = 0;
+    std::int64_t m_lastSlot = 0;
+    std::int64_t m_resultCount = 0;
+    bool m_previousEnabled = false;
+    bool m_nextEnabled = false;
+};
+
+} // namespace talvir::browse

@@ -1,0 +1,81 @@
+#pragma once
+// The report query of the reports tab, built from the texts of its filter controls. The query has four
+// sections (coordinates, time, filter, order); each one reads its own controls and yields a clause with
+// bound parameters and a part of the description. A section whose control text it does not know, or a
+// coordinate section whose numbers do not read, keeps the clause and description part of the last build.
+//
+//   QueryControls c;  c.selectionMode = "По расстоянию"; c.selectionAmount = "20001"; c.timeMode = "Все";
+//   c.filterKind = "Нет"; c.sortKey = "По времени"; c.sortDirection = "По убыванию";
+//   c.ownPlanetText = "[1:100:5] "; c.ownPlanetIndex = 0;
+//   auto r = buildQuery(c, context, QueryState{});
+//   r.description == "От планеты [1:100:5]  С расстояние до 20001 сортировка По времени По убыванию" (roughly)
+//   statement(r.state).sql == "SELECT * FROM planet WHERE talvir_distance(?, ?, ?, GalaxyID, ...) < ? ..."
+#include "common/DateTime.h"
+#include "storage/Connection.h"
+#include "storage/Stores.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace talvir::browse {
+
+struct QueryControls // the current texts of the filter controls of the reports tab
+{
+    std::string selectionMode;   // Combo2: "Все", "По галактикам", "По системам", "По расстоянию"
+    std::string selectionAmount; // Text4
+    std::string timeMode;        // Combo3: "Все", "Часы", "Минуты", "Дни", "Календарь"
+    std::string timeAmount;      // Text5
+    std::string filterKind;      // Combo4: "Нет", "Игроки", "Метки" (and "Альянсы")
+    std::string filterValue;     // Combo1
+    std::string sortKey;         // Combo5: the 13 keys (and "По альянсам")
+    std::string sortDirection;   // Combo6: "По возрастанию", "По убыванию"
+    std::string ownPlanetText;   // Combo7 text
+    int ownPlanetIndex = -1;     // Combo7 index
+};
+
+struct QueryContext
+{
+    std::vector<storage::OwnPlanetRow> ownPlanets; // OwnPlanets of the universe
+    std::string universe;                          // text of the universe selector Combo8
+    std::int16_t hourOffset = 0;                   // HourOffset
+    DateTime now;                                  // local time of the build
+};
+
+struct Clause
+{
+    std::string sql;
+    storage::Bindings bindings;
+    bool operator==(const Clause&) const = default;
+};
+
+struct QueryState // held by the window between builds; all empty at start-up
+{
+    Clause coordinate, time, filter, order; // CoordinateClause, TimeClause, FilterClause, OrderClause
+    std::string planetPart, timePart, coordinatePart, filterPart;
+};
+
+struct BuildResult
+{
+    QueryState state;
+    std::string description;                        // text for Label7
+    std::optional<std::string> selectionAmountText; // set when Text4 must be repaired (to "1")
+    std::optional<std::string> timeAmountText;      // set when Text5 must be repaired (to "1")
+    std::optional<bool> selectionAmountVisible;     // Text4 shown/hidden when the coordinate section decided it
+    std::optional<bool> timeAmountVisible;          // Text5 shown/hidden when the time section decided it
+    bool calendarPanelPlaced = false;               // "Календарь": Frame3 goes to its display position
+};
+
+BuildResult buildQuery(const QueryControls& controls, const QueryContext& context, const QueryState& previous);
+
+struct Query
+{
+    std::string sql;
+    storage::Bindings bindings;
+};
+
+// "SELECT * FROM planet" + the four clauses, bindings in order.
+Query statement(const QueryState& state);
+
+} // namespace talvir::browse

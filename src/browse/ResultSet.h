@@ -1,0 +1,58 @@
+#pragma once
+// The loaded result of a report query, kept compact: all texts of a row live in one character buffer and
+// each field is found by a small offset, so a typical report takes a few hundred bytes.
+//
+//   auto out = loadResult(db, statement(state), &ownPlanets[0], "По расстоянию", "По возрастанию");
+//   if (out.ok) out.rows.field(0, 78) == "5";      // the own planet's own report comes first
+#include "browse/QueryBuilder.h"
+#include "storage/Stores.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace talvir::browse {
+
+class ResultSet
+{
+public:
+    static constexpr int kFieldCount = 79; // 0 = ID, 1..77 the record fields, 78 = distance
+
+    std::size_t size() const { return m_rowStart.size(); } // ResultCount
+    // j 0..78: 0 = ID, 1..77 the record fields as text, 78 = distance
+    std::string_view field(std::size_t row, int j) const;
+    std::size_t maxTextLength(int j) const; // MaxTextLength, in characters (not bytes)
+    std::size_t memoryBytes() const;        // what the loaded rows take in memory
+
+    // Building (used by the loader and by tests).
+    void reserve(std::size_t rows);
+    void beginRow();
+    void appendField(std::string_view text); // in order 0..78
+    void endRow();
+    // Reorders the rows: row i of the result becomes old row order[i].
+    void reorder(const std::vector<std::size_t>& order);
+
+private:
+    std::string m_chars;                       // the texts of every row, one after another
+    std::vector<std::uint64_t> m_rowStart;     // first character of each row in m_chars
+    std::vector<std::uint16_t> m_ends;         // per row kFieldCount end offsets, relative to the row start
+    std::array<std::size_t, kFieldCount> m_maxLength{};
+    std::size_t m_fieldInRow = 0;
+};
+
+struct LoadOutcome // !ok: "Не удалось обнаружить докладов." (also for an empty result)
+{
+    bool ok = false;
+    ResultSet rows;
+};
+
+// Runs the query, loads every row with its distance from `ownPlanet` (nullptr/unreadable -> !ok), re-sorts by
+// distance (stable) when sortKey is "По расстоянию" (ascending when direction is "По возрастанию", else descending).
+LoadOutcome loadResult(const std::filesystem::path& db, const Query& query, const storage::OwnPlanetRow* ownPlanet,
+                       const std::string& sortKey, const std::string& sortDirection);
+
+} // namespace talvir::browse
