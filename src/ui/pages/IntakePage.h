@@ -1,0 +1,57 @@
+#pragma once
+// Tab 5 "Добавление": the intake box `RichTextBox1` and, in one place above it, either the report frame
+// `Frame40` or the alliance statistics frame `Frame23`.
+//
+// The box holds the pasted page before a parse and the parse log after it. The log breaks its lines with
+// lone CRs; the box shows every break as a new line but keeps the text itself, so a second parse reads the
+// log exactly as the parser wrote it. Unnamed controls carry descriptive object names: PasteButton,
+// ParseButton, SaveButton (Frame40); Label21, StatPasteButton, StatProcessButton, StatSaveButton (Frame23).
+//
+//   IntakePage page(session, ports);  page.showReportFrame();
+//   clipboard "Сырьё на ..." -> PasteButton -> ParseButton: session.batch.count == 3, the box shows the log
+//   SaveButton -> 3 rows in `planet`, "Новые докдады добавлены [ 3 ]", batch empty, box empty
+#include "ui/Session.h"
+
+#include <QString>
+#include <QWidget>
+
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace talvir::ui {
+
+class IntakePage : public QWidget
+{
+    Q_OBJECT
+public:
+    IntakePage(Session& session, Ports& ports, QWidget* parent = nullptr);
+
+    void showReportFrame();     // Frame40 shown, Frame23 hidden (menu NewDoc)
+    void showStatisticsFrame(); // Frame23 shown, Frame40 hidden (menu NewStat)
+
+    // The box's text as its users read and write it (line breaks as they were put in, not as shown).
+    QString boxText() const { return m_text; }
+    void setBoxText(const QString& text);
+
+public slots:
+    void pasteReports(); // "Добавить доклад из буфера обмена"
+    void parseReports(); // "Обработать докдад "
+    void saveReports();  // "Добавить все в базу данных"
+
+private:
+    void onUserEdit();
+
+    Session& m_session;
+    Ports& m_ports;
+    QString m_text;
+    bool m_settingText = false;
+
+    QGroupBox* m_reportFrame = nullptr;
+    QGroupBox* m_statisticsFrame = nullptr;
+    QPlainTextEdit* m_box = nullptr;
+    QLineEdit* m_alliance = nullptr;
+};
+
+} // namespace talvir::ui
