@@ -1,0 +1,80 @@
+#pragma once
+// The rules of the two stored settings as plain values: the report defaults (four list indexes and two
+// amounts that preset the reports tab) and the hour offset between the server's clock and the user's.
+//
+// The indexes point into the lists of the reports tab; the report-defaults panel words some options
+// differently ("Календать", "По меткам"), so only the index links the two. A stored index outside its list
+// falls back to the first item; a save whose amounts are not whole 16-bit numbers is refused, so the stored
+// row always reads back at the next start.
+//
+//   defaultsFromRow({.timeUnit = 7, .timeAmount = 1, .selectionMode = 3, .selectionValue = 20001, .sortKey = 1})
+//       == ReportDefaults{0, "1", 3, "20001", 1, 0}
+//   rowFromDefaults({0, "2.5", 3, "20001", 1, 1}, 0) == nullopt
+//   serverTime(08.10.2026 12:00:00, -2) == 08.10.2026 10:00:00
+#include "common/DateTime.h"
+#include "storage/Stores.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace talvir::universe {
+
+// The lists of the reports tab, in list order.
+inline constexpr std::array<std::string_view, 5> kTimeModes{"Все", "Часы", "Минуты", "Дни", "Календарь"};
+inline constexpr std::array<std::string_view, 4> kSelectionModes{"Все", "По галактикам", "По системам",
+                                                                 "По расстоянию"};
+inline constexpr std::array<std::string_view, 13> kSortKeys{
+    "По расстоянию", "По времени", "По координатам", "По планетам", "По игрокам", "По Меткам", "По ресурсам",
+    "По металлу",    "По кристаллу", "По дейтерию", "По силе",     "По флоту",   "По обороне"};
+inline constexpr std::array<std::string_view, 2> kSortDirections{"По возрастанию", "По убыванию"};
+inline constexpr std::array<std::string_view, 3> kFilterKinds{"Нет", "Игроки", "Метки"};
+
+// The option buttons of the report-defaults panel, index for index with the lists above.
+inline constexpr std::array<std::string_view, 5> kTimeOptions{"Все", "Часы", "Минуты", "Дни", "Календать"};
+inline constexpr std::array<std::string_view, 4> kSelectionOptions = kSelectionModes;
+inline constexpr std::array<std::string_view, 13> kSortOptions{
+    "По расстоянию", "По времени", "По координатам", "По планетам", "По игрокам",
+    "По меткам",     "По ресурсам", "По металлу",    "По кристаллу", "По деитерию",
+    "По силе (флот + оборона)", "По флоту", "По обороне"};
+inline constexpr std::array<std::string_view, 2> kDirectionOptions = kSortDirections;
+
+struct ReportDefaults
+{
+    int timeIndex = 0;          // TimeUnit: index into kTimeModes
+    std::string timeAmount;     // TimeAmount, as the amount box holds it
+    int selectionIndex = 0;     // SelectionMode: index into kSelectionModes
+    std::string selectionValue; // SelectionValue, as the value box holds it
+    int sortIndex = 0;          // SortKey: index into kSortKeys
+    int directionIndex = 0;     // SortDirection: index into kSortDirections
+    bool operator==(const ReportDefaults&) const = default;
+};
+
+// `index` when it lies in a list of `count` items, else 0 (the first item).
+int indexOrFirst(int index, std::size_t count);
+
+// The defaults a stored row stands for: indexes brought into their lists, amounts as plain decimal text.
+ReportDefaults defaultsFromRow(const storage::SettingsRow& row);
+
+// The row to store for `defaults` (with `hourOffset` at position 7); nullopt when an amount is not a whole
+// number in -32768..32767 or an index lies outside its list.
+std::optional<storage::SettingsRow> rowFromDefaults(const ReportDefaults& defaults, std::int16_t hourOffset);
+
+// A whole number as typed, blanks around it allowed: " 12 " -> 12, "-5" -> -5; "2.5", "", "40000" -> nullopt.
+std::optional<std::int16_t> parseWholeInt16(std::string_view text);
+
+// What the hours box of the time-offset dialog holds. A number is taken to the nearest whole hour.
+struct HourOffsetInput
+{
+    enum class Kind { NotANumber, OutOfRange, Hours } kind = Kind::NotANumber;
+    std::int16_t hours = 0; // when kind == Hours
+};
+HourOffsetInput readHourOffset(std::string_view text);
+
+// The server's clock for the local time and an offset in hours (server minus local).
+DateTime serverTime(const DateTime& local, std::int16_t hourOffset);
+
+} // namespace talvir::universe
