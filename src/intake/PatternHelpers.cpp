@@ -1,0 +1,42 @@
+#include "intake/PatternHelpers.h"
+
+#include "intake/Pattern.h"
+
+#include <algorithm>
+
+namespace talvir::intake {
+
+std::string ExtractAll(const Pattern& pattern, std::string_view subject)
+{
+    std::string result;
+    pattern.forEachMatch(subject, [&](std::string_view, std::string_view group1) { result += group1; });
+    return result;
+}
+
+std::string ExtractAll(std::string_view pattern, std::string_view subject)
+{
+    return ExtractAll(Pattern::cached(pattern), subject);
+}
+
+std::string StripDots(std::string_view subject)
+{
+    // In UTF-8 the byte 0x2E never occurs inside another character, so removing bytes is removing full stops.
+    std::string result;
+    result.reserve(subject.size());
+    std::copy_if(subject.begin(), subject.end(), std::back_inserter(result), [](char c) { return c != '.'; });
+    return result;
+}
+
+int PatternFound(const Pattern& pattern, std::string_view subject)
+{
+    bool found = false;
+    pattern.forEachMatch(subject, [&](std::string_view whole, std::string_view) { found = found || !whole.empty(); });
+    return found ? 1 : 0;
+}
+
+int PatternFound(std::string_view pattern, std::string_view subject)
+{
+    return PatternFound(Pattern::cached(pattern), subject);
+}
+
+} // namespace talvir::intake

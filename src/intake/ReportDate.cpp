@@ -1,0 +1,59 @@
+#include "intake/ReportDate.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace talvir::intake {
+
+namespace {
+
+constexpr std::int64_t kTwoDays = 2 * 86400;
+
+// A run of one to four ASCII digits.
+std::optional<int> smallNumber(std::string_view text)
+{
+    if (text.empty() || text.size() > 4)
+        return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The report's moment in `year`, when month, day and an H:M:S time make a real one.
+std::optional<DateTime> reportMoment(int year, std::string_view month, std::string_view day, std::string_view time)
+{
+    const auto m = smallNumber(month);
+    const auto d = smallNumber(day);
+    const auto firstColon = time.find(':');
+    const auto secondColon = firstColon == std::string_view::npos ? firstColon : time.find(':', firstColon + 1);
+    if (!m || !d || secondColon == std::string_view::npos)
+        return std::nullopt;
+    const auto h = smallNumber(time.substr(0, firstColon));
+    const auto mi = smallNumber(time.substr(firstColon + 1, secondColon - firstColon - 1));
+    const auto s = smallNumber(time.substr(secondColon + 1));
+    if (!h || !mi || !s)
+        return std::nullopt;
+    return DateTime::make(year, *m, *d, *h, *mi, *s);
+}
+
+} // namespace
+
+std::string composeReportDate(std::string_view month, std::string_view day, std::string_view time,
+                              const DateTime& now)
+{
+    int year = now.year;
+    if (const auto moment = reportMoment(year, month, day, time); moment && moment->toSeconds() - now.toSeconds() > kTwoDays)
+        --year;
+    char yearText[16];
+    std::snprintf(yearText, sizeof yearText, "%04d", year);
+    std::string text;
+    text.reserve(month.size() + day.size() + time.size() + 8);
+    text.append(month).append(".").append(day).append(".").append(yearText).append(" ").append(time);
+    return text;
+}
+
+} // namespace talvir::intake

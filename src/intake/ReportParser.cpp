@@ -1,0 +1,261 @@
+#include "intake/ReportParser.h"
+
+#include "intake/Pattern.h"
+#include "intake/PatternHelpers.h"
+#include "intake/ReportDate.h"
+
+#include <optional>
+
+namespace talvir::intake {
+
+namespace {
+
+constexpr std::string_view kStartMarker = "Сырьё на ";
+constexpr std::string_view kEndMarker = "Шанс на защиту от шпионажа:";
+constexpr std::size_t kMaxReports = 32767; // the batch count is a signed 16-bit number
+
+constexpr int kFirstRead = 10; // fields 10..73 are read with ExtractAll
+constexpr int kLastRead = 73;
+constexpr int kFirstFlag = 74; // fields 74..77 are section tests
+constexpr int kLastFlag = 77;
+
+using CompiledPatterns = std::array<const Pattern*, ReportLayout{}.patterns.size()>;
+
+const CompiledPatterns& compiledPatterns(const ReportLayout& layout)
+{
+    auto compile = [](const ReportLayout& l) {
+        CompiledPatterns compiled{};
+        for (int field = ReportLayout::kFirstPatternField; field <= ReportLayout::kLastPatternField; ++field)
+            compiled[static_cast<std::size_t>(field - ReportLayout::kFirstPatternField)] =
+                &Pattern::cached(l.pattern(field));
+        return compiled;
+    };
+    static const CompiledPatterns classic = compile(ReportLayout::classic());
+    static const CompiledPatterns redesign = compile(ReportLayout::redesign());
+    return &layout == &ReportLayout::redesign() ? redesign : classic;
+}
+
+const Pattern& patternOf(const CompiledPatterns& patterns, int field)
+{
+    return *patterns[static_cast<std::size_t>(field - ReportLayout::kFirstPatternField)];
+}
+
+// Spaces only: a tab next to a name is part of it.
+std::string_view trimSpaces(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+std::size_t countOccurrences(std::string_view text, std::string_view what)
+{
+    std::size_t count = 0;
+    for (auto pos = text.find(what); pos != std::string_view::npos; pos = text.find(what, pos + what.size()))
+        ++count;
+    return count;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Position of the "[" that opens the coordinates "[g:s:p]" (so a name such as "[RUS] Столица" keeps its
+// own brackets); when there is none, the first "[" at all; npos when there is no "[".
+std::size_t coordinatesBracket(std::string_view text)
+{
+    for (auto open = text.find('['); open != std::string_view::npos; open = text.find('[', open + 1)) {
+        std::size_t pos = open + 1;
+        bool shaped = true;
+        for (char separator : {':', ':', ']'}) {
+            const std::size_t digitsStart = pos;
+            while (pos < text.size() && isDigit(text[pos]))
+                ++pos;
+            if (pos == digitsStart || pos >= text.size() || text[pos] != separator) {
+                shaped = false;
+                break;
+            }
+            ++pos;
+        }
+        if (shaped)
+            return open;
+    }
+    return text.find('[');
+}
+
+// The header of one report, taken apart from the front.
+class Cursor
+{
+public:
+    explicit Cursor(std::string_view text) : m_rest(text) {}
+
+    // Everything before the first `delimiter`, trimmed of spaces; the cursor then stands behind it.
+    std::optional<std::string_view> cut(std::string_view delimiter)
+    {
+        const auto pos = m_rest.find(delimiter);
+        if (pos == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view piece = trimSpaces(m_rest.substr(0, pos));
+        m_rest.remove_prefix(pos + delimiter.size());
+        return piece;
+    }
+
+    bool skipPast(std::string_view delimiter)
+    {
+        const auto pos = m_rest.find(delimiter);
+        if (pos == std::string_view::npos)
+            return false;
+        m_rest.remove_prefix(pos + delimiter.size());
+        return true;
+    }
+
+    void skip(std::size_t count) { m_rest.remove_prefix(count); }
+    std::string_view rest() const { return m_rest; }
+
+private:
+    std::string_view m_rest;
+};
+
+std::string_view separatorBefore(int field, const ReportLayout& layout)
+{
+    switch (field) {
+    case 10: return "\rСырье ";
+    case 14: return layout.fleetSeparator;
+    case 28: return "\rОборона ";
+    case 38: return "\rПостройки ";
+    case 58: return "\rИсследования ";
+    default: return " ";
+    }
+}
+
+// Reads one report body (from the start marker's trailing space up to the end marker) into `record`,
+// appending to the log as each piece is read. False as soon as a delimiter is missing; what was set and
+// logged until then stays.
+bool readReport(std::string_view body, const ReportLayout& layout, const MarkList& marks, const DateTime& now,
+                ReportRecord& record, std::string& log)
+{
+    auto logValue = [&](std::string_view value) { log.append(" ").append(value); };
+
+    const std::size_t bracket = coordinatesBracket(body);
+    if (bracket == std::string_view::npos)
+        return false;
+    record[Field::PlanetName] = trimSpaces(body.substr(0, bracket));
+    log.append("\n\r").append(record[Field::PlanetName]);
+    Cursor header(body);
+    header.skip(bracket + 1);
+
+    auto cutInto = [&](Field field, std::string_view delimiter) {
+        const auto piece = header.cut(delimiter);
+        if (!piece)
+            return false;
+        record[field] = *piece;
+        logValue(*piece);
+        return true;
+    };
+    if (!cutInto(Field::GalaxyID, ":") || !cutInto(Field::SolarsystemID, ":") || !cutInto(Field::PlanetID, "]"))
+        return false;
+    if (!header.skipPast("'") || !cutInto(Field::nic, "'"))
+        return false;
+    record[Field::Moon] = "0";
+    record[Field::aliance] = "--";
+    record[Field::metka] = lookupMark(marks, record[Field::nic]);
+    logValue(record[Field::metka]);
+
+    // The date is searched only behind the nickname, so "на " inside 'Лена на Луне' is never taken for it.
+    if (!header.skipPast(layout.dateLeadIn))
+        return false;
+    const auto month = header.cut("-");
+    const auto day = month ? header.cut(" ") : std::nullopt;
+    const auto lineEnd = header.rest().find("\r\n");
+    if (!day || lineEnd == std::string_view::npos)
+        return false;
+    record[Field::date] = composeReportDate(*month, *day, trimSpaces(header.rest().substr(0, lineEnd)), now);
+    if (layout.logsDate)
+        logValue(record[Field::date]);
+
+    // Full stops go only after the header is cut, so names keep theirs; one pass is enough because
+    // removing dots from a text without dots changes nothing.
+    const std::string rest = StripDots(header.rest().substr(lineEnd + 1));
+    const CompiledPatterns& patterns = compiledPatterns(layout);
+    for (int field = kFirstRead; field <= kLastRead; ++field) {
+        std::string value = ExtractAll(patternOf(patterns, field), rest);
+        record.at(field) = value.empty() ? "0" : std::move(value);
+        log.append(separatorBefore(field, layout)).append(record.at(field));
+    }
+    // The computed values replace what the labels "Сила атаки" and "Сила обороны" gave; the log keeps those.
+    record[Field::AssaultPower] = AssaultPower(record);
+    record[Field::DefencePower] = DefencePower(record);
+    log.append("\r");
+    for (int field = kFirstFlag; field <= kLastFlag; ++field) {
+        record.at(field) = PatternFound(patternOf(patterns, field), rest) ? "1" : "0";
+        logValue(record.at(field));
+    }
+    return true;
+}
+
+} // namespace
+
+std::string withCrlfLineEnds(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size() + text.size() / 32);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            result.push_back('\r');
+        result.push_back(text[i]);
+    }
+    return result;
+}
+
+ParseResult parseReports(Layout layout, std::string_view text, std::string_view universe, const MarkList& marks,
+                         const DateTime& now)
+{
+    ParseResult result;
+    const std::string page = withCrlfLineEnds(text);
+    // Every report opens with the start marker; end markers are not counted, because the notice that
+    // someone spied on the user carries the end marker's words with no report around it.
+    const std::size_t count = countOccurrences(page, kStartMarker);
+    if (count > kMaxReports) {
+        result.ok = false;
+        result.tooMany = true;
+        return result;
+    }
+
+    const ReportLayout& description = ReportLayout::of(layout);
+    result.log.assign(universe).append(description.universeSuffix);
+    result.batch.count = static_cast<std::int16_t>(count);
+    result.batch.records.resize(count);
+
+    std::size_t from = 0;
+    for (ReportRecord& record : result.batch.records) {
+        record[Field::Uni] = universe;
+        const auto start = page.find(kStartMarker, from);
+        const auto end = start == std::string::npos ? start : page.find(kEndMarker, start + kStartMarker.size());
+        if (end == std::string::npos) {
+            result.ok = false; // a report without its end (a page copied only in part)
+            return result;
+        }
+        // The body starts at the marker's trailing space, which the name's trimming removes.
+        const std::size_t bodyStart = start + kStartMarker.size() - 1;
+        const std::string_view body = std::string_view(page).substr(bodyStart, end - bodyStart);
+        from = end + kEndMarker.size();
+        if (!readReport(body, description, marks, now, record, result.log)) {
+            result.ok = false;
+            return result;
+        }
+    }
+    return result;
+}
+
+ParseResult ParsDoclad(std::string_view text, std::string_view universe, const MarkList& marks, const DateTime& now)
+{
+    return parseReports(Layout::Classic, text, universe, marks, now);
+}
+
+ParseResult NewPaesDoclad(std::string_view text, std::string_view universe, const MarkList& marks,
+                          const DateTime& now)
+{
+    return parseReports(Layout::Redesign, text, universe, marks, now);
+}
+
+} // namespace talvir::intake

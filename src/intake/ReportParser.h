@@ -1,0 +1,44 @@
+#pragma once
+// Turns a pasted message page into a batch of report records and the parse log the intake box then shows.
+// The page is cut into reports by two markers: a report runs from "Сырьё на " to the first
+// "Шанс на защиту от шпионажа:" behind it (an end marker with no report before it, such as the notice that
+// someone spied on the user, belongs to no report). The header is cut apart by delimiters, every number is
+// read with one pattern per field (ReportLayout), and the fleet and defence values are computed.
+//
+//   auto r = ParsDoclad("Сырьё на Колония [1:234:5] (Игрок 'Вася') на 10-28 14:03:21\r\n"
+//                       "металла:\t1.250.000\r\nШанс на защиту от шпионажа: 0 %", "3", {}, now);
+//   r.ok, r.batch.count == 1, r.batch.records[0][Field::Metal] == "1250000", field 5 "10.28.<year> 14:03:21"
+//   r.log == "3 Вселенная\n\rКолония 1 234 5 Вася --\rСырье 1250000 0 0 0\rФлот 0 … \r 0 0 0 0"
+//
+// Lines may end in LF alone (text copied on Linux): every LF without a CR before it gets one first.
+#include "common/DateTime.h"
+#include "intake/ReportLayout.h"
+#include "intake/ReportRecord.h"
+#include "intake/UnitCost.h"
+
+#include <string>
+#include <string_view>
+
+namespace talvir::intake {
+
+struct ParseResult
+{
+    bool ok = true;       // false: the window shows "Не удалось обработать доклад." (title "Предупреждение")
+    bool tooMany = false; // more than 32767 reports: failed before anything changed; keep the previous batch and box
+    ReportBatch batch;    // count N and N records; records behind a failing one stay all empty
+    std::string log;      // the new text of the intake box (UTF-8; its LF and CR exactly as the log is written)
+};
+
+// `now` is the computer's local clock at parse time (it gives the year of field 5).
+ParseResult parseReports(Layout layout, std::string_view text, std::string_view universe, const MarkList& marks,
+                         const DateTime& now);
+// The classic layout.
+ParseResult ParsDoclad(std::string_view text, std::string_view universe, const MarkList& marks, const DateTime& now);
+// The redesigned layout (universes whose redesign flag is on).
+ParseResult NewPaesDoclad(std::string_view text, std::string_view universe, const MarkList& marks,
+                          const DateTime& now);
+
+// `text` with a CR put before every LF that has none, so LF-only text reads like CRLF text.
+std::string withCrlfLineEnds(std::string_view text);
+
+} // namespace talvir::intake
