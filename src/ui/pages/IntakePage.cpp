@@ -1,0 +1,161 @@
+#include "ui/pages/IntakePage.h"
+
+#include "intake/ReportParser.h"
+#include "storage/Stores.h"
+#include "ui/TextBreaks.h"
+#include "ui/ports/BusyCursor.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace talvir::ui {
+namespace {
+
+QPushButton* button(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+DateTime toDateTime(const QDateTime& t)
+{
+    const QDate d = t.date();
+    const QTime h = t.time();
+    return DateTime{d.year(), d.month(), d.day(), h.hour(), h.minute(), h.second()};
+}
+
+} // namespace
+
+IntakePage::IntakePage(Session& session, Ports& ports, QWidget* parent)
+    : QWidget(parent), m_session(session), m_ports(ports)
+{
+    setObjectName(QStringLiteral("IntakePage"));
+
+    m_reportFrame = new QGroupBox(QStringLiteral("Добавление докладов в базу данных"), this);
+    m_reportFrame->setObjectName(QStringLiteral("Frame40"));
+    auto* paste = button("PasteButton", QStringLiteral("Добавить доклад из буфера обмена"), m_reportFrame);
+    auto* parse = button("ParseButton", QStringLiteral("Обработать докдад "), m_reportFrame);
+    auto* save = button("SaveButton", QStringLiteral("Добавить все в базу данных"), m_reportFrame);
+    auto* reportButtons = new QHBoxLayout(m_reportFrame);
+    reportButtons->addWidget(paste);
+    reportButtons->addWidget(parse);
+    reportButtons->addWidget(save);
+    reportButtons->addStretch();
+
+    m_statisticsFrame = new QGroupBox(QStringLiteral("Добавление альянсовой статистики"), this);
+    m_statisticsFrame->setObjectName(QStringLiteral("Frame23"));
+    auto* allianceLabel = new QLabel(QStringLiteral("Альянс"), m_statisticsFrame);
+    allianceLabel->setObjectName(QStringLiteral("Label21"));
+    m_alliance = new QLineEdit(m_statisticsFrame);
+    m_alliance->setObjectName(QStringLiteral("Text21"));
+    m_alliance->setMaximumWidth(160);
+    allianceLabel->setBuddy(m_alliance);
+    auto* statPaste =
+        button("StatPasteButton", QStringLiteral("Добавить статистику из буфера обмена"), m_statisticsFrame);
+    // Processing the member table comes with the statistics work; storing it has no table to go to.
+    auto* statProcess = button("StatProcessButton", QStringLiteral("Обработать статистику"), m_statisticsFrame);
+    auto* statSave = button("StatSaveButton", QStringLiteral("Добавить в базу данных"), m_statisticsFrame);
+    auto* statRow = new QHBoxLayout(m_statisticsFrame);
+    statRow->addWidget(allianceLabel);
+    statRow->addWidget(m_alliance);
+    statRow->addWidget(statPaste);
+    statRow->addWidget(statProcess);
+    statRow->addWidget(statSave);
+    statRow->addStretch();
+
+    m_box = new QPlainTextEdit(this);
+    m_box->setObjectName(QStringLiteral("RichTextBox1"));
+
+    // Both frames lie in one place above the box; one of them is shown at a time.
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(m_reportFrame, 0, 0);
+    layout->addWidget(m_statisticsFrame, 0, 0);
+    layout->addWidget(m_box, 1, 0);
+    layout->setRowStretch(1, 1);
+    showReportFrame();
+
+    connect(paste, &QPushButton::clicked, this, &IntakePage::pasteReports);
+    connect(parse, &QPushButton::clicked, this, &IntakePage::parseReports);
+    connect(save, &QPushButton::clicked, this, &IntakePage::saveReports);
+    connect(statPaste, &QPushButton::clicked, this, &IntakePage::pasteReports);
+    connect(m_box, &QPlainTextEdit::textChanged, this, &IntakePage::onUserEdit);
+}
+
+void IntakePage::showReportFrame()
+{
+    m_statisticsFrame->hide();
+    m_reportFrame->show();
+}
+
+void IntakePage::showStatisticsFrame()
+{
+    m_reportFrame->hide();
+    m_statisticsFrame->show();
+}
+
+void IntakePage::setBoxText(const QString& text)
+{
+    m_text = text;
+    m_settingText = true;
+    m_box->setPlainText(displayText(text));
+    m_settingText = false;
+}
+
+void IntakePage::onUserEdit()
+{
+    // What the user types counts from then on; the box's own line breaks are plain LFs.
+    if (!m_settingText)
+        m_text = m_box->toPlainText();
+}
+
+void IntakePage::pasteReports()
+{
+    setBoxText(m_ports.clipboard.text());
+}
+
+void IntakePage::parseReports()
+{
+    // The check box "Новая вселенная" as it is at this press decides the layout, saved or not.
+    const intake::Layout layout = m_session.redesign ? intake::Layout::Redesign : intake::Layout::Classic;
+    const std::string text = m_text.toStdString();
+    const std::string universe = m_session.universeNumber.toStdString();
+    const DateTime now = toDateTime(m_ports.clock.now());
+
+    const QString failure = QStringLiteral("Не удалось обработать доклад.");
+    guarded(m_ports.prompter, failure, [&] {
+        BusyCursor busy;
+        intake::ParseResult result = intake::parseReports(layout, text, universe, m_session.marks, now);
+        // Too many reports fails before anything changes: the box and the previous batch stay.
+        if (!result.tooMany) {
+            m_session.batch = std::move(result.batch);
+            setBoxText(QString::fromStdString(result.log));
+        }
+        if (!result.ok || result.tooMany)
+            m_ports.prompter.inform(failure, kWarningTitle);
+    });
+}
+
+void IntakePage::saveReports()
+{
+    const int count = m_session.batch.count;
+    if (count > 0) {
+        // All rows in one transaction or none; a failed batch is kept whole, so a retry stores it as parsed.
+        const bool stored = guarded(m_ports.prompter, QStringLiteral("Не удалось добавить доклад."), [&] {
+            BusyCursor busy;
+            storage::ReportStore(m_session.database).saveBatch(m_session.batch.records);
+        });
+        if (stored) {
+            m_ports.prompter.inform(QStringLiteral("Новые докдады добавлены [ %1 ]").arg(count), kWarningTitle);
+            m_session.batch = intake::ReportBatch{};
+        }
+    }
+    setBoxText(QString());
+}
+
+} // namespace talvir::ui
