@@ -1,0 +1,53 @@
+#pragma once
+// Tab 7 "Вселенная": the universe selector, the nine own-planet rows, speed and drive levels, the four
+// action buttons (add, change, delete, select share one place; the menu "Вселенная" picks which one shows)
+// and the welcome text box.
+//
+// Named controls carry their names as objectName: Text24 (number box), Combo8 (selector), Text26 (speed),
+// Check1 ("Новая вселенная"), RichTextBox1 (welcome text). Unnamed controls get descriptive names:
+// the grid boxes "gridGalaxy1".."gridGalaxy9", "gridSystem1".., "gridPlanet1".., "gridName1".."gridName9";
+// the level boxes "levelCombustion", "levelImpulse", "levelHyperspace"; the buttons "addUniverseButton",
+// "changeUniverseButton", "deleteUniverseButton", "selectUniverseButton".
+//
+//   UniversePage page(session, ports);
+//   page.fillWelcomeText();           // the welcome text in RichTextBox1
+//   page.uniLoad();                   // Combo8 := "1", "3"; universe 1 loaded, universeLoaded() emitted
+//   page.enterMode(UniversePage::Mode::Add);   // tabsRequested({7}, 7), add button shown
+//   // user types Text24 "5", row 5 "1" "11" "8" "Колония", presses add ->
+//   //   "Новая вселенная добавлена, и [ 1 ] планет."
+#include "ui/Session.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+namespace talvir::ui {
+
+class UniversePage : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Mode { Add, Change, Delete, Select };
+
+    UniversePage(Session& session, Ports& ports, QWidget* parent = nullptr);
+    ~UniversePage() override;
+
+    void fillWelcomeText();    // start-up step 1
+    void uniLoad();            // UniLoad (start-up step 5; also after add/change/delete)
+    void enterMode(Mode mode); // the four items of the menu "Вселенная"
+
+signals:
+    void tabsRequested(QList<int> enabled, int front); // MainWindow applies it (enables exactly those tabs, fronts one)
+    void universeLoaded();   // "Load the chosen universe" ran: session.universeNumber/universe/ownPlanets are new
+    void universeSelected(); // "Выбрать вселенную" pressed (after tabsRequested({0,1,2,3},0)); session.marks loaded
+
+private:
+    struct Controls;
+    Session& m_session;
+    Ports& m_ports;
+    std::unique_ptr<Controls> m_ui;
+};
+
+} // namespace talvir::ui
