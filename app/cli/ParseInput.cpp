@@ -1,0 +1,97 @@
+#include "ParseInput.h"
+
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace talvir::cli {
+
+InputText readInputText(const std::string& path)
+{
+    InputText input;
+    const bool fromStdin = path.empty() || path == "-";
+    std::ostringstream bytes;
+    if (fromStdin) {
+        bytes << std::cin.rdbuf();
+    } else {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) {
+            input.error = "Не удалось открыть файл \"" + path + "\".";
+            return input;
+        }
+        bytes << file.rdbuf();
+        if (file.bad()) {
+            input.error = "Не удалось прочитать файл \"" + path + "\".";
+            return input;
+        }
+    }
+    input.text = bytes.str();
+    if (!isValidUtf8(input.text)) {
+        input.error = fromStdin ? std::string("Стандартный ввод не в кодировке UTF-8.")
+                                : "Файл \"" + path + "\" не в кодировке UTF-8.";
+        input.text.clear();
+        return input;
+    }
+    input.ok = true;
+    return input;
+}
+
+bool isValidUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length;
+        char32_t code;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+        if (overlong || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+std::optional<intake::Layout> layoutFromName(std::string_view name)
+{
+    if (name == "classic")
+        return intake::Layout::Classic;
+    if (name == "redesign")
+        return intake::Layout::Redesign;
+    return std::nullopt;
+}
+
+DateTime localNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                    local.tm_sec};
+}
+
+} // namespace talvir::cli

@@ -1,0 +1,35 @@
+#pragma once
+// What a parse from the command line needs besides its options: the page text (a file or standard input,
+// which must be UTF-8) and the computer's local clock. Shared by `parse` and `import`.
+//
+//   auto in = readInputText("page.txt");   // in.ok, in.text; or in.error == "Не удалось открыть файл \"page.txt\"."
+//   auto layout = layoutFromName("redesign");   // intake::Layout::Redesign; nullopt for "new"
+#include "common/DateTime.h"
+#include "intake/ReportLayout.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace talvir::cli {
+
+struct InputText
+{
+    bool ok = false;
+    std::string text;
+    std::string error; // one line in Russian naming the file, when !ok
+};
+
+// The whole of `path`, or of standard input when `path` is empty or "-".
+InputText readInputText(const std::string& path);
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF.
+bool isValidUtf8(std::string_view text);
+
+// "classic" or "redesign".
+std::optional<intake::Layout> layoutFromName(std::string_view name);
+
+// The computer's local time now.
+DateTime localNow();
+
+} // namespace talvir::cli
