@@ -45,6 +45,10 @@ private:
     std::int64_t m_resultCount = 0;
     bool m_previousEnabled = false;
     bool m_nextEnabled = false;
+    // "След" enables "Пред" (and "Пред" enables "След") after its page is laid out, so the layout's own
+    // rule for the first page cannot undo it; the flags carry that last step into layout().
+    bool m_enablePreviousAfterLayout = false;
+    bool m_enableNextAfterLayout = false;
 };
 
 } // namespace talvir::browse

@@ -22,26 +22,39 @@ class ResultSet
 public:
     static constexpr int kFieldCount = 79; // 0 = ID, 1..77 the record fields, 78 = distance
 
-    std::size_t size() const { return m_rowStart.size(); } // ResultCount
+    std::size_t size() const { return m_rows.size(); } // ResultCount
     // j 0..78: 0 = ID, 1..77 the record fields as text, 78 = distance
     std::string_view field(std::size_t row, int j) const;
     std::size_t maxTextLength(int j) const; // MaxTextLength, in characters (not bytes)
-    std::size_t memoryBytes() const;        // what the loaded rows take in memory
+    std::size_t memoryBytes() const;        // what the loaded rows take in memory, bookkeeping included
 
-    // Building (used by the loader and by tests).
-    void reserve(std::size_t rows);
+    // Building, field by field in the order 0..78 (used by the loader and by tests).
+    void reserve(std::size_t rows) { m_rows.reserve(rows); }
     void beginRow();
-    void appendField(std::string_view text); // in order 0..78
+    void appendField(std::string_view text);
     void endRow();
-    // Reorders the rows: row i of the result becomes old row order[i].
+    // Reorders the rows: row i becomes the old row order[i] (order is a permutation of 0..size()-1).
     void reorder(const std::vector<std::size_t>& order);
 
 private:
-    std::string m_chars;                       // the texts of every row, one after another
-    std::vector<std::uint64_t> m_rowStart;     // first character of each row in m_chars
-    std::vector<std::uint16_t> m_ends;         // per row kFieldCount end offsets, relative to the row start
+    // A row lives in one block: kFieldCount end offsets (uint32, relative to the row's first character)
+    // followed by its characters. Blocks never move once written, so views into them stay valid, and the
+    // result grows block by block instead of copying everything when a vector doubles.
+    struct RowRef
+    {
+        std::uint32_t block = 0;
+        std::uint32_t offset = 0;
+    };
+    static constexpr std::size_t kHeaderBytes = kFieldCount * sizeof(std::uint32_t);
+
+    std::vector<std::vector<char>> m_blocks;
+    std::size_t m_blockUsed = 0; // bytes used in the last block
+    std::vector<RowRef> m_rows;
     std::array<std::size_t, kFieldCount> m_maxLength{};
-    std::size_t m_fieldInRow = 0;
+    // The row being built.
+    std::string m_scratch;
+    std::array<std::uint32_t, kFieldCount> m_scratchEnds{};
+    int m_fieldInRow = 0;
 };
 
 struct LoadOutcome // !ok: "Не удалось обнаружить докладов." (also for an empty result)

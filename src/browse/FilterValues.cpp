@@ -1,0 +1,38 @@
+#include "browse/FilterValues.h"
+
+#include "storage/Stores.h"
+
+#include <charconv>
+#include <cstdint>
+#include <string_view>
+
+namespace talvir::browse {
+
+std::optional<std::vector<std::string>> filterValues(const std::filesystem::path& db, const std::string& filterKind,
+                                                     const std::string& universe)
+{
+    using Column = storage::ReportStore::Column;
+    Column column;
+    if (filterKind == "Альянсы")
+        column = Column::Alliance;
+    else if (filterKind == "Игроки")
+        column = Column::Nickname;
+    else if (filterKind == "Метки")
+        column = Column::Mark;
+    else
+        return std::nullopt;
+
+    // A universe text that is not a number names no universe, so the list is empty.
+    std::string_view text = universe;
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    std::int64_t uni = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), uni);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return std::vector<std::string>{};
+    return storage::ReportStore(db).distinctValues(column, uni);
+}
+
+} // namespace talvir::browse

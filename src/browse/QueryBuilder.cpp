@@ -1,0 +1,301 @@
+#include "browse/QueryBuilder.h"
+
+#include "common/Numbers.h"
+
+#include <array>
+#include <charconv>
+#include <string_view>
+
+namespace talvir::browse {
+
+namespace {
+
+using storage::Value;
+
+std::string_view trimmed(std::string_view text)
+{
+    auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// A text that names a number goes in as that number, so it compares with an INTEGER column the way the
+// typed text would; anything else goes in as the text itself and simply matches no row.
+Value numberOrText(const std::string& text)
+{
+    const std::string_view t = trimmed(text);
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (!t.empty() && ec == std::errc() && end == t.data() + t.size())
+        return value;
+    return text;
+}
+
+std::string str(std::int64_t v)
+{
+    return std::to_string(v);
+}
+
+bool fitsInt16(std::int64_t v)
+{
+    return v >= -32768 && v <= 32767;
+}
+
+// A day-first calendar date as the calendar panel writes it ("27/6/2009"); '.' is taken as well.
+std::optional<DateTime> parseDayFirstDate(std::string_view text)
+{
+    text = trimmed(text);
+    std::array<int, 3> parts{};
+    std::array<std::size_t, 3> maxDigits{2, 2, 4};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        std::size_t digits = 0;
+        int value = 0;
+        while (!text.empty() && text.front() >= '0' && text.front() <= '9') {
+            value = value * 10 + (text.front() - '0');
+            text.remove_prefix(1);
+            if (++digits > maxDigits[i])
+                return std::nullopt;
+        }
+        if (digits == 0 || (i == 2 && digits != 4))
+            return std::nullopt;
+        parts[i] = value;
+        if (i < 2) {
+            if (text.empty() || (text.front() != '/' && text.front() != '.'))
+                return std::nullopt;
+            text.remove_prefix(1);
+        }
+    }
+    if (!text.empty())
+        return std::nullopt;
+    return DateTime::make(parts[2], parts[1], parts[0]);
+}
+
+struct TimeSection
+{
+    Clause clause;
+    std::string part;
+};
+
+Clause window(const DateTime& start, const DateTime& now)
+{
+    // BETWEEN keeps its meaning: a start after now selects nothing.
+    return Clause{" AND date BETWEEN ? AND ?", {start.sqlText(), now.sqlText()}};
+}
+
+std::string windowText(const DateTime& start, const DateTime& now)
+{
+    return " за время с " + start.displayText() + " по " + now.displayText();
+}
+
+// Order clauses: the text when the direction is not "По возрастанию", then the one when it is. The three
+// text keys of players, alliances and marks pair the other way round.
+struct OrderRow
+{
+    std::string_view key;
+    std::string_view otherwise;
+    std::string_view ascending;
+};
+constexpr std::array<OrderRow, 14> kOrders{{
+    {"По времени", " ORDER BY date DESC", " ORDER BY date"},
+    {"По координатам", " ORDER BY GalaxyID DESC, SolarsystemID DESC, PlanetID DESC",
+     " ORDER BY GalaxyID, SolarsystemID, PlanetID"},
+    {"По планетам", " ORDER BY PlanetName COLLATE russian DESC", " ORDER BY PlanetName COLLATE russian"},
+    {"По игрокам", " ORDER BY nic COLLATE russian", " ORDER BY nic COLLATE russian DESC"},
+    {"По альянсам", " ORDER BY aliance COLLATE russian", " ORDER BY aliance COLLATE russian DESC"},
+    {"По Меткам", " ORDER BY metka COLLATE russian", " ORDER BY metka COLLATE russian DESC"},
+    {"По ресурсам", " ORDER BY Metal + Crystal * 1.5 + Deuterium * 2 DESC",
+     " ORDER BY Metal + Crystal * 1.5 + Deuterium * 2"},
+    {"По металлу", " ORDER BY Metal DESC", " ORDER BY Metal"},
+    {"По кристаллу", " ORDER BY Crystal DESC", " ORDER BY Crystal"},
+    {"По дейтерию", " ORDER BY Deuterium DESC", " ORDER BY Deuterium"},
+    {"По флоту", " ORDER BY AssaultPower DESC", " ORDER BY AssaultPower"},
+    {"По обороне", " ORDER BY DefencePower DESC", " ORDER BY DefencePower"},
+    {"По силе", " ORDER BY DefencePower + AssaultPower DESC", " ORDER BY DefencePower + AssaultPower"},
+    // The database orders by the distance from the fixed planet 1:11:11; the loader re-sorts the rows by
+    // their distance from the chosen own planet, so this order only decides how equal distances come in.
+    {"По расстоянию", " ORDER BY talvir_distance(1, 11, 11, GalaxyID, SolarsystemID, PlanetID) DESC",
+     " ORDER BY talvir_distance(1, 11, 11, GalaxyID, SolarsystemID, PlanetID)"},
+}};
+
+void buildCoordinates(const QueryControls& c, const QueryContext& context, std::int16_t d, BuildResult& out)
+{
+    if (c.selectionMode == "Все") {
+        out.state.coordinate = Clause{
+            " WHERE GalaxyID BETWEEN 0 AND 100 AND SolarsystemID BETWEEN 0 AND 500 AND PlanetID BETWEEN 0 AND 16",
+            {}};
+        out.state.coordinatePart = " От координат 1:1:1 до 9:499:15 ";
+        out.selectionAmountVisible = false;
+        return;
+    }
+    const bool galaxies = c.selectionMode == "По галактикам";
+    const bool systems = c.selectionMode == "По системам";
+    const bool distance = c.selectionMode == "По расстоянию";
+    if (!galaxies && !systems && !distance)
+        return;
+    // Every other mode works from the chosen own planet; without one the section keeps what it had.
+    if (c.ownPlanetIndex < 0 || static_cast<std::size_t>(c.ownPlanetIndex) >= context.ownPlanets.size())
+        return;
+    const storage::OwnPlanetRow& own = context.ownPlanets[static_cast<std::size_t>(c.ownPlanetIndex)];
+
+    if (galaxies || systems) {
+        const auto centre = parseInt16(galaxies ? own.galaxy : own.system);
+        if (!centre)
+            return;
+        std::int64_t low = std::int64_t{*centre} - d;
+        std::int64_t high = std::int64_t{*centre} + d;
+        if (!fitsInt16(low) || !fitsInt16(high))
+            return;
+        const std::int64_t top = galaxies ? 9 : 499;
+        low = std::max<std::int64_t>(low, 1);
+        high = std::min(high, top);
+        if (galaxies) {
+            out.state.coordinatePart = " От координат " + str(low) + ":" + own.system + ":" + own.position + " до " +
+                                       str(high) + ":" + own.system + ":" + own.position + " ";
+            out.state.coordinate = Clause{" WHERE GalaxyID > ? AND GalaxyID < ?", {low - 1, high + 1}};
+        } else {
+            out.state.coordinatePart = " От координат " + own.galaxy + ":" + str(low) + ":" + own.position + " до " +
+                                       own.galaxy + ":" + str(high) + ":" + own.position + " ";
+            out.state.coordinate = Clause{" WHERE GalaxyID = ? AND SolarsystemID > ? AND SolarsystemID < ?",
+                                          {numberOrText(own.galaxy), low - 1, high + 1}};
+        }
+        out.selectionAmountVisible = true;
+        return;
+    }
+
+    const auto g = parseInt16(own.galaxy);
+    const auto s = parseInt16(own.system);
+    const auto p = parseInt16(own.position);
+    if (!g || !s || !p)
+        return;
+    out.state.coordinatePart = " С расстояние до " + (out.selectionAmountText ? *out.selectionAmountText
+                                                                               : c.selectionAmount);
+    out.state.coordinate = Clause{" WHERE talvir_distance(?, ?, ?, GalaxyID, SolarsystemID, PlanetID) < ?",
+                                  {std::int64_t{*g}, std::int64_t{*s}, std::int64_t{*p}, std::int64_t{d}}};
+    out.selectionAmountVisible = true;
+}
+
+void buildTime(const QueryControls& c, const QueryContext& context, const std::string& amount, std::int16_t n,
+               BuildResult& out)
+{
+    const std::int64_t h = context.hourOffset;
+    const DateTime& now = context.now;
+    if (c.timeMode == "Все") {
+        out.state.time = Clause{};
+        out.state.timePart.clear();
+        out.timeAmountVisible = false;
+        return;
+    }
+    if (c.timeMode == "Часы" || c.timeMode == "Минуты" || c.timeMode == "Дни") {
+        std::int64_t seconds = 0;
+        if (c.timeMode == "Часы")
+            seconds = (h - n) * 3600;
+        else if (c.timeMode == "Минуты")
+            seconds = (60 * h - n) * 60;
+        else
+            seconds = -std::int64_t{n} * 86400;
+        const DateTime start = now.addSeconds(seconds);
+        out.state.time = window(start, now);
+        out.state.timePart = windowText(start, now);
+        out.timeAmountVisible = true;
+        return;
+    }
+    if (c.timeMode == "Календарь") {
+        if (const auto day = parseDayFirstDate(amount))
+            out.state.time = window(*day, now);
+        else
+            out.state.time = Clause{" AND 0", {}}; // not a date: the window holds no report
+        out.state.timePart = " за время с " + amount + " по " + now.displayText();
+        out.timeAmountVisible = true;
+        out.calendarPanelPlaced = true;
+    }
+}
+
+void buildFilter(const QueryControls& c, const QueryContext& context, BuildResult& out)
+{
+    const Value uni = numberOrText(context.universe);
+    const char* column = nullptr;
+    if (c.filterKind == "Нет") {
+        out.state.filter = Clause{" AND Uni = ?", {uni}};
+        out.state.filterPart.clear();
+        return;
+    }
+    if (c.filterKind == "Альянсы")
+        column = "aliance";
+    else if (c.filterKind == "Игроки")
+        column = "nic";
+    else if (c.filterKind == "Метки")
+        column = "metka";
+    else
+        return;
+    out.state.filter = Clause{std::string(" AND ") + column + " = ? AND Uni = ?", {c.filterValue, uni}};
+    out.state.filterPart = " из " + c.filterKind + " по " + c.filterValue;
+}
+
+void buildOrder(const QueryControls& c, BuildResult& out)
+{
+    const bool ascending = c.sortDirection == "По возрастанию";
+    for (const OrderRow& row : kOrders) {
+        if (row.key == c.sortKey) {
+            out.state.order = Clause{std::string(ascending ? row.ascending : row.otherwise), {}};
+            return;
+        }
+    }
+}
+
+} // namespace
+
+BuildResult buildQuery(const QueryControls& controls, const QueryContext& context, const QueryState& previous)
+{
+    BuildResult out;
+    out.state = previous;
+    out.state.planetPart = "От планеты " + controls.ownPlanetText;
+
+    // The time amount: empty, unreadable or too far from the hour offset for 16 bits becomes "1".
+    std::string timeAmount = controls.timeAmount;
+    std::int16_t n = 1;
+    if (timeAmount.empty())
+        out.timeAmountText = timeAmount = "1";
+    if (controls.timeMode != "Календарь") {
+        const auto value = parseInt16(timeAmount);
+        if (!value || !fitsInt16(std::int64_t{context.hourOffset} - *value)) {
+            if (timeAmount != "1")
+                out.timeAmountText = timeAmount = "1";
+            n = 1;
+        } else {
+            n = *value;
+        }
+    }
+    buildTime(controls, context, timeAmount, n, out);
+
+    // The selection amount: empty, unreadable or -32768 becomes "1".
+    std::int16_t d = 1;
+    const auto amount = parseInt16(controls.selectionAmount);
+    if (!amount || *amount == -32768)
+        out.selectionAmountText = "1";
+    else
+        d = *amount;
+    buildCoordinates(controls, context, d, out);
+
+    buildFilter(controls, context, out);
+    buildOrder(controls, out);
+
+    out.description = out.state.planetPart + out.state.timePart + out.state.coordinatePart + out.state.filterPart +
+                      " сортировка " + controls.sortKey + " " + controls.sortDirection;
+    return out;
+}
+
+Query statement(const QueryState& state)
+{
+    Query q;
+    q.sql = "SELECT * FROM planet";
+    for (const Clause* clause : {&state.coordinate, &state.time, &state.filter, &state.order}) {
+        q.sql += clause->sql;
+        q.bindings.insert(q.bindings.end(), clause->bindings.begin(), clause->bindings.end());
+    }
+    return q;
+}
+
+} // namespace talvir::browse

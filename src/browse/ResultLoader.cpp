@@ -1,0 +1,213 @@
+// Loading a report query into a ResultSet: one pass over the rows with typed column reads, so a row costs
+// no heap allocation of its own.
+#include "browse/ResultSet.h"
+
+#include "common/Distance.h"
+#include "common/Numbers.h"
+#include "storage/Connection.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+#include <optional>
+
+namespace talvir::browse {
+
+namespace {
+
+constexpr int kLoadedColumns = 78; // ID and record fields 1..77; the universe column is not loaded
+constexpr int kMoonColumn = 4;
+constexpr int kDateColumn = 5;
+
+class StatementGuard
+{
+public:
+    explicit StatementGuard(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+    StatementGuard(const StatementGuard&) = delete;
+    StatementGuard& operator=(const StatementGuard&) = delete;
+    ~StatementGuard() { sqlite3_finalize(m_stmt); }
+
+private:
+    sqlite3_stmt* m_stmt;
+};
+
+bool bindAll(sqlite3_stmt* stmt, const storage::Bindings& bindings)
+{
+    int index = 1;
+    for (const storage::Value& value : bindings) {
+        int rc = SQLITE_OK;
+        if (const auto* i = std::get_if<std::int64_t>(&value))
+            rc = sqlite3_bind_int64(stmt, index, *i);
+        else if (const auto* d = std::get_if<double>(&value))
+            rc = sqlite3_bind_double(stmt, index, *d);
+        else if (const auto* s = std::get_if<std::string>(&value))
+            rc = sqlite3_bind_text(stmt, index, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+        else
+            rc = sqlite3_bind_null(stmt, index);
+        if (rc != SQLITE_OK)
+            return false;
+        ++index;
+    }
+    return sqlite3_bind_parameter_count(stmt) == static_cast<int>(bindings.size());
+}
+
+// A coordinate column as a 16-bit whole number; nullopt when it does not read as one.
+std::optional<std::int16_t> coordinate(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: {
+        const std::int64_t v = sqlite3_column_int64(stmt, column);
+        if (v < -32768 || v > 32767)
+            return std::nullopt;
+        return static_cast<std::int16_t>(v);
+    }
+    case SQLITE_FLOAT: {
+        const double v = roundHalfEven(sqlite3_column_double(stmt, column));
+        if (!(v >= -32768.0 && v <= 32767.0))
+            return std::nullopt;
+        return static_cast<std::int16_t>(v);
+    }
+    case SQLITE_TEXT:
+        return parseInt16(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)));
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string_view integerText(std::int64_t v, char* buffer, std::size_t size)
+{
+    const auto [end, ec] = std::to_chars(buffer, buffer + size, v);
+    (void)ec;
+    return std::string_view(buffer, static_cast<std::size_t>(end - buffer));
+}
+
+// Appends column `column` of the current row as the text the report list works with.
+void appendColumn(ResultSet& rows, sqlite3_stmt* stmt, int column, std::string& spare)
+{
+    char buffer[32];
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: {
+        const std::int64_t v = sqlite3_column_int64(stmt, column);
+        if (column == kMoonColumn)
+            rows.appendField(v != 0 ? "True" : "False");
+        else
+            rows.appendField(integerText(v, buffer, sizeof buffer));
+        return;
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(stmt, column);
+        if (column == kMoonColumn) {
+            rows.appendField(v != 0.0 ? "True" : "False");
+        } else if (v == std::floor(v) && std::fabs(v) < 1e18) {
+            rows.appendField(integerText(static_cast<std::int64_t>(v), buffer, sizeof buffer));
+        } else {
+            spare = formatNumber(v);
+            rows.appendField(spare);
+        }
+        return;
+    }
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, column));
+        const std::string_view text(data ? data : "", data ? size : 0);
+        // The database holds "YYYY-MM-DD HH:MM:SS"; the list shows "DD.MM.YYYY HH:MM:SS".
+        if (column == kDateColumn && text.size() == 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ') {
+            char d[19];
+            std::memcpy(d, text.data() + 8, 2);
+            d[2] = '.';
+            std::memcpy(d + 3, text.data() + 5, 2);
+            d[5] = '.';
+            std::memcpy(d + 6, text.data(), 4);
+            std::memcpy(d + 10, text.data() + 10, 9);
+            rows.appendField(std::string_view(d, sizeof d));
+        } else {
+            rows.appendField(text);
+        }
+        return;
+    }
+    default:
+        rows.appendField({});
+    }
+}
+
+} // namespace
+
+LoadOutcome loadResult(const std::filesystem::path& db, const Query& query, const storage::OwnPlanetRow* ownPlanet,
+                       const std::string& sortKey, const std::string& sortDirection)
+{
+    LoadOutcome out;
+    if (!ownPlanet)
+        return out;
+    const auto g = parseInt16(ownPlanet->galaxy);
+    const auto s = parseInt16(ownPlanet->system);
+    const auto p = parseInt16(ownPlanet->position);
+    if (!g || !s || !p)
+        return out;
+
+    const bool byDistance = sortKey == "По расстоянию";
+    std::vector<std::int64_t> distances;
+    ResultSet rows;
+    try {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(db, ec))
+            return out;
+        storage::Connection connection = storage::Connection::openExisting(db, true);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(connection.handle(), query.sql.c_str(), static_cast<int>(query.sql.size()), &stmt,
+                               nullptr) != SQLITE_OK || !stmt) {
+            sqlite3_finalize(stmt);
+            return out;
+        }
+        StatementGuard guard(stmt);
+        if (!bindAll(stmt, query.bindings) || sqlite3_column_count(stmt) < kLoadedColumns + 1)
+            return out;
+
+        std::string spare;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const auto rg = coordinate(stmt, 1);
+            const auto rs = coordinate(stmt, 2);
+            const auto rp = coordinate(stmt, 3);
+            if (!rg || !rs || !rp)
+                return out;
+            rows.beginRow();
+            for (int column = 0; column < kLoadedColumns; ++column)
+                appendColumn(rows, stmt, column, spare);
+            const std::int64_t distance = reportDistance(*g, *s, *p, *rg, *rs, *rp);
+            char buffer[32];
+            rows.appendField(integerText(distance, buffer, sizeof buffer));
+            rows.endRow();
+            if (byDistance)
+                distances.push_back(distance);
+        }
+        if (rc != SQLITE_DONE)
+            return out;
+    } catch (const storage::Error&) {
+        return out;
+    }
+    if (rows.size() == 0)
+        return out;
+
+    if (byDistance) {
+        // Stable: rows at the same distance stay in the order the database gave them.
+        std::vector<std::size_t> order(rows.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        if (sortDirection == "По возрастанию")
+            std::stable_sort(order.begin(), order.end(),
+                             [&](std::size_t a, std::size_t b) { return distances[a] < distances[b]; });
+        else
+            std::stable_sort(order.begin(), order.end(),
+                             [&](std::size_t a, std::size_t b) { return distances[a] > distances[b]; });
+        rows.reorder(order);
+    }
+    out.ok = true;
+    out.rows = std::move(rows);
+    return out;
+}
+
+} // namespace talvir::browse

@@ -1,0 +1,367 @@
+// The query builder as a pure function of the control texts: clauses, bound values, description, repairs.
+// What the statements select on a real database is tested in QuerySelection_test.cpp.
+#include "browse/QueryBuilder.h"
+
+#include <gtest/gtest.h>
+
+namespace talvir::browse {
+namespace {
+
+using storage::Bindings;
+
+const DateTime kNow = *DateTime::make(2026, 6, 15, 12, 0, 0);
+
+QueryControls controls()
+{
+    QueryControls c;
+    c.selectionMode = "Все";
+    c.selectionAmount = "20001";
+    c.timeMode = "Все";
+    c.timeAmount = "1";
+    c.filterKind = "Нет";
+    c.sortKey = "По времени";
+    c.sortDirection = "По убыванию";
+    c.ownPlanetText = "[1:150:7] Родина";
+    c.ownPlanetIndex = 0;
+    return c;
+}
+
+QueryContext context(std::int16_t hourOffset = 0)
+{
+    QueryContext x;
+    x.ownPlanets = {{"1", "150", "7", "Родина"}, {"2", "5", "9", "Колония"}, {"8", "100", "4", "Дальняя"}};
+    x.universe = "3";
+    x.hourOffset = hourOffset;
+    x.now = kNow;
+    return x;
+}
+
+BuildResult build(const QueryControls& c, const QueryContext& x = context(), const QueryState& previous = {})
+{
+    return buildQuery(c, x, previous);
+}
+
+TEST(QueryBuilder, EverythingByTime)
+{
+    const BuildResult r = build(controls());
+    const Query q = statement(r.state);
+    EXPECT_EQ(q.sql, "SELECT * FROM planet WHERE GalaxyID BETWEEN 0 AND 100 AND SolarsystemID BETWEEN 0 AND 500 "
+                     "AND PlanetID BETWEEN 0 AND 16 AND Uni = ? ORDER BY date DESC");
+    EXPECT_EQ(q.bindings, (Bindings{std::int64_t{3}}));
+    EXPECT_EQ(r.description,
+              "От планеты [1:150:7] Родина От координат 1:1:1 до 9:499:15  сортировка По времени По убыванию");
+    EXPECT_EQ(r.selectionAmountVisible, false);
+    EXPECT_EQ(r.timeAmountVisible, false);
+    EXPECT_FALSE(r.selectionAmountText);
+    EXPECT_FALSE(r.timeAmountText);
+    EXPECT_FALSE(r.calendarPanelPlaced);
+}
+
+TEST(QueryBuilder, CoordinateSections)
+{
+    struct Case
+    {
+        const char* name;
+        const char* mode;
+        const char* amount;
+        int planet;
+        std::string sql;
+        Bindings bindings;
+        std::string part;
+    };
+    const Case cases[] = {
+        {"distance", "По расстоянию", "20001", 0,
+         " WHERE talvir_distance(?, ?, ?, GalaxyID, SolarsystemID, PlanetID) < ?",
+         {std::int64_t{1}, std::int64_t{150}, std::int64_t{7}, std::int64_t{20001}}, " С расстояние до 20001"},
+        {"distance keeps the typed text", "По расстоянию", " 2.5 ", 0,
+         " WHERE talvir_distance(?, ?, ?, GalaxyID, SolarsystemID, PlanetID) < ?",
+         {std::int64_t{1}, std::int64_t{150}, std::int64_t{7}, std::int64_t{2}}, " С расстояние до  2.5 "},
+        {"systems raised to 1", "По системам", "10", 1,
+         " WHERE GalaxyID = ? AND SolarsystemID > ? AND SolarsystemID < ?",
+         {std::int64_t{2}, std::int64_t{0}, std::int64_t{16}}, " От координат 2:1:9 до 2:15:9 "},
+        {"systems lowered to 499", "По системам", "450", 2,
+         " WHERE GalaxyID = ? AND SolarsystemID > ? AND SolarsystemID < ?",
+         {std::int64_t{8}, std::int64_t{0}, std::int64_t{500}}, " От координат 8:1:4 до 8:499:4 "},
+        {"galaxies lowered to 9", "По галактикам", "3", 2, " WHERE GalaxyID > ? AND GalaxyID < ?",
+         {std::int64_t{4}, std::int64_t{10}}, " От координат 5:100:4 до 9:100:4 "},
+        {"galaxies raised to 1", "По галактикам", "4", 1, " WHERE GalaxyID > ? AND GalaxyID < ?",
+         {std::int64_t{0}, std::int64_t{7}}, " От координат 1:5:9 до 6:5:9 "},
+        {"negative amount gives an empty range", "По галактикам", "-2", 0, " WHERE GalaxyID > ? AND GalaxyID < ?",
+         {std::int64_t{2}, std::int64_t{0}}, " От координат 3:150:7 до -1:150:7 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QueryControls in = controls();
+        in.selectionMode = c.mode;
+        in.selectionAmount = c.amount;
+        in.ownPlanetIndex = c.planet;
+        const BuildResult r = build(in);
+        EXPECT_EQ(r.state.coordinate.sql, c.sql);
+        EXPECT_EQ(r.state.coordinate.bindings, c.bindings);
+        EXPECT_EQ(r.state.coordinatePart, c.part);
+        EXPECT_EQ(r.selectionAmountVisible, true);
+    }
+}
+
+TEST(QueryBuilder, FailedCoordinateSectionKeepsThePreviousOne)
+{
+    QueryControls first = controls();
+    first.selectionMode = "По расстоянию";
+    const QueryState previous = build(first).state;
+
+    struct Case
+    {
+        const char* name;
+        const char* mode;
+        const char* amount;
+        int planet;
+        storage::OwnPlanetRow own;
+    };
+    const Case cases[] = {
+        {"no own planet chosen", "По расстоянию", "100", -1, {"1", "150", "7", ""}},
+        {"index beyond the list", "По системам", "100", 5, {"1", "150", "7", ""}},
+        {"unreadable galaxy", "По расстоянию", "100", 0, {"x", "150", "7", ""}},
+        {"unreadable system", "По системам", "100", 0, {"1", "", "7", ""}},
+        {"16-bit overflow of low", "По галактикам", "32767", 0, {"-5", "150", "7", ""}},
+        {"16-bit overflow of high", "По системам", "32767", 0, {"1", "150", "7", ""}},
+        {"unknown mode", "По вселенным", "100", 0, {"1", "150", "7", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QueryControls in = controls();
+        in.selectionMode = c.mode;
+        in.selectionAmount = c.amount;
+        in.ownPlanetIndex = c.planet;
+        in.ownPlanetText = "";
+        QueryContext x = context();
+        x.ownPlanets = {c.own};
+        const BuildResult r = build(in, x, previous);
+        EXPECT_EQ(r.state.coordinate, previous.coordinate);
+        EXPECT_EQ(r.state.coordinatePart, previous.coordinatePart);
+        EXPECT_FALSE(r.selectionAmountVisible);
+        // The other sections still run; the description begins with the empty selector text.
+        EXPECT_EQ(r.description, "От планеты  С расстояние до 20001 сортировка По времени По убыванию");
+    }
+    // Before any successful coordinate section the statement has no WHERE, so it cannot run.
+    QueryControls none = controls();
+    none.selectionMode = "По расстоянию";
+    none.ownPlanetIndex = -1;
+    EXPECT_EQ(statement(build(none).state).sql, "SELECT * FROM planet AND Uni = ? ORDER BY date DESC");
+}
+
+TEST(QueryBuilder, SelectionWithoutOwnPlanetNeedsNone)
+{
+    // "Все" reads no coordinate of the own planet, so an empty own-planet list does not stop it.
+    QueryControls in = controls();
+    in.ownPlanetIndex = -1;
+    QueryContext x = context();
+    x.ownPlanets.clear();
+    EXPECT_EQ(build(in, x).state.coordinatePart, " От координат 1:1:1 до 9:499:15 ");
+}
+
+TEST(QueryBuilder, TimeWindows)
+{
+    struct Case
+    {
+        const char* name;
+        const char* mode;
+        const char* amount;
+        std::int16_t offset;
+        std::string start; // bound start of the window; the end is always now
+        std::string part;
+    };
+    const Case cases[] = {
+        {"hours with offset -1", "Часы", "5", -1, "2026-06-15 06:00:00",
+         " за время с 15.06.2026 06:00:00 по 15.06.2026 12:00:00"},
+        {"minutes with offset -1", "Минуты", "30", -1, "2026-06-15 10:30:00",
+         " за время с 15.06.2026 10:30:00 по 15.06.2026 12:00:00"},
+        {"days ignore the offset", "Дни", "2", 5, "2026-06-13 12:00:00",
+         " за время с 13.06.2026 12:00:00 по 15.06.2026 12:00:00"},
+        // N - H = -2: the window starts two hours after now and so holds nothing.
+        {"double minus", "Часы", "1", 3, "2026-06-15 14:00:00",
+         " за время с 15.06.2026 14:00:00 по 15.06.2026 12:00:00"},
+        {"days across a month", "Дни", "20", 0, "2026-05-26 12:00:00",
+         " за время с 26.05.2026 12:00:00 по 15.06.2026 12:00:00"},
+        {"calendar from midnight", "Календарь", "27/6/2009", 3, "2009-06-27 00:00:00",
+         " за время с 27/6/2009 по 15.06.2026 12:00:00"},
+        {"calendar day first", "Календарь", "3/12/2025", 0, "2025-12-03 00:00:00",
+         " за время с 3/12/2025 по 15.06.2026 12:00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QueryControls in = controls();
+        in.timeMode = c.mode;
+        in.timeAmount = c.amount;
+        const BuildResult r = build(in, context(c.offset));
+        EXPECT_EQ(r.state.time.sql, " AND date BETWEEN ? AND ?");
+        EXPECT_EQ(r.state.time.bindings, (Bindings{c.start, std::string("2026-06-15 12:00:00")}));
+        EXPECT_EQ(r.state.timePart, c.part);
+        EXPECT_EQ(r.timeAmountVisible, true);
+        EXPECT_FALSE(r.timeAmountText);
+        EXPECT_EQ(r.calendarPanelPlaced, std::string(c.mode) == "Календарь");
+    }
+}
+
+TEST(QueryBuilder, CalendarTextThatIsNoDate)
+{
+    for (const char* text : {"31/2/2026", "вчера", "27/6", "27/6/09", "1"}) {
+        SCOPED_TRACE(text);
+        QueryControls in = controls();
+        in.timeMode = "Календарь";
+        in.timeAmount = text;
+        const BuildResult r = build(in);
+        EXPECT_EQ(r.state.time.sql, " AND 0");
+        EXPECT_TRUE(r.state.time.bindings.empty());
+        EXPECT_EQ(r.state.timePart, std::string(" за время с ") + text + " по 15.06.2026 12:00:00");
+        EXPECT_FALSE(r.timeAmountText); // a calendar text is never repaired
+    }
+}
+
+TEST(QueryBuilder, AmountRepairs)
+{
+    struct Case
+    {
+        const char* name;
+        const char* timeMode;
+        const char* timeAmount;
+        std::int16_t offset;
+        const char* selectionAmount;
+        std::optional<std::string> timeRepair, selectionRepair;
+    };
+    const Case cases[] = {
+        {"empty selection amount", "Все", "1", 0, "", std::nullopt, "1"},
+        {"letters in the selection amount", "Все", "1", 0, "abc", std::nullopt, "1"},
+        {"-32768 in the selection amount", "Все", "1", 0, "-32768", std::nullopt, "1"},
+        {"selection amount beyond 16 bits", "Все", "1", 0, "40000", std::nullopt, "1"},
+        {"letters in hours", "Часы", "abc", 0, "5", "1", std::nullopt},
+        {"empty time amount, even in all", "Все", "", 0, "5", "1", std::nullopt},
+        {"letters repaired outside the calendar too", "Все", "x", 0, "5", "1", std::nullopt},
+        {"offset minus amount leaves 16 bits", "Часы", "-32000", 1000, "5", "1", std::nullopt},
+        {"empty calendar text", "Календарь", "", 0, "5", "1", std::nullopt},
+        {"fraction is read, not repaired", "Часы", "2.5", 0, "7.5", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QueryControls in = controls();
+        in.selectionMode = "По расстоянию";
+        in.timeMode = c.timeMode;
+        in.timeAmount = c.timeAmount;
+        in.selectionAmount = c.selectionAmount;
+        const BuildResult r = build(in, context(c.offset));
+        EXPECT_EQ(r.timeAmountText, c.timeRepair);
+        EXPECT_EQ(r.selectionAmountText, c.selectionRepair);
+        if (c.selectionRepair) {
+            EXPECT_EQ(r.state.coordinate.bindings.back(), storage::Value(std::int64_t{1}));
+            EXPECT_EQ(r.state.coordinatePart, " С расстояние до 1");
+        }
+    }
+    // The repaired hour count is the one the window uses: letters in "Часы" give the last hour.
+    QueryControls in = controls();
+    in.timeMode = "Часы";
+    in.timeAmount = "abc";
+    EXPECT_EQ(build(in).state.time.bindings.front(), storage::Value(std::string("2026-06-15 11:00:00")));
+}
+
+TEST(QueryBuilder, Filters)
+{
+    struct Case
+    {
+        const char* name;
+        const char* kind;
+        const char* value;
+        const char* universe;
+        std::string sql;
+        Bindings bindings;
+        std::string part;
+    };
+    const Case cases[] = {
+        {"none", "Нет", "Вася", "7", " AND Uni = ?", {std::int64_t{7}}, ""},
+        {"players", "Игроки", "P", "7", " AND nic = ? AND Uni = ?", {std::string("P"), std::int64_t{7}},
+         " из Игроки по P"},
+        {"marks with an apostrophe", "Метки", "д'Артаньян", "7", " AND metka = ? AND Uni = ?",
+         {std::string("д'Артаньян"), std::int64_t{7}}, " из Метки по д'Артаньян"},
+        {"alliances", "Альянсы", "--", "12", " AND aliance = ? AND Uni = ?", {std::string("--"), std::int64_t{12}},
+         " из Альянсы по --"},
+        {"universe that is no number", "Нет", "", "3; DROP TABLE planet", " AND Uni = ?",
+         {std::string("3; DROP TABLE planet")}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QueryControls in = controls();
+        in.filterKind = c.kind;
+        in.filterValue = c.value;
+        QueryContext x = context();
+        x.universe = c.universe;
+        const BuildResult r = build(in, x);
+        EXPECT_EQ(r.state.filter.sql, c.sql);
+        EXPECT_EQ(r.state.filter.bindings, c.bindings);
+        EXPECT_EQ(r.state.filterPart, c.part);
+    }
+}
+
+TEST(QueryBuilder, UnknownTextsKeepTheirSections)
+{
+    QueryControls first = controls();
+    first.timeMode = "Часы";
+    first.timeAmount = "5";
+    first.filterKind = "Игроки";
+    first.filterValue = "P";
+    first.sortKey = "По металлу";
+    const QueryState previous = build(first).state;
+
+    QueryControls in = first;
+    in.timeMode = "Годы";
+    in.filterKind = "Кланы";
+    in.sortKey = "По луне";
+    in.sortDirection = "Вбок";
+    const BuildResult r = build(in, context(), previous);
+    EXPECT_EQ(r.state.time, previous.time);
+    EXPECT_EQ(r.state.timePart, previous.timePart);
+    EXPECT_EQ(r.state.filter, previous.filter);
+    EXPECT_EQ(r.state.filterPart, previous.filterPart);
+    EXPECT_EQ(r.state.order, previous.order);
+    EXPECT_FALSE(r.timeAmountVisible);
+    // The description still names the texts the controls show.
+    EXPECT_EQ(r.description, "От планеты [1:150:7] Родина за время с 15.06.2026 07:00:00 по 15.06.2026 12:00:00 "
+                             "От координат 1:1:1 до 9:499:15  из Игроки по P сортировка По луне Вбок");
+
+    // A known direction with an unknown one: anything but "По возрастанию" counts as descending.
+    in = first;
+    in.sortDirection = "Вбок";
+    EXPECT_EQ(build(in).state.order.sql, " ORDER BY Metal DESC");
+}
+
+TEST(QueryBuilder, ReversedTextKeys)
+{
+    QueryControls in = controls();
+    in.sortKey = "По игрокам";
+    in.sortDirection = "По возрастанию";
+    EXPECT_EQ(build(in).state.order.sql, " ORDER BY nic COLLATE russian DESC");
+    in.sortDirection = "По убыванию";
+    EXPECT_EQ(build(in).state.order.sql, " ORDER BY nic COLLATE russian");
+}
+
+TEST(QueryBuilder, FullDescription)
+{
+    QueryControls in = controls();
+    in.selectionMode = "По расстоянию";
+    in.timeMode = "Минуты";
+    in.timeAmount = "30";
+    in.filterKind = "Метки";
+    in.filterValue = "ферма";
+    in.sortKey = "По расстоянию";
+    in.sortDirection = "По возрастанию";
+    const BuildResult r = build(in, context(-1));
+    EXPECT_EQ(r.description, "От планеты [1:150:7] Родина за время с 15.06.2026 10:30:00 по 15.06.2026 12:00:00 "
+                             "С расстояние до 20001 из Метки по ферма сортировка По расстоянию По возрастанию");
+    const Query q = statement(r.state);
+    EXPECT_EQ(q.sql, "SELECT * FROM planet WHERE talvir_distance(?, ?, ?, GalaxyID, SolarsystemID, PlanetID) < ? "
+                     "AND date BETWEEN ? AND ? AND metka = ? AND Uni = ? "
+                     "ORDER BY talvir_distance(1, 11, 11, GalaxyID, SolarsystemID, PlanetID)");
+    EXPECT_EQ(q.bindings, (Bindings{std::int64_t{1}, std::int64_t{150}, std::int64_t{7}, std::int64_t{20001},
+                                    std::string("2026-06-15 10:30:00"), std::string("2026-06-15 12:00:00"),
+                                    std::string("ферма"), std::int64_t{3}}));
+}
+
+} // namespace
+} // namespace talvir::browse
