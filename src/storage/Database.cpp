@@ -1,0 +1,134 @@
+#include "storage/Database.h"
+
+#include "storage/Connection.h"
+#include "storage/Schema.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace talvir::storage {
+
+namespace {
+
+constexpr char kSqliteMagic[] = "SQLite format 3"; // followed by a NUL in the first 16 bytes
+
+std::string quoted(const std::filesystem::path& file) { return "«" + file.string() + "»"; }
+
+DatabaseCheck refuse(std::string message)
+{
+    DatabaseCheck check;
+    check.message = std::move(message);
+    return check;
+}
+
+std::string foreignFile(const std::filesystem::path& file)
+{
+    return "Файл " + quoted(file) +
+           " не является базой данных программы. Файл оставлен без изменений; укажите другой файл базы данных.";
+}
+
+// The file is created by us (exclusively, so an archive that appears meanwhile is never overwritten) and
+// filled in one transaction; if anything fails, the half-made file is removed so the next start tries again.
+DatabaseCheck createDatabase(const std::filesystem::path& file)
+{
+    std::FILE* handle = std::fopen(file.c_str(), "wbx");
+    if (handle == nullptr)
+        return refuse("Не удалось создать файл базы данных " + quoted(file) + ": " + std::strerror(errno) + ".");
+    std::fclose(handle);
+    try
+    {
+        Connection db = Connection::openExisting(file);
+        createSchema(db);
+    }
+    catch (const Error& e)
+    {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+        std::filesystem::remove(file.string() + "-journal", ignored);
+        return refuse("Не удалось создать базу данных " + quoted(file) + ": " + e.what() + ".");
+    }
+    DatabaseCheck check;
+    check.ok = true;
+    check.created = true;
+    return check;
+}
+
+// Looks at an existing SQLite file without writing to it. A read-only connection cannot roll back the hot
+// journal a crash left behind; then the file is opened for writing, which only restores its last committed
+// state, and looked at again.
+DatabaseCheck checkDatabase(const std::filesystem::path& file, bool mayRecover)
+{
+    for (bool readOnly : {true, false})
+    {
+        if (!readOnly && !mayRecover)
+            break;
+        try
+        {
+            Connection db = Connection::openExisting(file, readOnly);
+            if (const auto table = schemaMismatch(db))
+                return refuse("Файл " + quoted(file) + " не является базой данных программы: таблица «" + *table +
+                              "» отсутствует или устроена иначе. Файл оставлен без изменений.");
+            DatabaseCheck check;
+            check.ok = true;
+            return check;
+        }
+        catch (const Error& e)
+        {
+            const int primary = e.code() & 0xff;
+            if (readOnly && (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN))
+                continue;
+            if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+                return refuse(foreignFile(file));
+            return refuse("Не удалось открыть файл базы данных " + quoted(file) + ": " + e.what() + ".");
+        }
+    }
+    return refuse(foreignFile(file));
+}
+
+} // namespace
+
+std::filesystem::path defaultDatabasePath(const std::filesystem::path& executableDir)
+{
+    return executableDir / kDatabaseFileName;
+}
+
+DatabaseCheck prepareDatabase(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return createDatabase(file);
+    if (ec)
+        return refuse("Не удалось открыть файл базы данных " + quoted(file) + ": " + ec.message() + ".");
+    if (status.type() != std::filesystem::file_type::regular)
+        return refuse(quoted(file) + " не является файлом базы данных (это папка или особый файл).");
+
+    char head[32] = {};
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return refuse("Не удалось прочитать файл базы данных " + quoted(file) + ".");
+    in.read(head, sizeof head);
+    const auto size = static_cast<std::size_t>(in.gcount());
+
+    // An empty file is not taken for a missing one: something made it, and it is not ours to fill.
+    if (size == 0)
+        return refuse("Файл базы данных " + quoted(file) +
+                      " пуст. Файл оставлен без изменений; удалите его, чтобы программа создала новую базу данных.");
+    // The old archives in the Access (Jet) format carry their engine's name from byte 4 on.
+    if (size >= 19 && (std::memcmp(head + 4, "Standard Jet DB", 15) == 0 ||
+                       std::memcmp(head + 4, "Standard ACE DB", 15) == 0))
+        return refuse("Файл " + quoted(file) +
+                      " — архив старого формата (Access). Эта версия программы пока не читает такие архивы. "
+                      "Файл оставлен без изменений.");
+    if (size < sizeof kSqliteMagic || std::memcmp(head, kSqliteMagic, sizeof kSqliteMagic) != 0)
+        return refuse(foreignFile(file));
+    // Bytes 18 and 19 are 1 in rollback-journal mode (2 for WAL, which the program never uses).
+    const bool rollbackMode = size >= 20 && head[18] == 1 && head[19] == 1;
+    return checkDatabase(file, rollbackMode && std::filesystem::exists(file.string() + "-journal", ec));
+}
+
+} // namespace talvir::storage

@@ -1,0 +1,66 @@
+#include "storage/Stores.h"
+
+namespace talvir::storage {
+
+namespace {
+
+// The nickname of the default row that makes "--" one of the marks to choose from.
+constexpr const char* kDefaultMarkNickname = "Метка по умолчанию";
+
+void run(Connection& db, const char* sql, const Bindings& values)
+{
+    Statement st = db.prepare(sql);
+    st.bindAll(values);
+    st.step();
+}
+
+} // namespace
+
+std::vector<MarkRow> MarkStore::loadMarks(std::int64_t uni) const
+{
+    Connection db = Connection::openExisting(m_file);
+    // Descending in the Russian order; identical texts stay together (the dialog lists each mark once, when
+    // it differs from the row before), and the key keeps the order of equal rows fixed.
+    Statement query = db.prepare("SELECT Id, Metka, Nic FROM metka WHERE Uni = ?1"
+                                 " ORDER BY Metka COLLATE russian DESC, Metka DESC, Id");
+    query.bind(1, uni);
+    std::vector<MarkRow> rows;
+    while (query.step())
+        rows.push_back({query.integer(0), query.text(1), query.text(2)});
+    return rows;
+}
+
+void MarkStore::giveMark(std::int64_t uni, const std::string& nickname, const std::string& mark,
+                         bool playerKnown) const
+{
+    Connection db = Connection::openExisting(m_file);
+    Transaction tx(db);
+    if (playerKnown)
+        run(db, "UPDATE metka SET Metka = ?1 WHERE Nic = ?2 AND Uni = ?3", {mark, nickname, uni});
+    else
+        run(db, "INSERT INTO metka (Metka, Nic, Uni) VALUES (?1, ?2, ?3)", {mark, nickname, uni});
+    run(db, "UPDATE planet SET metka = ?1 WHERE nic = ?2 AND Uni = ?3", {mark, nickname, uni});
+    tx.commit();
+}
+
+void MarkStore::deleteMark(std::int64_t uni, const std::string& mark) const
+{
+    Connection db = Connection::openExisting(m_file);
+    Transaction tx(db);
+    run(db, "DELETE FROM metka WHERE Metka = ?1 AND Uni = ?2", {mark, uni});
+    run(db, "UPDATE planet SET metka = '--' WHERE metka = ?1 AND Uni = ?2", {mark, uni});
+    tx.commit();
+}
+
+void MarkStore::ensureDefaultMark(std::int64_t uni, bool rewrite) const
+{
+    Connection db = Connection::openExisting(m_file);
+    Transaction tx(db);
+    if (rewrite)
+        run(db, "UPDATE metka SET Metka = '--' WHERE Nic = ?1 AND Uni = ?2", {std::string(kDefaultMarkNickname), uni});
+    else
+        run(db, "INSERT INTO metka (Metka, Nic, Uni) VALUES ('--', ?1, ?2)", {std::string(kDefaultMarkNickname), uni});
+    tx.commit();
+}
+
+} // namespace talvir::storage

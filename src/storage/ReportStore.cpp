@@ -1,0 +1,106 @@
+#include "storage/ColumnValues.h"
+#include "storage/Stores.h"
+
+#include "common/DateTime.h"
+
+#include <sqlite3.h>
+
+namespace talvir::storage {
+
+namespace {
+
+std::string insertReportSql(const char* table)
+{
+    std::string columns, parameters;
+    for (int j = 1; j <= intake::kFieldCount; ++j)
+    {
+        columns += (j > 1 ? ", \"" : "\"") + std::string(intake::columnName(j)) + "\"";
+        parameters += (j > 1 ? ", ?" : "?") + std::to_string(j);
+    }
+    return "INSERT INTO " + std::string(table) + " (" + columns + ") VALUES (" + parameters + ")";
+}
+
+const char* columnSql(ReportStore::Column column)
+{
+    switch (column)
+    {
+    case ReportStore::Column::Alliance:
+        return "aliance";
+    case ReportStore::Column::Nickname:
+        return "nic";
+    case ReportStore::Column::Mark:
+        break;
+    }
+    return "metka";
+}
+
+} // namespace
+
+void ReportStore::saveBatch(const std::vector<intake::ReportRecord>& records) const
+{
+    Connection db = Connection::openExisting(m_file);
+    Transaction tx(db);
+    Statement insert = db.prepare(insertReportSql("planet"));
+    for (std::size_t i = 0; i < records.size(); ++i)
+    {
+        for (int j = 1; j <= intake::kFieldCount; ++j)
+        {
+            const std::string& text = records[i].at(j);
+            const auto value = columnValue(reportColumnKind(j), text);
+            if (!value)
+                throw Error(SQLITE_MISMATCH, "report " + std::to_string(i + 1) + ", column " +
+                                                 std::string(intake::columnName(j)) + ": cannot store \"" + text +
+                                                 "\"");
+            insert.bind(j, *value);
+        }
+        insert.step();
+        insert.reset();
+    }
+    tx.commit();
+}
+
+std::vector<std::string> ReportStore::distinctValues(Column column, std::int64_t uni) const
+{
+    const std::string name = columnSql(column);
+    // Equal texts under the collation (letter case aside) stay separate values, next to each other.
+    Connection db = Connection::openExisting(m_file);
+    Statement query = db.prepare("SELECT DISTINCT " + name + " FROM planet WHERE Uni = ?1 AND " + name +
+                                 " IS NOT NULL ORDER BY " + name + " COLLATE russian, " + name);
+    query.bind(1, uni);
+    std::vector<std::string> values;
+    while (query.step())
+        values.push_back(query.text(0));
+    return values;
+}
+
+void ReportStore::deleteAll(std::int64_t uni) const
+{
+    Connection db = Connection::openExisting(m_file);
+    Statement del = db.prepare("DELETE FROM planet WHERE Uni = ?1");
+    del.bind(1, uni);
+    del.step();
+}
+
+void ReportStore::deleteOlderThan(std::int64_t uni, std::int64_t days, const std::string& now) const
+{
+    const auto clock = DateTime::parseSql(now);
+    if (!clock)
+        throw Error(SQLITE_MISMATCH, "not a date and time: \"" + now + "\"");
+    // Dates are held as "YYYY-MM-DD HH:MM:SS", so text order is time order.
+    Connection db = Connection::openExisting(m_file);
+    Statement del = db.prepare("DELETE FROM planet WHERE date < ?1 AND Uni = ?2");
+    del.bind(1, clock->addDays(-days).sqlText());
+    del.bind(2, uni);
+    del.step();
+}
+
+std::int64_t ReportStore::count(std::int64_t uni) const
+{
+    Connection db = Connection::openExisting(m_file);
+    Statement query = db.prepare("SELECT COUNT(*) FROM planet WHERE Uni = ?1");
+    query.bind(1, uni);
+    query.step();
+    return query.integer(0);
+}
+
+} // namespace talvir::storage

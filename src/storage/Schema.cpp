@@ -1,0 +1,130 @@
+#include "storage/Schema.h"
+
+#include "intake/ReportRecord.h"
+#include "storage/ColumnValues.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace talvir::storage {
+
+namespace {
+
+std::vector<ColumnSpec> reportColumns()
+{
+    std::vector<ColumnSpec> columns{{"ID", "INTEGER", true}};
+    for (int j = 1; j <= intake::kFieldCount; ++j)
+        columns.push_back({std::string(intake::columnName(j)), sqlType(reportColumnKind(j)), false});
+    return columns;
+}
+
+std::vector<TableSpec> makeTables()
+{
+    const auto report = reportColumns();
+    return {
+        {"planet", report},
+        {"uni",
+         {{"ID", "INTEGER", true},
+          {"uni", "INTEGER", false},
+          {"Speed", "INTEGER", false},
+          {"JetDrive", "INTEGER", false},
+          {"ImpulseDrive", "INTEGER", false},
+          {"HyperspaceDrive", "INTEGER", false},
+          {"NewDesign", "INTEGER", false}}},
+        {"meplanet", report},
+        {"metka", {{"Id", "INTEGER", true}, {"Metka", "TEXT", false}, {"Nic", "TEXT", false}, {"Uni", "INTEGER", false}}},
+        {"Properties",
+         {{"ID", "INTEGER", true},
+          {"TimeUnit", "INTEGER", false},
+          {"TimeAmount", "INTEGER", false},
+          {"SelectionMode", "INTEGER", false},
+          {"SelectionValue", "INTEGER", false},
+          {"SortKey", "INTEGER", false},
+          {"SortDirection", "INTEGER", false},
+          {"HourOffset", "INTEGER", false}}},
+    };
+}
+
+std::string createTableSql(const TableSpec& table)
+{
+    std::string sql = "CREATE TABLE " + table.name + " (";
+    for (std::size_t i = 0; i < table.columns.size(); ++i)
+    {
+        const auto& c = table.columns[i];
+        sql += (i ? ", " : "") + std::string("\"") + c.name + "\" " + c.type;
+        // AUTOINCREMENT: a deleted report's ID is never handed to a later one, as the old autonumber keys.
+        if (c.key)
+            sql += " PRIMARY KEY AUTOINCREMENT";
+    }
+    return sql + ") STRICT";
+}
+
+// The queries filter every report by universe first; date, coordinates, nickname and mark come next.
+constexpr const char* kIndexes = R"sql(
+CREATE INDEX planet_uni_date ON planet (Uni, date);
+CREATE INDEX planet_uni_coordinates ON planet (Uni, GalaxyID, SolarsystemID, PlanetID);
+CREATE INDEX planet_uni_nic ON planet (Uni, nic);
+CREATE INDEX planet_uni_metka ON planet (Uni, metka);
+CREATE UNIQUE INDEX uni_number ON uni (uni);
+CREATE INDEX meplanet_uni ON meplanet (Uni, ID);
+CREATE INDEX metka_uni_nic ON metka (Uni, Nic);
+)sql";
+
+constexpr const char* kSettingsRow = "INSERT INTO Properties (ID, TimeUnit, TimeAmount, SelectionMode, SelectionValue,"
+                                     " SortKey, SortDirection, HourOffset) VALUES (1, 0, 1, 3, 20001, 1, 1, 0)";
+
+std::string lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+} // namespace
+
+const std::vector<TableSpec>& schemaTables()
+{
+    static const std::vector<TableSpec> tables = makeTables();
+    return tables;
+}
+
+void createSchema(Connection& db)
+{
+    Transaction tx(db);
+    for (const auto& table : schemaTables())
+        db.exec(createTableSql(table));
+    db.exec(kIndexes);
+    db.exec(kSettingsRow);
+    tx.commit();
+}
+
+std::optional<std::string> schemaMismatch(Connection& db)
+{
+    for (const auto& table : schemaTables())
+    {
+        // table_info has one row per column: cid, name, type, notnull, dflt_value, pk.
+        Statement info = db.prepare("SELECT name, type, pk FROM pragma_table_info(?1)");
+        info.bind(1, table.name);
+        std::size_t i = 0;
+        bool same = true;
+        while (info.step())
+        {
+            if (i >= table.columns.size())
+            {
+                same = false;
+                break;
+            }
+            const auto& want = table.columns[i++];
+            if (lower(info.text(0)) != lower(want.name) || lower(info.text(1)) != lower(want.type) ||
+                (info.integer(2) != 0) != want.key)
+            {
+                same = false;
+                break;
+            }
+        }
+        if (!same || i != table.columns.size())
+            return table.name;
+    }
+    return std::nullopt;
+}
+
+} // namespace talvir::storage

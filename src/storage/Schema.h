@@ -1,0 +1,38 @@
+#pragma once
+// The five tables of the archive in their binding column order, as STRICT tables, with the indexes the report
+// queries use. planet and meplanet share their columns: ID, then the 78 report columns.
+//
+//   createSchema(db);                    // only ever on a file the program has just created
+//   schemaMismatch(db) == std::nullopt   // every table there, every column in place with its kind
+//   schemaMismatch(foreign) == "planet"  // the first table that is missing or shaped otherwise
+#include "storage/Connection.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace talvir::storage {
+
+struct ColumnSpec
+{
+    std::string name;
+    std::string type; // INTEGER, REAL or TEXT
+    bool key = false; // INTEGER PRIMARY KEY
+};
+
+struct TableSpec
+{
+    std::string name;
+    std::vector<ColumnSpec> columns;
+};
+
+// planet, uni, meplanet, metka, Properties.
+const std::vector<TableSpec>& schemaTables();
+
+// Tables, indexes and the settings row, in one transaction.
+void createSchema(Connection& db);
+
+// The name of the first table that is missing or whose columns differ in name (case aside), order or kind.
+std::optional<std::string> schemaMismatch(Connection& db);
+
+} // namespace talvir::storage
