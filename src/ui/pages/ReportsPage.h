@@ -10,13 +10,33 @@
 //   page.onUniverseLoaded();    // Combo7 := "[1:150:7] Родина", ...
 //   page.resetQuery();          // query text cleared, page layout run
 //   // user: Combo2 "Все", press cmd -> Label5 "120", LabelNachalo "1", LabeKonez "51", Nextbtm green
+//
+// Controls carry their names as objectName (see ReportFilters and ReportTable); the calendar panel is
+// `Frame3` with `Calendar1`, "Сохранить" `Command11` and "Отмена" `Command10`.
+// moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
+#ifndef Q_MOC_RUN
+#include "browse/Pager.h"
+#include "browse/QueryBuilder.h"
+#include "browse/ResultSet.h"
+#endif
 #include "ui/Session.h"
 
 #include <QList>
 #include <QString>
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
+
+class QCalendarWidget;
+class QFrame;
+class QPushButton;
+class QResizeEvent;
+
 namespace talvir::ui {
+
+class ReportFilters;
+class ReportTable;
 
 class ReportsPage : public QWidget
 {
@@ -34,12 +54,43 @@ public:
     void applyDefaults(int timeIndex, const QString& timeAmount, int selectionIndex, const QString& selectionValue,
                        int sortIndex, int directionIndex);
 
+    // The loaded result (ResultRows) and the result row a slot of the list shows (RowRecord), for the row
+    // buttons' receivers; a slot that is not shown keeps its last value.
+    const browse::ResultSet& resultRows() const { return m_rows; }
+    std::int64_t rowOfSlot(int slot) const;
+
 signals:
     void tabsRequested(QList<int> enabled, int front); // CmdTransport -> ({0,1,2,3},2), CmdStatistika -> ({0,1,2,3},3)
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void build();
+    void filterKindChanged();
+    void run();
+    void nextPage();
+    void previousPage();
+    void render();
+    void pageLayout();
+    void load();
+    void showPagingButtons();
+    void openCalendar();
+    void saveCalendar();
+    void cancelCalendar();
+    browse::QueryControls controls() const;
+
     Session& m_session;
     Ports& m_ports;
+    ReportFilters* m_filters = nullptr;
+    ReportTable* m_table = nullptr;
+    QFrame* m_frame3 = nullptr;
+    QCalendarWidget* m_calendar = nullptr;
+
+    browse::QueryState m_state; // the clauses and description parts between builds
+    browse::ResultSet m_rows;   // ResultRows of the last run
+    browse::Pager m_pager;
+    std::array<std::int64_t, 54> m_rowRecord{};
 };
 
 } // namespace talvir::ui

@@ -8,14 +8,24 @@
 //   SettingsPage settings(session, ports, reportsPage);
 //   settings.makeProperties();     // reports tab shows "По времени" / "По убыванию" from the stored row
 //   settings.openReportDefaults(); // non-modal "Настройки докладов"
+//
+// The holder panel is a DefaultsPanel (objectName "holderPanel"); the dialogs are ReportDefaultsDialog and
+// TimeOffsetDialog, children of this page, deleted when closed.
 #include "ui/Session.h"
+// moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
+#ifndef Q_MOC_RUN
+#include "universe/Settings.h"
+#endif
 
 #include <QPointer>
 #include <QWidget>
 
 namespace talvir::ui {
 
+class DefaultsPanel;
+class ReportDefaultsDialog;
 class ReportsPage;
+class TimeOffsetDialog;
 
 class SettingsPage : public QWidget
 {
@@ -30,9 +40,16 @@ public:
     void closeDialogs();       // main window closing
 
 private:
+    void propertiesChange();                                   // holder panel -> reports tab
+    void changeDefaults(const universe::ReportDefaults& chosen); // "Изменить настройки "
+    void acceptHourOffset(const QString& hoursText);           // "Принять изменения"
+
     Session& m_session;
     Ports& m_ports;
     ReportsPage& m_reports;
+    DefaultsPanel* m_panel = nullptr;
+    QPointer<ReportDefaultsDialog> m_defaultsDialog;
+    QPointer<TimeOffsetDialog> m_offsetDialog;
 };
 
 } // namespace talvir::ui

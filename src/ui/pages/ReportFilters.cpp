@@ -1,0 +1,136 @@
+#include "ui/pages/ReportFilters.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace talvir::ui {
+namespace {
+
+template <class W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QComboBox* list(const char* name, int minimumWidth)
+{
+    auto* combo = named(new QComboBox, name);
+    combo->setMinimumWidth(minimumWidth);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return combo;
+}
+
+QLineEdit* box(const char* name)
+{
+    auto* edit = named(new QLineEdit, name);
+    edit->setMaximumWidth(90);
+    return edit;
+}
+
+QGroupBox* frame(const QString& caption, const char* name)
+{
+    auto* group = named(new QGroupBox(caption), name);
+    group->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    return group;
+}
+
+} // namespace
+
+ReportFilters::ReportFilters(QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("Frame1"));
+
+    universeCaption = named(new QLabel, "universeCaption");
+    QFont captionFont = universeCaption->font();
+    captionFont.setBold(true);
+    universeCaption->setFont(captionFont);
+
+    combo2 = list("Combo2", 130);
+    text4 = box("Text4");
+    auto* selection = frame(QStringLiteral("Выборка 1"), "selectionFrame");
+    auto* selectionLayout = new QVBoxLayout(selection);
+    selectionLayout->addWidget(combo2);
+    selectionLayout->addWidget(text4);
+
+    combo3 = list("Combo3", 100);
+    text5 = box("Text5");
+    command9 = named(new QPushButton(QStringLiteral("...")), "Command9");
+    command9->setFixedWidth(32);
+    auto* time = frame(QStringLiteral("За последние"), "timeFrame");
+    auto* timeLayout = new QGridLayout(time);
+    timeLayout->addWidget(combo3, 0, 0);
+    timeLayout->addWidget(command9, 0, 1);
+    timeLayout->addWidget(text5, 1, 0, 1, 2, Qt::AlignLeft);
+
+    combo4 = list("Combo4", 100);
+    combo1 = list("Combo1", 130);
+    auto* filter = frame(QStringLiteral("Выборка 2"), "filterFrame");
+    auto* filterLayout = new QVBoxLayout(filter);
+    filterLayout->addWidget(combo4);
+    filterLayout->addWidget(combo1);
+
+    combo5 = list("Combo5", 130);
+    combo6 = list("Combo6", 130);
+    auto* sort = frame(QStringLiteral("Сортировка по"), "sortFrame");
+    auto* sortLayout = new QVBoxLayout(sort);
+    sortLayout->addWidget(combo5);
+    sortLayout->addWidget(combo6);
+
+    combo7 = list("Combo7", 170);
+    auto* position = frame(QStringLiteral("Позиция"), "positionFrame");
+    auto* positionLayout = new QVBoxLayout(position);
+    positionLayout->addWidget(combo7);
+    positionLayout->addStretch();
+
+    cmd = named(new QPushButton(QStringLiteral("Выполнить")), "cmd");
+    lastButton = named(new QPushButton(QStringLiteral("Пред")), "Lastbtm");
+    nextButton = named(new QPushButton(QStringLiteral("След")), "Nextbtm");
+    labelNachalo = named(new QLabel(QStringLiteral("0")), "LabelNachalo");
+    labeKonez = named(new QLabel(QStringLiteral("0")), "LabeKonez");
+    label5 = named(new QLabel(QStringLiteral("0")), "Label5");
+    auto* control = frame(QStringLiteral("Управление"), "controlFrame");
+    auto* controlLayout = new QGridLayout(control);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmd);
+    buttons->addWidget(lastButton);
+    buttons->addWidget(nextButton);
+    controlLayout->addLayout(buttons, 0, 0, 1, 4);
+    controlLayout->addWidget(new QLabel(QStringLiteral("Показанны доклады с:")), 1, 0);
+    controlLayout->addWidget(labelNachalo, 1, 1);
+    controlLayout->addWidget(new QLabel(QStringLiteral("по")), 1, 2);
+    controlLayout->addWidget(labeKonez, 1, 3);
+    controlLayout->addWidget(new QLabel(QStringLiteral("Общее количество докладов")), 2, 0, 1, 3);
+    controlLayout->addWidget(label5, 2, 3);
+    controlLayout->setColumnStretch(4, 1);
+
+    label7 = named(new QLabel, "Label7");
+    label7->setWordWrap(true);
+    label7->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(selection), static_cast<QWidget*>(time), static_cast<QWidget*>(filter),
+                       static_cast<QWidget*>(sort), static_cast<QWidget*>(position), static_cast<QWidget*>(control)})
+        row->addWidget(w, 0, Qt::AlignTop);
+    row->addStretch();
+
+    auto* description = new QHBoxLayout;
+    description->addWidget(new QLabel(QStringLiteral("Запрос на выборку:")), 0, Qt::AlignTop);
+    description->addWidget(label7, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(universeCaption);
+    layout->addLayout(row);
+    layout->addLayout(description);
+
+    frames = {selection, time, filter, sort, control};
+}
+
+} // namespace talvir::ui

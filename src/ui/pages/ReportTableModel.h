@@ -1,0 +1,50 @@
+#pragma once
+// The cells of the report list for the shown page: one row per filled slot, the 17 text cells of a report
+// and one empty column that carries the four row buttons. Slot i shows result row rowRecord[i].
+//
+//   model.setPage(&rows, {51, 52});          // second page of a result: two slots
+//   model.data(index(0, kNumber))   == "52"  // 1-based position in the result
+//   model.data(index(0, kMetal))    == "3 + [8]" for a stored 368769779
+//   model.data(index(0, kMoon))     == "Луна" when field 4 reads "True"
+// moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
+#ifndef Q_MOC_RUN
+#include "browse/ResultSet.h"
+#endif
+
+#include <QAbstractTableModel>
+
+#include <cstdint>
+#include <vector>
+
+namespace talvir::ui {
+
+class ReportTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    // Columns, left to right.
+    enum Column {
+        kNumber, kMoon, kDistance, kGalaxy, kSystem, kPosition, kPlanetName, kNickname, kAlliance, kMark,
+        kButtons, kMetal, kCrystal, kDeuterium, kEnergy, kFleet, kDefence, kDate, kColumnCount
+    };
+
+    explicit ReportTableModel(QObject* parent = nullptr);
+
+    // Shows `rowRecord.size()` slots; `rows` must outlive the page (the page keeps the loaded result).
+    void setPage(const browse::ResultSet* rows, std::vector<std::int64_t> rowRecord);
+    // The result field a column shows (1..78), or 0 for the row number and the buttons.
+    static int fieldOf(int column);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QString cellText(int slot, int column) const;
+
+    const browse::ResultSet* m_rows = nullptr;
+    std::vector<std::int64_t> m_rowRecord;
+};
+
+} // namespace talvir::ui

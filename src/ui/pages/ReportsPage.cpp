@@ -1,0 +1,370 @@
+#include "ui/pages/ReportsPage.h"
+
+#include "browse/FilterValues.h"
+#include "common/DateTime.h"
+#include "ui/pages/ReportFilters.h"
+#include "ui/pages/ReportTable.h"
+#include "ui/ports/BusyCursor.h"
+#include "universe/Settings.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace talvir::ui {
+namespace {
+
+const QColor kGreen(0, 255, 0);
+const QColor kRed(255, 0, 0);
+// Where the calendar panel opens, left 5400 and top 960 twips.
+const QPoint kCalendarPosition(5400 / 15, 960 / 15);
+
+void setBackColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Button, colour);
+    widget->setPalette(palette);
+}
+
+QColor buttonFace(const QWidget* widget)
+{
+    return QApplication::palette(widget).color(QPalette::Active, QPalette::Button);
+}
+
+template <std::size_t N>
+void fill(QComboBox* combo, const std::array<std::string_view, N>& items)
+{
+    combo->clear();
+    for (auto item : items)
+        combo->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+    combo->setCurrentIndex(-1); // nothing chosen until the defaults are applied
+}
+
+std::string text(const QString& s)
+{
+    return s.toStdString();
+}
+
+DateTime toDateTime(const QDateTime& t)
+{
+    const QDate d = t.date();
+    const QTime c = t.time();
+    return DateTime::make(d.year(), d.month(), d.day(), c.hour(), c.minute(), c.second()).value_or(DateTime{});
+}
+
+} // namespace
+
+ReportsPage::ReportsPage(Session& session, Ports& ports, QWidget* parent)
+    : QWidget(parent), m_session(session), m_ports(ports)
+{
+    setObjectName(QStringLiteral("ReportsPage"));
+    m_filters = new ReportFilters(this);
+    m_table = new ReportTable(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(m_filters);
+    layout->addWidget(m_table, 1);
+
+    // The calendar panel floats over the tab at its own position, like the other frames laid over each other.
+    m_frame3 = new QFrame(this);
+    m_frame3->setObjectName(QStringLiteral("Frame3"));
+    m_frame3->setFrameShape(QFrame::Box);
+    m_frame3->setAutoFillBackground(true);
+    m_calendar = new QCalendarWidget(m_frame3);
+    m_calendar->setObjectName(QStringLiteral("Calendar1"));
+    auto* save = new QPushButton(QStringLiteral("Сохранить"), m_frame3);
+    save->setObjectName(QStringLiteral("Command11"));
+    auto* cancel = new QPushButton(QStringLiteral("Отмена"), m_frame3);
+    cancel->setObjectName(QStringLiteral("Command10"));
+    auto* calendarLayout = new QVBoxLayout(m_frame3);
+    calendarLayout->addWidget(m_calendar);
+    auto* calendarButtons = new QHBoxLayout;
+    calendarButtons->addWidget(save);
+    calendarButtons->addWidget(cancel);
+    calendarLayout->addLayout(calendarButtons);
+    m_frame3->adjustSize();
+    m_frame3->move(kCalendarPosition);
+    m_frame3->hide();
+
+    const ReportFilters& f = *m_filters;
+    for (QComboBox* combo : {f.combo1, f.combo2, f.combo3, f.combo5, f.combo6, f.combo7})
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] { build(); });
+    connect(f.combo4, &QComboBox::currentIndexChanged, this, [this] { filterKindChanged(); });
+    // Every edit runs Build, programmatic ones (the builder's repairs, the defaults) included.
+    connect(f.text4, &QLineEdit::textChanged, this, [this] { build(); });
+    connect(f.text5, &QLineEdit::textChanged, this, [this] { build(); });
+    connect(f.cmd, &QPushButton::clicked, this, [this] { run(); });
+    connect(f.nextButton, &QPushButton::clicked, this, [this] { nextPage(); });
+    connect(f.lastButton, &QPushButton::clicked, this, [this] { previousPage(); });
+    connect(f.command9, &QPushButton::clicked, this, [this] { openCalendar(); });
+    connect(save, &QPushButton::clicked, this, [this] { saveCalendar(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { cancelCalendar(); });
+    connect(m_table, &ReportTable::areaResized, this, [this] { pageLayout(); });
+    connect(m_table, &ReportTable::rowButtonClicked, this, [this](RowButton button, int) {
+        if (button == RowButton::Transport)
+            emit tabsRequested({0, 1, 2, 3}, 2);
+        else if (button == RowButton::Statistics)
+            emit tabsRequested({0, 1, 2, 3}, 3);
+    });
+}
+
+ReportsPage::~ReportsPage() = default;
+
+void ReportsPage::initialise()
+{
+    ReportFilters& f = *m_filters;
+    m_frame3->hide();
+    m_table->hide();
+
+    f.combo1->show();
+    for (QWidget* frame : f.frames)
+        frame->show();
+    for (QPushButton* b : {f.nextButton, f.lastButton}) {
+        b->setEnabled(false);
+        setBackColour(b, buttonFace(b));
+    }
+
+    for (QComboBox* combo : {f.combo4, f.combo3, f.combo2, f.combo5, f.combo6}) {
+        const QSignalBlocker quiet(combo);
+        if (combo == f.combo4)
+            fill(combo, universe::kFilterKinds);
+        else if (combo == f.combo3)
+            fill(combo, universe::kTimeModes);
+        else if (combo == f.combo2)
+            fill(combo, universe::kSelectionModes);
+        else if (combo == f.combo5)
+            fill(combo, universe::kSortKeys);
+        else
+            fill(combo, universe::kSortDirections);
+    }
+    f.combo4->setCurrentIndex(0); // "Нет", with its own reaction
+}
+
+void ReportsPage::onUniverseLoaded()
+{
+    ReportFilters& f = *m_filters;
+    f.universeCaption->setText(m_session.universeNumber + QStringLiteral(" Вселенная"));
+    {
+        // A change of universe does not rebuild the query; the next build reads the new list.
+        const QSignalBlocker quiet(f.combo7);
+        f.combo7->clear();
+        for (const auto& p : m_session.ownPlanets)
+            f.combo7->addItem(QString::fromStdString("[" + p.galaxy + ":" + p.system + ":" + p.position + "] " +
+                                                     p.name));
+        f.combo7->setCurrentIndex(m_session.ownPlanets.empty() ? -1 : 0);
+    }
+    m_table->hide();
+}
+
+void ReportsPage::resetQuery()
+{
+    // The statement is put together from the clauses at every run, so there is no query text to clear.
+    pageLayout();
+}
+
+void ReportsPage::applyDefaults(int timeIndex, const QString& timeAmount, int selectionIndex,
+                                const QString& selectionValue, int sortIndex, int directionIndex)
+{
+    ReportFilters& f = *m_filters;
+    f.combo3->setCurrentIndex(timeIndex);
+    f.combo2->setCurrentIndex(selectionIndex);
+    f.combo5->setCurrentIndex(sortIndex);
+    f.combo6->setCurrentIndex(directionIndex);
+    f.text5->setText(timeAmount);
+    f.text4->setText(selectionValue);
+}
+
+std::int64_t ReportsPage::rowOfSlot(int slot) const
+{
+    return slot >= 0 && slot < static_cast<int>(m_rowRecord.size()) ? m_rowRecord[static_cast<std::size_t>(slot)]
+                                                                     : -1;
+}
+
+browse::QueryControls ReportsPage::controls() const
+{
+    const ReportFilters& f = *m_filters;
+    browse::QueryControls c;
+    c.selectionMode = text(f.combo2->currentText());
+    c.selectionAmount = text(f.text4->text());
+    c.timeMode = text(f.combo3->currentText());
+    c.timeAmount = text(f.text5->text());
+    c.filterKind = text(f.combo4->currentText());
+    c.filterValue = text(f.combo1->currentText());
+    c.sortKey = text(f.combo5->currentText());
+    c.sortDirection = text(f.combo6->currentText());
+    c.ownPlanetText = text(f.combo7->currentText());
+    c.ownPlanetIndex = f.combo7->currentIndex();
+    return c;
+}
+
+void ReportsPage::build()
+{
+    ReportFilters& f = *m_filters;
+    browse::QueryContext context;
+    context.ownPlanets = m_session.ownPlanets;
+    context.universe = text(m_session.universeNumber);
+    context.hourOffset = m_session.hourOffset;
+    context.now = toDateTime(m_ports.clock.now());
+
+    browse::BuildResult result = browse::buildQuery(controls(), context, m_state);
+    m_state = std::move(result.state);
+    setBackColour(f.cmd, kGreen);
+    f.label7->setText(QString::fromStdString(result.description));
+    if (result.timeAmountVisible)
+        f.text5->setVisible(*result.timeAmountVisible);
+    if (result.selectionAmountVisible)
+        f.text4->setVisible(*result.selectionAmountVisible);
+    if (result.calendarPanelPlaced)
+        m_frame3->move(kCalendarPosition);
+    // The repairs come last: each edit runs Build once more with the repaired text.
+    if (result.timeAmountText)
+        f.text5->setText(QString::fromStdString(*result.timeAmountText));
+    if (result.selectionAmountText)
+        f.text4->setText(QString::fromStdString(*result.selectionAmountText));
+}
+
+void ReportsPage::filterKindChanged()
+{
+    ReportFilters& f = *m_filters;
+    const std::string kind = text(f.combo4->currentText());
+    std::optional<std::vector<std::string>> values;
+    try {
+        values = browse::filterValues(m_session.database, kind, text(m_session.universeNumber));
+    } catch (const std::exception&) {
+        values = std::vector<std::string>{}; // an unreadable archive offers no values
+    }
+    {
+        const QSignalBlocker quiet(f.combo1);
+        if (values) {
+            f.combo1->clear();
+            for (const auto& v : *values)
+                f.combo1->addItem(QString::fromStdString(v));
+            f.combo1->setCurrentIndex(-1); // the user picks the value
+            f.combo1->show();
+        } else if (kind == "Нет") {
+            f.combo1->hide();
+            f.combo1->clear();
+        }
+    }
+    build();
+}
+
+void ReportsPage::run()
+{
+    m_table->show();
+    build();
+    load();
+    m_pager.run(static_cast<std::int64_t>(m_rows.size()));
+    render();
+    pageLayout();
+    setBackColour(m_filters->cmd, kRed);
+}
+
+void ReportsPage::load()
+{
+    const QComboBox* combo7 = m_filters->combo7;
+    const int index = combo7->currentIndex();
+    const storage::OwnPlanetRow* own =
+        index >= 0 && static_cast<std::size_t>(index) < m_session.ownPlanets.size()
+            ? &m_session.ownPlanets[static_cast<std::size_t>(index)]
+            : nullptr;
+    browse::LoadOutcome outcome;
+    {
+        BusyCursor busy;
+        try {
+            outcome = browse::loadResult(m_session.database, browse::statement(m_state), own,
+                                         text(m_filters->combo5->currentText()),
+                                         text(m_filters->combo6->currentText()));
+        } catch (const std::exception&) {
+            outcome.ok = false;
+        }
+    }
+    if (outcome.ok && outcome.rows.size() > 0) {
+        m_rows = std::move(outcome.rows);
+        m_filters->label5->setText(QString::number(static_cast<qulonglong>(m_rows.size())));
+        return;
+    }
+    m_rows = browse::ResultSet{};
+    m_table->clearPage();
+    m_filters->label5->setText(QStringLiteral("0"));
+    m_table->hide();
+    m_ports.prompter.inform(QStringLiteral("Не удалось обнаружить докладов."), kWarningTitle);
+}
+
+void ReportsPage::nextPage()
+{
+    m_pager.next();
+    render();
+    pageLayout();
+}
+
+void ReportsPage::previousPage()
+{
+    m_pager.previous();
+    render();
+    pageLayout();
+}
+
+void ReportsPage::render()
+{
+    const std::vector<std::int64_t> rows = m_pager.render();
+    for (std::size_t i = 0; i < rows.size() && i < m_rowRecord.size(); ++i)
+        m_rowRecord[i] = rows[i];
+    m_table->showPage(m_rows, rows);
+    m_filters->labelNachalo->setText(QString::fromStdString(m_pager.firstShownText()));
+    m_filters->labeKonez->setText(QString::fromStdString(m_pager.lastShownText()));
+}
+
+void ReportsPage::pageLayout()
+{
+    m_pager.layout(browse::Pager::pageSizeFor(m_table->areaHeight(), m_table->rowHeight()));
+    showPagingButtons();
+}
+
+void ReportsPage::showPagingButtons()
+{
+    auto show = [](QPushButton* b, bool enabled) {
+        b->setEnabled(enabled);
+        setBackColour(b, enabled ? kGreen : buttonFace(b));
+    };
+    show(m_filters->lastButton, m_pager.previousEnabled());
+    show(m_filters->nextButton, m_pager.nextEnabled());
+}
+
+void ReportsPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    pageLayout();
+}
+
+void ReportsPage::openCalendar()
+{
+    m_filters->combo3->setCurrentIndex(4); // "Календарь"
+    m_frame3->show();
+    m_frame3->raise();
+}
+
+void ReportsPage::saveCalendar()
+{
+    m_frame3->hide();
+    setBackColour(m_filters->cmd, kGreen);
+    const QDate d = m_calendar->selectedDate();
+    m_filters->text5->setText(QStringLiteral("%1/%2/%3").arg(d.day()).arg(d.month()).arg(d.year()));
+}
+
+void ReportsPage::cancelCalendar()
+{
+    m_frame3->hide();
+    m_filters->combo3->setCurrentIndex(0); // "Все"
+}
+
+} // namespace talvir::ui
