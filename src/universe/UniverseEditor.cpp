@@ -1,0 +1,111 @@
+#include "universe/UniverseEditor.h"
+
+#include <exception>
+
+namespace talvir::universe {
+namespace {
+
+const std::string kWarning = "Предупреждение";
+const std::string kAddFailed = "Не удалось добавить Вселенную.";
+const std::string kChangeFailed = "Не удалось изменить Вселенную.";
+const std::string kDeleteFailed = "Не удалось удалить Вселенную.";
+
+Outcome refused(const std::string& text)
+{
+    return Outcome{Outcome::Kind::Refused, text, kWarning};
+}
+
+} // namespace
+
+std::optional<std::vector<storage::UniverseRow>> UniverseEditor::loadUniverses() const
+{
+    try {
+        return storage::UniverseStore(m_database).loadUniverses();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::vector<storage::OwnPlanetRow>> UniverseEditor::loadOwnPlanets(const std::string& number) const
+{
+    const auto key = universeKey(number);
+    if (!key)
+        return std::vector<storage::OwnPlanetRow>{};
+    try {
+        return storage::UniverseStore(m_database).loadOwnPlanets(*key);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+Outcome UniverseEditor::add(UniverseForm& form) const
+{
+    const auto entry = checkForAdd(form);
+    if (!entry)
+        return refused(kAddFailed);
+    try {
+        // A number that is stored already is refused here too: numbers identify universes everywhere.
+        storage::UniverseStore(m_database).insertUniverse(entry->row, entry->planets);
+    } catch (const std::exception&) {
+        return refused(kAddFailed);
+    }
+    return Outcome{Outcome::Kind::Done,
+                   "Новая вселенная добавлена, и [ " + std::to_string(entry->planets.size()) + " ] планет.",
+                   kWarning};
+}
+
+Outcome UniverseEditor::change(UniverseForm& form, const std::string& number, const Confirm& confirm) const
+{
+    if (number.empty())
+        return {};
+    const auto entry = checkForChange(form, number);
+    if (!entry)
+        return refused(kChangeFailed);
+    if (!confirm("Изменить " + number + " Вселенную?"))
+        return {};
+    try {
+        storage::UniverseStore(m_database).replaceUniverse(entry->row, entry->planets);
+    } catch (const std::exception&) {
+        return refused(kChangeFailed);
+    }
+    return Outcome{Outcome::Kind::Done, "Вселенная изменена", ""};
+}
+
+Outcome UniverseEditor::remove(const std::string& number, const Confirm& confirm) const
+{
+    if (number.empty())
+        return {};
+    if (!confirm("Удалить " + number + " Вселенную?"))
+        return {};
+    const auto key = universeKey(number);
+    if (!key)
+        return refused(kDeleteFailed);
+    try {
+        storage::UniverseStore(m_database).deleteUniverse(*key);
+    } catch (const std::exception&) {
+        // Nothing was committed; saying so beats a delete that silently did not happen.
+        return refused(kDeleteFailed);
+    }
+    return Outcome{Outcome::Kind::Done, "Вселенная удалена", ""};
+}
+
+intake::MarkList UniverseEditor::loadMarks(const std::string& number) const
+{
+    const auto key = universeKey(number);
+    if (!key)
+        return {};
+    intake::MarkList marks;
+    try {
+        const storage::MarkStore store(m_database);
+        for (const auto& row : store.loadMarks(*key))
+            marks.push_back({row.mark, row.nickname});
+        // As the mark dialog does on loading: a universe without marks gets "--" to choose from.
+        if (marks.empty())
+            store.ensureDefaultMark(*key, false);
+    } catch (const std::exception&) {
+        return {};
+    }
+    return marks;
+}
+
+} // namespace talvir::universe
