@@ -1,0 +1,167 @@
+#include "storage/Database.h"
+
+#include "storage/Connection.h"
+#include "storage/Stores.h"
+#include "support/TempDatabase.h"
+#include "ReportFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace talvir::storage;
+using talvir::test::queryCount;
+using talvir::test::queryText;
+using talvir::test::TempDatabase;
+
+namespace {
+
+std::string sqliteFile(const TempDatabase& dir, const std::string& sql)
+{
+    const auto other = dir.directory() / "other.db";
+    {
+        Connection db = Connection::open(other);
+        db.exec(sql);
+    }
+    TempDatabase reader(TempDatabase::Missing);
+    std::filesystem::copy_file(other, reader.path());
+    return reader.readRaw();
+}
+
+// The schema of a fresh archive with one change made to it.
+std::string alteredArchive(const std::string& change)
+{
+    TempDatabase ours;
+    {
+        Connection db = Connection::openExisting(ours.path());
+        db.exec(change);
+    }
+    return ours.readRaw();
+}
+
+} // namespace
+
+TEST(PrepareDatabase, CreatesAMissingFileWithTheTablesAndTheSettingsRow)
+{
+    TempDatabase db(TempDatabase::Missing);
+    const auto check = prepareDatabase(db.path());
+    ASSERT_TRUE(check.ok) << check.message;
+    EXPECT_TRUE(check.created);
+
+    EXPECT_EQ(queryCount(db.path(), "SELECT COUNT(*) FROM pragma_table_info('planet')"), 79);
+    EXPECT_EQ(queryCount(db.path(), "SELECT COUNT(*) FROM pragma_table_info('meplanet')"), 79);
+    EXPECT_EQ(queryText(db.path(), "SELECT group_concat(name, ',') FROM pragma_table_info('uni')"),
+              "ID,uni,Speed,JetDrive,ImpulseDrive,HyperspaceDrive,NewDesign");
+    EXPECT_EQ(queryText(db.path(), "SELECT group_concat(name, ',') FROM pragma_table_info('metka')"), "Id,Metka,Nic,Uni");
+    // Column positions of the report tables: field j is column j after ID.
+    EXPECT_EQ(queryText(db.path(), "SELECT name || ' ' || type FROM pragma_table_info('planet') WHERE cid = 5"),
+              "date TEXT");
+    EXPECT_EQ(queryText(db.path(), "SELECT name || ' ' || type FROM pragma_table_info('planet') WHERE cid = 56"),
+              "AssaultPower REAL");
+    EXPECT_EQ(queryText(db.path(), "SELECT name FROM pragma_table_info('planet') WHERE cid = 78"), "Uni");
+    EXPECT_EQ(queryCount(db.path(), "SELECT COUNT(*) FROM pragma_table_list WHERE strict = 1 AND name IN"
+                                    " ('planet', 'uni', 'meplanet', 'metka', 'Properties')"),
+              5);
+    EXPECT_EQ(queryText(db.path(), "SELECT ID || ' ' || TimeUnit || ' ' || TimeAmount || ' ' || SelectionMode || ' ' ||"
+                                   " SelectionValue || ' ' || SortKey || ' ' || SortDirection || ' ' || HourOffset"
+                                   " FROM Properties"),
+              "1 0 1 3 20001 1 1 0");
+    EXPECT_EQ(queryCount(db.path(), "SELECT COUNT(*) FROM Properties"), 1);
+    EXPECT_EQ(queryText(db.path(), "PRAGMA journal_mode"), "delete");
+    // Column names reach the same column whatever their case.
+    EXPECT_EQ(queryText(db.path(), "SELECT selectionvalue FROM PROPERTIES"), "20001");
+}
+
+TEST(PrepareDatabase, AcceptsItsOwnArchiveWithoutChangingIt)
+{
+    TempDatabase db;
+    ReportStore(db.path()).saveBatch({talvir::test::makeReport(1, "Вася", "10.28.2026 14:03:21")});
+    const std::string before = db.readRaw();
+    const auto check = prepareDatabase(db.path());
+    EXPECT_TRUE(check.ok) << check.message;
+    EXPECT_FALSE(check.created);
+    EXPECT_EQ(db.readRaw(), before);
+}
+
+TEST(PrepareDatabase, RefusesForeignFilesAndLeavesThemUnchanged)
+{
+    std::string jet(64, '\0');
+    jet.replace(4, 15, "Standard Jet DB");
+    std::string ace(64, '\0');
+    ace.replace(4, 15, "Standard ACE DB");
+    TempDatabase scratchDir(TempDatabase::Missing);
+
+    struct Case
+    {
+        const char* name;
+        std::string content;
+        std::string messagePart; // what the message must say besides the file name
+    };
+    const Case cases[] = {
+        {"text file", "Сырьё на Колония [1:2:3]\n", "не является базой данных программы"},
+        {"empty file", "", "пуст"},
+        {"old Jet archive", jet, "архив старого формата"},
+        {"old ACE archive", ace, "архив старого формата"},
+        {"damaged SQLite header", std::string("SQLite format 3") + '\0' + std::string(200, 'x'),
+         "не является базой данных программы"},
+        {"another program's SQLite file", sqliteFile(scratchDir, "CREATE TABLE notes (t TEXT)"), "«planet»"},
+        {"a table missing", alteredArchive("DROP TABLE metka"), "«metka»"},
+        {"a column renamed", alteredArchive("ALTER TABLE planet RENAME COLUMN nic TO nick"), "«planet»"},
+        {"a column added", alteredArchive("ALTER TABLE uni ADD COLUMN Extra INTEGER"), "«uni»"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempDatabase db(TempDatabase::Missing);
+        db.writeRaw(c.content);
+        const auto check = prepareDatabase(db.path());
+        EXPECT_FALSE(check.ok);
+        EXPECT_FALSE(check.created);
+        EXPECT_NE(check.message.find("«" + db.path().string() + "»"), std::string::npos) << check.message;
+        EXPECT_NE(check.message.find(c.messagePart), std::string::npos) << check.message;
+        EXPECT_NE(check.message.find("без изменений"), std::string::npos) << check.message;
+        EXPECT_EQ(db.readRaw(), c.content);
+        EXPECT_FALSE(std::filesystem::exists(db.path().string() + "-journal"));
+    }
+}
+
+TEST(PrepareDatabase, ReportsWhatCannotBeCreatedOrOpened)
+{
+    TempDatabase dir(TempDatabase::Missing);
+    const auto inMissingDir = dir.directory() / "no-such-dir" / "zartadb.mdb";
+    auto check = prepareDatabase(inMissingDir);
+    EXPECT_FALSE(check.ok);
+    EXPECT_NE(check.message.find("Не удалось создать файл базы данных «" + inMissingDir.string() + "»"),
+              std::string::npos)
+        << check.message;
+    EXPECT_FALSE(std::filesystem::exists(inMissingDir));
+
+    std::filesystem::create_directory(dir.path());
+    check = prepareDatabase(dir.path());
+    EXPECT_FALSE(check.ok);
+    EXPECT_NE(check.message.find("«" + dir.path().string() + "»"), std::string::npos) << check.message;
+}
+
+TEST(PrepareDatabase, RecoversTheArchiveAfterACrashMidWrite)
+{
+    TempDatabase db;
+    ReportStore(db.path()).saveBatch({talvir::test::makeReport(1, "Вася", "10.28.2026 14:03:21"),
+                                      talvir::test::makeReport(1, "Петя", "10.28.2026 14:03:22")});
+    TempDatabase crashed(TempDatabase::Missing);
+    {
+        // A write that has reached the file but not its commit: copying the file with its journal now is
+        // what a power cut leaves behind.
+        Connection writer = Connection::openExisting(db.path());
+        writer.exec("PRAGMA cache_size = 1");
+        Transaction tx(writer);
+        writer.exec("UPDATE planet SET nic = 'X', PlanetName = printf('%.5000c', 'z')");
+        writer.exec("DELETE FROM uni");
+        ASSERT_TRUE(std::filesystem::exists(db.path().string() + "-journal"));
+        std::filesystem::copy_file(db.path(), crashed.path());
+        std::filesystem::copy_file(db.path().string() + "-journal", crashed.path().string() + "-journal");
+    }
+    const auto check = prepareDatabase(crashed.path());
+    ASSERT_TRUE(check.ok) << check.message;
+    EXPECT_EQ(queryText(crashed.path(), "SELECT group_concat(nic, ',') FROM planet"), "Вася,Петя");
+    EXPECT_FALSE(std::filesystem::exists(crashed.path().string() + "-journal"));
+}
