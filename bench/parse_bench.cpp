@@ -4,9 +4,8 @@
 //   build/ci/bench/parse_bench --benchmark_counter_tabular=true
 #include "intake/ReportParser.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -38,10 +37,10 @@ std::string generatePage()
 {
     std::string page = "Сообщения\r\nДата\tОт\tТема\r\n";
     for (int i = 0; i < kReports; ++i) {
-        const std::string coords = std::to_string(1 + i % 9) + ":" + std::to_string(1 + i % 499) + ":" +
-                                   std::to_string(1 + i % 15);
-        const std::string when = "10-" + std::string(i % 28 < 9 ? "0" : "") + std::to_string(1 + i % 28) + " 12:" +
-                                 std::to_string(10 + i % 50) + ":07";
+        const std::string coords =
+            std::to_string(1 + i % 9) + ":" + std::to_string(1 + i % 499) + ":" + std::to_string(1 + i % 15);
+        const std::string when = "10-" + std::string(i % 28 < 9 ? "0" : "") + std::to_string(1 + i % 28) +
+                                 " 12:" + std::to_string(10 + i % 50) + ":07";
         page += when + "\tКомандование флотом\tРазведданные с Колония " + std::to_string(i) + " [" + coords + "]\r\n";
         page += "Сырьё на Колония " + std::to_string(i) + " [" + coords + "] (Игрок 'Игрок на " + std::to_string(i) +
                 "')\r\nна " + when + "\r\n";

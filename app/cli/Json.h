@@ -14,11 +14,11 @@ std::string jsonString(std::string_view text);
 
 class JsonObject
 {
-public:
+  public:
     void add(std::string_view key, std::string_view value);
     std::string text() const { return m_body + "}"; }
 
-private:
+  private:
     std::string m_body = "{";
 };
 

@@ -6,7 +6,6 @@
 #include "Command.h"
 #include "Json.h"
 #include "ParseInput.h"
-
 #include "common/Numbers.h"
 #include "intake/ReportParser.h"
 

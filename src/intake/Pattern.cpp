@@ -13,7 +13,10 @@ namespace talvir::intake {
 
 namespace {
 
-pcre2_code* code(void* p) { return static_cast<pcre2_code*>(p); }
+pcre2_code* code(void* p)
+{
+    return static_cast<pcre2_code*>(p);
+}
 
 // Length of the UTF-8 sequence that starts with byte `lead` (1 for a stray continuation byte).
 std::size_t sequenceLength(unsigned char lead)

@@ -15,7 +15,7 @@ namespace talvir::intake {
 
 class Pattern
 {
-public:
+  public:
     // A pattern that does not compile is a programming error: throws std::logic_error with PCRE2's message.
     explicit Pattern(std::string_view source);
     ~Pattern();
@@ -35,7 +35,7 @@ public:
     // A subject that is not valid UTF-8 has no matches.
     void forEachMatch(std::string_view subject, const MatchFn& onMatch) const;
 
-private:
+  private:
     std::string m_source;
     void* m_code = nullptr; // pcre2_code_8*, kept opaque so users of this header need no pcre2.h
 };

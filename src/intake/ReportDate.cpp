@@ -42,11 +42,11 @@ std::optional<DateTime> reportMoment(int year, std::string_view month, std::stri
 
 } // namespace
 
-std::string composeReportDate(std::string_view month, std::string_view day, std::string_view time,
-                              const DateTime& now)
+std::string composeReportDate(std::string_view month, std::string_view day, std::string_view time, const DateTime& now)
 {
     int year = now.year;
-    if (const auto moment = reportMoment(year, month, day, time); moment && moment->toSeconds() - now.toSeconds() > kTwoDays)
+    if (const auto moment = reportMoment(year, month, day, time);
+        moment && moment->toSeconds() - now.toSeconds() > kTwoDays)
         --year;
     char yearText[16];
     std::snprintf(yearText, sizeof yearText, "%04d", year);

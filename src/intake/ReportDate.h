@@ -13,7 +13,6 @@
 
 namespace talvir::intake {
 
-std::string composeReportDate(std::string_view month, std::string_view day, std::string_view time,
-                              const DateTime& now);
+std::string composeReportDate(std::string_view month, std::string_view day, std::string_view time, const DateTime& now);
 
 } // namespace talvir::intake

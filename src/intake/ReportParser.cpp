@@ -58,7 +58,10 @@ std::size_t countOccurrences(std::string_view text, std::string_view what)
     return count;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Position of the "[" that opens the coordinates "[g:s:p]" (so a name such as "[RUS] Столица" keeps its
 // own brackets); when there is none, the first "[" at all; npos when there is no "[".
@@ -86,7 +89,7 @@ std::size_t coordinatesBracket(std::string_view text)
 // The header of one report, taken apart from the front.
 class Cursor
 {
-public:
+  public:
     explicit Cursor(std::string_view text) : m_rest(text) {}
 
     // Everything before the first `delimiter`, trimmed of spaces; the cursor then stands behind it.
@@ -112,19 +115,25 @@ public:
     void skip(std::size_t count) { m_rest.remove_prefix(count); }
     std::string_view rest() const { return m_rest; }
 
-private:
+  private:
     std::string_view m_rest;
 };
 
 std::string_view separatorBefore(int field, const ReportLayout& layout)
 {
     switch (field) {
-    case 10: return "\rСырье ";
-    case 14: return layout.fleetSeparator;
-    case 28: return "\rОборона ";
-    case 38: return "\rПостройки ";
-    case 58: return "\rИсследования ";
-    default: return " ";
+    case 10:
+        return "\rСырье ";
+    case 14:
+        return layout.fleetSeparator;
+    case 28:
+        return "\rОборона ";
+    case 38:
+        return "\rПостройки ";
+    case 58:
+        return "\rИсследования ";
+    default:
+        return " ";
     }
 }
 
@@ -252,8 +261,7 @@ ParseResult ParsDoclad(std::string_view text, std::string_view universe, const M
     return parseReports(Layout::Classic, text, universe, marks, now);
 }
 
-ParseResult NewPaesDoclad(std::string_view text, std::string_view universe, const MarkList& marks,
-                          const DateTime& now)
+ParseResult NewPaesDoclad(std::string_view text, std::string_view universe, const MarkList& marks, const DateTime& now)
 {
     return parseReports(Layout::Redesign, text, universe, marks, now);
 }

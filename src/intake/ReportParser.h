@@ -23,7 +23,7 @@ namespace talvir::intake {
 
 struct ParseResult
 {
-    bool ok = true;       // false: the window shows "Не удалось обработать доклад." (title "Предупреждение")
+    bool ok = true; // false: the window shows "Не удалось обработать доклад." (title "Предупреждение")
     bool tooMany = false; // more than 32767 reports: failed before anything changed; keep the previous batch and box
     ReportBatch batch;    // count N and N records; records behind a failing one stay all empty
     std::string log;      // the new text of the intake box (UTF-8; its LF and CR exactly as the log is written)
@@ -35,8 +35,7 @@ ParseResult parseReports(Layout layout, std::string_view text, std::string_view 
 // The classic layout.
 ParseResult ParsDoclad(std::string_view text, std::string_view universe, const MarkList& marks, const DateTime& now);
 // The redesigned layout (universes whose redesign flag is on).
-ParseResult NewPaesDoclad(std::string_view text, std::string_view universe, const MarkList& marks,
-                          const DateTime& now);
+ParseResult NewPaesDoclad(std::string_view text, std::string_view universe, const MarkList& marks, const DateTime& now);
 
 // `text` with a CR put before every LF that has none, so LF-only text reads like CRLF text.
 std::string withCrlfLineEnds(std::string_view text);

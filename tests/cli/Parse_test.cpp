@@ -3,18 +3,16 @@
 #include "intake/ReportRecord.h"
 #include "support/RecordDump.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace talvir {
@@ -27,7 +25,7 @@ const std::string kFixtureClock = "2026-01-02 10:00:00";
 
 class ScratchDir
 {
-public:
+  public:
     ScratchDir()
     {
         std::string pattern = (fs::temp_directory_path() / "talvir-parse-XXXXXX").string();
@@ -38,7 +36,7 @@ public:
     ~ScratchDir() { fs::remove_all(m_path); }
     fs::path file(const std::string& name) const { return m_path / name; }
 
-private:
+  private:
     fs::path m_path;
 };
 
@@ -133,14 +131,30 @@ std::optional<std::string> readJsonString(const std::string& text, std::size_t& 
         if (++pos >= text.size())
             return std::nullopt;
         switch (text[pos]) {
-        case '"': value += '"'; break;
-        case '\\': value += '\\'; break;
-        case '/': value += '/'; break;
-        case 'b': value += '\b'; break;
-        case 'f': value += '\f'; break;
-        case 'n': value += '\n'; break;
-        case 'r': value += '\r'; break;
-        case 't': value += '\t'; break;
+        case '"':
+            value += '"';
+            break;
+        case '\\':
+            value += '\\';
+            break;
+        case '/':
+            value += '/';
+            break;
+        case 'b':
+            value += '\b';
+            break;
+        case 'f':
+            value += '\f';
+            break;
+        case 'n':
+            value += '\n';
+            break;
+        case 'r':
+            value += '\r';
+            break;
+        case 't':
+            value += '\t';
+            break;
         case 'u': {
             auto code = hex4(pos + 1);
             if (!code)
@@ -156,7 +170,8 @@ std::optional<std::string> readJsonString(const std::string& text, std::size_t& 
             appendUtf8(value, *code);
             break;
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
         }
     }
     return std::nullopt;
@@ -274,7 +289,7 @@ TEST(ParseCommand, EscapesQuotesBackslashesAndControlCharacters)
 TEST(ParseCommand, WrongArgumentsShowTheUsage)
 {
     const std::vector<std::string> cases[] = {
-        {"--layout", "new"}, {"--layout"}, {"--uni", "abc"}, {"--uni", ""}, {"--uni", "-3"},
+        {"--layout", "new"}, {"--layout"}, {"--uni", "abc"},   {"--uni", ""},      {"--uni", "-3"},
         {"--uni", "40000"},  {"--bogus"},  {"a.txt", "b.txt"}, {"--now", "вчера"},
     };
     for (const auto& args : cases) {

@@ -2,7 +2,6 @@
 #include "intake/PatternHelpers.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string_view>
 

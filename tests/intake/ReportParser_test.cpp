@@ -1,9 +1,7 @@
 #include "intake/ReportParser.h"
-
 #include "support/RecordDump.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <string_view>
 
@@ -111,15 +109,14 @@ TEST(ReportParser, ClassicHeader)
          "Нов.Москва", "9", "101", "7", "Д.Артаньян", "10.28.2026 14:03:21"},
         {"brackets in the planet name", "Сырьё на [RUS] Столица [9:94:12] (Игрок 'Лена') на 10-28 14:03:21\r\n",
          "[RUS] Столица", "9", "94", "12", "Лена", "10.28.2026 14:03:21"},
-        {"a bracket glued to the name", "Сырьё на База[1] [2:3:4] (Игрок 'Петя') на 10-28 14:03:21\r\n", "База[1]",
-         "2", "3", "4", "Петя", "10.28.2026 14:03:21"},
+        {"a bracket glued to the name", "Сырьё на База[1] [2:3:4] (Игрок 'Петя') на 10-28 14:03:21\r\n", "База[1]", "2",
+         "3", "4", "Петя", "10.28.2026 14:03:21"},
         {"no coordinates: the first bracket", "Сырьё на Луна [a :b: c] (Игрок 'Петя') на 10-28 14:03:21\r\n", "Луна",
          "a", "b", "c", "Петя", "10.28.2026 14:03:21"},
-        {"only spaces are trimmed", "Сырьё на \tКолония [1:2:3] (Игрок 'Вася\t') на 10-28 14:03:21\r\n",
-         "\tКолония", "1", "2", "3", "Вася\t", "10.28.2026 14:03:21"},
-        {"a December report in October is this year's",
-         "Сырьё на Колония [1:2:3] (Игрок 'Вася') на 12-31 23:00:00\r\n", "Колония", "1", "2", "3", "Вася",
-         "12.31.2025 23:00:00"},
+        {"only spaces are trimmed", "Сырьё на \tКолония [1:2:3] (Игрок 'Вася\t') на 10-28 14:03:21\r\n", "\tКолония",
+         "1", "2", "3", "Вася\t", "10.28.2026 14:03:21"},
+        {"a December report in October is this year's", "Сырьё на Колония [1:2:3] (Игрок 'Вася') на 12-31 23:00:00\r\n",
+         "Колония", "1", "2", "3", "Вася", "12.31.2025 23:00:00"},
     };
     for (const auto& c : cases)
         expectHeader(c, Layout::Classic);
@@ -128,8 +125,8 @@ TEST(ReportParser, ClassicHeader)
 TEST(ReportParser, RedesignHeader)
 {
     const HeaderCase cases[] = {
-        {"date right after the player", "Сырьё на Колония [1:234:5] (Игрок 'Вася') 10-28 14:03:21\r\n", "Колония",
-         "1", "234", "5", "Вася", "10.28.2026 14:03:21"},
+        {"date right after the player", "Сырьё на Колония [1:234:5] (Игрок 'Вася') 10-28 14:03:21\r\n", "Колония", "1",
+         "234", "5", "Вася", "10.28.2026 14:03:21"},
         {"\") \" is searched behind the nickname", "Сырьё на Ко) лония [1:2:3] (Игрок 'Ли) за') 10-07 22:11:03\r\n",
          "Ко) лония", "1", "2", "3", "Ли) за", "10.07.2026 22:11:03"},
         {"a classic header keeps the word before the date",
@@ -161,10 +158,9 @@ TEST(ReportParser, ReadsTheNumbersOfTheBody)
         {"heading absent", Layout::Classic, "металла:\t5\r\n", 75, "0"},
         {"lines ending in LF alone", Layout::Classic, "Флоты\nЛинкор\t2\n", 74, "1"},
         {"a missile is read but not costed", Layout::Classic, "Межпланетная ракета\t10\r\n", 37, "10"},
-        {"the label \"Сила атаки\" gives way to the computed value", Layout::Classic,
-         "Сила атаки\t5\r\nЛинкор\t2\r\n", 56, "120000"},
-        {"the label \"Сила обороны\" gives way to the computed value", Layout::Classic, "Сила обороны\t9\r\n", 57,
-         "0"},
+        {"the label \"Сила атаки\" gives way to the computed value", Layout::Classic, "Сила атаки\t5\r\nЛинкор\t2\r\n",
+         56, "120000"},
+        {"the label \"Сила обороны\" gives way to the computed value", Layout::Classic, "Сила обороны\t9\r\n", 57, "0"},
         {"redesign metal", Layout::Redesign, "Металл: 1.500.000 Кристалл:  800\r\n", 10, "1500000"},
         {"classic pattern on a redesign line", Layout::Classic, "Металл: 1.500.000 Кристалл:  800\r\n", 10, "0"},
         {"redesign crystal after two white-space characters", Layout::Redesign, "Кристалл: \u00a0800\r\n", 11, "800"},
@@ -172,10 +168,8 @@ TEST(ReportParser, ReadsTheNumbersOfTheBody)
         {"redesign energy at a line end of LF alone", Layout::Redesign, "Энергия:\t\t5.000\n", 13, "5000"},
         {"redesign number needs white space behind it", Layout::Redesign, "Дейтерий:\t300%\r\n", 12, "0"},
         {"redesign light fighter needs white space before", Layout::Redesign, "Лёгкий истребитель:150\r\n", 16, "0"},
-        {"redesign light fighter", Layout::Redesign, "Лёгкий истребитель\t150\tТяжёлый истребитель\t7\r\n", 16,
-         "150"},
-        {"redesign heavy fighter", Layout::Redesign, "Лёгкий истребитель\t150\tТяжёлый истребитель\t7\r\n", 17,
-         "7"},
+        {"redesign light fighter", Layout::Redesign, "Лёгкий истребитель\t150\tТяжёлый истребитель\t7\r\n", 16, "150"},
+        {"redesign heavy fighter", Layout::Redesign, "Лёгкий истребитель\t150\tТяжёлый истребитель\t7\r\n", 17, "7"},
         {"redesign shares the later rows", Layout::Redesign, "Линкор\t2\r\n", 19, "2"},
     };
     const std::string classicHeader = "Сырьё на Колония [1:2:3] (Игрок 'Вася') на 10-28 14:03:21\r\n";
@@ -193,8 +187,8 @@ TEST(ReportParser, ReadsTheNumbersOfTheBody)
 TEST(ReportParser, ParseLogOfOneReport)
 {
     const std::string body = "металла:\t1.250.000\tкристалла:\t2\r\nФлоты\r\nЛинкор\t2\r\nСила атаки\t77\r\n";
-    const ParseResult classic = ParsDoclad(
-        "Сырьё на Колония [1:234:5] (Игрок 'Вася') на 10-28 14:03:21\r\n" + body + kEnd, "3", {}, kNow);
+    const ParseResult classic =
+        ParsDoclad("Сырьё на Колония [1:234:5] (Игрок 'Вася') на 10-28 14:03:21\r\n" + body + kEnd, "3", {}, kNow);
     ASSERT_TRUE(classic.ok);
     // The log keeps the value read for "Сила атаки"; the record holds the computed one.
     EXPECT_EQ(classic.log, "3 Вселенная\n\rКолония 1 234 5 Вася --\rСырье 1250000 2 0 0\rФлот 0 0 0 0 0 2" + zeros(8) +
@@ -207,14 +201,15 @@ TEST(ReportParser, ParseLogOfOneReport)
         {{"фарм", "Вася"}}, kNow);
     ASSERT_TRUE(redesign.ok);
     EXPECT_EQ(redesign.log, "3 Новая Вселенная\n\rКолония 1 234 5 Вася фарм 10.28.2026 14:03:21\rСырье 1250000 0 0 0"
-                            "\rФлоты 0 0 0 0 0 2" + zeros(8) + "\rОборона 0" + zeros(9) + "\rПостройки 0" + zeros(19) +
-                                "\rИсследования 0" + zeros(15) + "\r 0 0 0 0");
+                            "\rФлоты 0 0 0 0 0 2" +
+                                zeros(8) + "\rОборона 0" + zeros(9) + "\rПостройки 0" + zeros(19) + "\rИсследования 0" +
+                                zeros(15) + "\r 0 0 0 0");
 }
 
 std::string smallReport(std::string_view planet, std::string_view galaxy)
 {
-    return "Сырьё на " + std::string(planet) + " [" + std::string(galaxy) + ":2:3] (Игрок 'Вася') на 10-28 14:03:21\r\n" +
-           "металла:\t" + std::string(galaxy) + "\r\n" + kEnd;
+    return "Сырьё на " + std::string(planet) + " [" + std::string(galaxy) +
+           ":2:3] (Игрок 'Вася') на 10-28 14:03:21\r\n" + "металла:\t" + std::string(galaxy) + "\r\n" + kEnd;
 }
 
 TEST(ReportParser, CountsAndCutsReportsByTheirMarkers)
@@ -232,18 +227,38 @@ TEST(ReportParser, CountsAndCutsReportsByTheirMarkers)
                                "шпионажа: 55 %\r\n";
     const Case cases[] = {
         {"empty text", "", 0, true, {}},
-        {"\"Сырье на \" with е is no start marker", "Сырье на Колония [1:2:3] (Игрок 'Вася') на 10-28 1:2:3\r\n" + kEnd,
-         0, true, {}},
-        {"two reports in text order", smallReport("Первая", "1") + smallReport("Вторая", "2"), 2, true,
+        {"\"Сырье на \" with е is no start marker",
+         "Сырье на Колония [1:2:3] (Игрок 'Вася') на 10-28 1:2:3\r\n" + kEnd,
+         0,
+         true,
+         {}},
+        {"two reports in text order",
+         smallReport("Первая", "1") + smallReport("Вторая", "2"),
+         2,
+         true,
          {"Первая", "Вторая"}},
-        {"a spy notice between reports is no report", smallReport("Первая", "1") + notice + smallReport("Вторая", "2"),
-         2, true, {"Первая", "Вторая"}},
-        {"the tail of a report before the first one is skipped", "Лёгкий лазер\t2\r\n" + kEnd + smallReport("Первая", "1"),
-         1, true, {"Первая"}},
-        {"the last report cut off", smallReport("Первая", "1") + "Сырьё на Вторая [2:2:3] (Игрок 'Вася')\r\n", 2,
-         false, {"Первая", ""}},
-        {"a report without its end takes the next one's end", "Сырьё на Первая [1:2:3] (Игрок 'Вася') на 10-28 "
-         "1:2:3\r\n" + smallReport("Вторая", "2"), 2, false, {"Первая", ""}},
+        {"a spy notice between reports is no report",
+         smallReport("Первая", "1") + notice + smallReport("Вторая", "2"),
+         2,
+         true,
+         {"Первая", "Вторая"}},
+        {"the tail of a report before the first one is skipped",
+         "Лёгкий лазер\t2\r\n" + kEnd + smallReport("Первая", "1"),
+         1,
+         true,
+         {"Первая"}},
+        {"the last report cut off",
+         smallReport("Первая", "1") + "Сырьё на Вторая [2:2:3] (Игрок 'Вася')\r\n",
+         2,
+         false,
+         {"Первая", ""}},
+        {"a report without its end takes the next one's end",
+         "Сырьё на Первая [1:2:3] (Игрок 'Вася') на 10-28 "
+         "1:2:3\r\n" +
+             smallReport("Вторая", "2"),
+         2,
+         false,
+         {"Первая", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,22 +291,27 @@ TEST(ReportParser, FailureKeepsWhatWasReadUpToIt)
     struct Case
     {
         const char* name;
-        std::string broken; // the header of the second of three reports
-        std::string log;    // what the second report added to the log
+        std::string broken;                           // the header of the second of three reports
+        std::string log;                              // what the second report added to the log
         std::vector<std::pair<int, const char*>> set; // fields of the failing record that hold a value
     };
     const Case cases[] = {
         {"no bracket", "Сырьё на База (Игрок 'Вася') на 10-28 14:03:21\r\n", "", {{78, "2"}}},
-        {"no apostrophes", "Сырьё на База [7:8:9] (Игрок Вася) на 10-28 14:03:21\r\n", "\n\rБаза 7 8 9",
+        {"no apostrophes",
+         "Сырьё на База [7:8:9] (Игрок Вася) на 10-28 14:03:21\r\n",
+         "\n\rБаза 7 8 9",
          {{78, "2"}, {9, "База"}, {1, "7"}, {2, "8"}, {3, "9"}}},
         // The cut for the system runs on to the colon of the time; then no "]" is left for the position.
-        {"one colon in the coordinates", "Сырьё на База [7:8] (Игрок 'Вася') на 10-28 14:03:21\r\n",
+        {"one colon in the coordinates",
+         "Сырьё на База [7:8] (Игрок 'Вася') на 10-28 14:03:21\r\n",
          "\n\rБаза 7 8] (Игрок 'Вася') на 10-28 14",
          {{78, "2"}, {9, "База"}, {1, "7"}, {2, "8] (Игрок 'Вася') на 10-28 14"}}},
-        {"no dash in the date", "Сырьё на База [7:8:9] (Игрок 'Вася') на 10.28 14:03:21\r\n",
+        {"no dash in the date",
+         "Сырьё на База [7:8:9] (Игрок 'Вася') на 10.28 14:03:21\r\n",
          "\n\rБаза 7 8 9 Вася --",
          {{78, "2"}, {9, "База"}, {1, "7"}, {2, "8"}, {3, "9"}, {6, "Вася"}, {4, "0"}, {7, "--"}, {8, "--"}}},
-        {"no line end behind the time", "Сырьё на База [7:8:9] (Игрок 'Вася') на 10-28 14:03:21 ",
+        {"no line end behind the time",
+         "Сырьё на База [7:8:9] (Игрок 'Вася') на 10-28 14:03:21 ",
          "\n\rБаза 7 8 9 Вася --",
          {{78, "2"}, {9, "База"}, {1, "7"}, {2, "8"}, {3, "9"}, {6, "Вася"}, {4, "0"}, {7, "--"}, {8, "--"}}},
     };
@@ -339,9 +359,9 @@ TEST(ReportParser, MarkOfThePlayer)
     const Case cases[] = {{"Вася", "фарм"}, {"вася", "друг"}, {"ВАСЯ", "--"}, {"Петя", "--"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nick);
-        const ParseResult r = ParsDoclad("Сырьё на База [1:2:3] (Игрок '" + std::string(c.nick) +
-                                             "') на 10-28 14:03:21\r\n" + kEnd,
-                                         "1", marks, kNow);
+        const ParseResult r =
+            ParsDoclad("Сырьё на База [1:2:3] (Игрок '" + std::string(c.nick) + "') на 10-28 14:03:21\r\n" + kEnd, "1",
+                       marks, kNow);
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(r.batch.records[0][Field::metka], c.mark);
     }

@@ -12,11 +12,20 @@ void appendEscaped(std::string& out, std::string_view text, bool breakAfterLf)
 {
     for (char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += breakAfterLf ? "\\n\n" : "\\n"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += breakAfterLf ? "\\n\n" : "\\n";
+            break;
+        default:
+            out += c;
         }
     }
 }
