@@ -1,0 +1,309 @@
+// The intake page driven as a user drives it: clipboard, the three buttons, the box, and what the
+// archive holds afterwards.
+#include "ui/pages/IntakePage.h"
+
+#include "storage/Connection.h"
+#include "support/TempDatabase.h"
+#include "ui/FakePorts.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace talvir::ui {
+namespace {
+
+using testing::FakeClipboard;
+using testing::FakeClock;
+using testing::FakePrompter;
+using testing::Shown;
+
+// One classic report; the date 05-06 reads the same whichever number is taken for the month.
+std::string classicReport(const std::string& planet, int system, const std::string& player, int metal)
+{
+    return "Сырьё на " + planet + " [1:" + std::to_string(system) + ":5] (Игрок '" + player +
+           "') на 05-06 14:03:21\r\n"
+           "металла: " +
+           std::to_string(metal) + " кристалла: 200 дейтерия: 30 энергии: 4\r\n"
+                                   "Флоты\r\nМалый транспорт 3\r\n"
+                                   "Шанс на защиту от шпионажа: 0 %\r\n";
+}
+
+// A report with the redesigned resource line under a header both parsers can cut.
+std::string redesignReport(const std::string& planet, const std::string& player, const std::string& metal)
+{
+    return "Сырьё на " + planet + " [2:40:6] (Игрок '" + player + "') на 05-06 14:03:21\r\n" + "Металл: " + metal +
+           " Кристалл:  200 Дейтерий: 30 Энергия:  4 \r\n" + "Шанс на защиту от шпионажа: 0 %\r\n";
+}
+
+std::string threeReports()
+{
+    return "Сообщения\r\n" + classicReport("Альфа", 101, "Вася", 1000) + classicReport("Бета", 102, "Петя", 2000) +
+           classicReport("Гамма", 103, "Коля Иванов", 3000) + "Конец страницы\r\n";
+}
+
+struct StoredRow
+{
+    std::string planet, player, uni, metal;
+    bool operator==(const StoredRow&) const = default;
+};
+
+std::vector<StoredRow> storedRows(const std::filesystem::path& file)
+{
+    auto db = storage::Connection::openExisting(file, true);
+    auto st = db.prepare("SELECT PlanetName, nic, Uni, Metal FROM planet ORDER BY ID");
+    std::vector<StoredRow> rows;
+    while (st.step())
+        rows.push_back({st.text(0), st.text(1), st.text(2), st.text(3)});
+    return rows;
+}
+
+class IntakePageTest : public ::testing::Test
+{
+protected:
+    IntakePageTest()
+    {
+        session.database = db.path();
+        session.universeNumber = QStringLiteral("3");
+        page.showReportFrame();
+        page.show();
+    }
+
+    QPushButton* buttonWithCaption(const QString& caption)
+    {
+        for (auto* b : page.findChildren<QPushButton*>())
+            if (b->text() == caption)
+                return b;
+        ADD_FAILURE() << "no button " << caption.toStdString();
+        return nullptr;
+    }
+    void click(const QString& caption)
+    {
+        if (auto* b = buttonWithCaption(caption)) {
+            EXPECT_TRUE(b->isVisible() && b->isEnabled()) << caption.toStdString();
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+    }
+    void paste(const std::string& page_)
+    {
+        clipboard.content = QString::fromStdString(page_);
+        click(QStringLiteral("Добавить доклад из буфера обмена"));
+    }
+    void parse() { click(QStringLiteral("Обработать докдад ")); }
+    void save() { click(QStringLiteral("Добавить все в базу данных")); }
+    QPlainTextEdit* box() { return page.findChild<QPlainTextEdit*>("RichTextBox1"); }
+
+    test::TempDatabase db;
+    FakePrompter prompter;
+    FakeClipboard clipboard;
+    FakeClock clock;
+    Ports ports{prompter, clipboard, clock};
+    Session session;
+    IntakePage page{session, ports};
+};
+
+TEST_F(IntakePageTest, ReportFrameShowsItsThreeButtonsAndHidesTheStatisticsFrame)
+{
+    auto* reports = page.findChild<QGroupBox*>("Frame40");
+    auto* statistics = page.findChild<QGroupBox*>("Frame23");
+    ASSERT_NE(reports, nullptr);
+    ASSERT_NE(statistics, nullptr);
+    EXPECT_EQ(reports->title(), QStringLiteral("Добавление докладов в базу данных"));
+    EXPECT_EQ(statistics->title(), QStringLiteral("Добавление альянсовой статистики"));
+    EXPECT_TRUE(reports->isVisibleTo(&page));
+    EXPECT_FALSE(statistics->isVisibleTo(&page));
+    for (const char* caption : {"Добавить доклад из буфера обмена", "Обработать докдад ", "Добавить все в базу данных"}) {
+        auto* b = buttonWithCaption(QString::fromUtf8(caption));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->parentWidget(), reports);
+    }
+
+    page.showStatisticsFrame();
+    EXPECT_FALSE(reports->isVisibleTo(&page));
+    EXPECT_TRUE(statistics->isVisibleTo(&page));
+    EXPECT_NE(statistics->findChild<QLineEdit*>("Text21"), nullptr);
+    for (const char* caption : {"Альянс", "Добавить статистику из буфера обмена", "Обработать статистику",
+                                "Добавить в базу данных"}) {
+        bool found = false;
+        for (auto* w : statistics->findChildren<QWidget*>())
+            found = found || w->property("text").toString() == QString::fromUtf8(caption);
+        EXPECT_TRUE(found) << caption;
+    }
+    // The statistics paste fills the same box.
+    clipboard.content = QStringLiteral("Игрок  1 [ТАГ] 10 (1) 5 (2)");
+    QTest::mouseClick(buttonWithCaption(QStringLiteral("Добавить статистику из буфера обмена")), Qt::LeftButton);
+    EXPECT_EQ(box()->toPlainText(), clipboard.content);
+}
+
+TEST_F(IntakePageTest, SavingRightAfterStartWritesNothingAndClearsTheBox)
+{
+    QTest::keyClicks(box(), QStringLiteral("typed by hand"));
+    save();
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(box()->toPlainText().isEmpty());
+    EXPECT_TRUE(storedRows(db.path()).empty());
+}
+
+TEST_F(IntakePageTest, PasteReplacesTheBoxWithTheClipboard)
+{
+    QTest::keyClicks(box(), QStringLiteral("typed"));
+    EXPECT_EQ(page.boxText(), QStringLiteral("typed"));
+    paste("первая страница");
+    paste("вторая страница");
+    EXPECT_EQ(box()->toPlainText(), QStringLiteral("вторая страница"));
+    paste("");
+    EXPECT_TRUE(box()->toPlainText().isEmpty());
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(IntakePageTest, ParseShowsTheLogAndSaveStoresTheBatchOnce)
+{
+    paste(threeReports());
+    parse();
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(session.batch.count, 3);
+    // The log's lone CRs show as line breaks; the box keeps them for the next parse.
+    const QString shown = box()->toPlainText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("3 Вселенная\n\nАльфа 1 101 5 Вася --\nСырье 1000 200 30 4\nФлот 3")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\nГамма 1 103 5 Коля Иванов --\n")));
+    EXPECT_FALSE(shown.contains(u'\r'));
+    EXPECT_TRUE(page.boxText().contains(QStringLiteral("\rСырье ")));
+    EXPECT_TRUE(storedRows(db.path()).empty()); // nothing is stored before the save
+
+    save();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].kind, Shown::Kind::Inform);
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Новые докдады добавлены [ 3 ]"));
+    EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Предупреждение"));
+    EXPECT_TRUE(box()->toPlainText().isEmpty());
+    EXPECT_EQ(session.batch.count, 0);
+    const std::vector<StoredRow> expected{
+        {"Альфа", "Вася", "3", "1000"}, {"Бета", "Петя", "3", "2000"}, {"Гамма", "Коля Иванов", "3", "3000"}};
+    EXPECT_EQ(storedRows(db.path()), expected);
+
+    save();
+    EXPECT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(storedRows(db.path()).size(), 3u);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(IntakePageTest, ParsingTwiceParsesTheLogIntoAnEmptyBatch)
+{
+    paste(threeReports());
+    parse();
+    ASSERT_EQ(session.batch.count, 3);
+    parse();
+    EXPECT_EQ(session.batch.count, 0);
+    EXPECT_EQ(box()->toPlainText(), QStringLiteral("3 Вселенная"));
+    save();
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(storedRows(db.path()).empty());
+}
+
+TEST_F(IntakePageTest, OnlyTheLastParsedPageIsStored)
+{
+    paste(threeReports());
+    parse();
+    paste(classicReport("Дельта", 200, "Маша", 7) + classicReport("Эпсилон", 201, "Даша", 8));
+    parse();
+    save();
+    const std::vector<StoredRow> expected{{"Дельта", "Маша", "3", "7"}, {"Эпсилон", "Даша", "3", "8"}};
+    EXPECT_EQ(storedRows(db.path()), expected);
+    EXPECT_EQ(prompter.texts().back(), QStringLiteral("Новые докдады добавлены [ 2 ]"));
+}
+
+TEST_F(IntakePageTest, TheRedesignCheckAtThePressDecidesTheParser)
+{
+    struct Case
+    {
+        const char* name;
+        bool redesign;
+        QString firstLine;
+        std::string metal;
+    };
+    const Case cases[] = {
+        {"classic", false, QStringLiteral("3 Вселенная"), "0"},
+        {"redesign", true, QStringLiteral("3 Новая Вселенная"), "1500000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.redesign = c.redesign;
+        paste(redesignReport("Омега", "Вова", "1.500.000"));
+        parse();
+        EXPECT_TRUE(prompter.shown.empty());
+        EXPECT_EQ(box()->toPlainText().section(u'\n', 0, 0), c.firstLine);
+        ASSERT_EQ(session.batch.count, 1);
+        EXPECT_EQ(session.batch.records[0][intake::Field::Metal], c.metal);
+    }
+}
+
+TEST_F(IntakePageTest, AFailedParseWarnsAndItsEmptyRecordsCannotBeStored)
+{
+    // Two start markers, one end marker: the second report is cut off and stays an empty record.
+    paste(classicReport("Альфа", 101, "Вася", 1000) + "Сырьё на Обрывок [1:");
+    parse();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Не удалось обработать доклад."));
+    EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Предупреждение"));
+    EXPECT_EQ(session.batch.count, 2);
+    EXPECT_TRUE(box()->toPlainText().startsWith(QStringLiteral("3 Вселенная\n\nАльфа")));
+
+    save();
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[1].text, QStringLiteral("Не удалось добавить доклад."));
+    EXPECT_EQ(prompter.shown[1].title, QStringLiteral("Предупреждение"));
+    EXPECT_TRUE(storedRows(db.path()).empty()); // not even the complete first report
+    EXPECT_TRUE(box()->toPlainText().isEmpty());
+    EXPECT_EQ(session.batch.count, 2); // kept as parsed
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(IntakePageTest, AFailedSaveKeepsTheBatchForARetry)
+{
+    paste(threeReports());
+    parse();
+    const auto away = db.directory() / "elsewhere.mdb";
+    std::filesystem::rename(db.path(), away);
+
+    save();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Не удалось добавить доклад."));
+    EXPECT_TRUE(box()->toPlainText().isEmpty());
+    EXPECT_EQ(session.batch.count, 3);
+
+    std::filesystem::rename(away, db.path());
+    save();
+    EXPECT_EQ(prompter.texts().back(), QStringLiteral("Новые докдады добавлены [ 3 ]"));
+    EXPECT_EQ(storedRows(db.path()).size(), 3u);
+    EXPECT_EQ(session.batch.count, 0);
+}
+
+TEST_F(IntakePageTest, TooManyReportsLeaveTheBoxAndTheBatchAsTheyWere)
+{
+    paste(threeReports());
+    parse();
+    std::string huge;
+    for (int i = 0; i < 32768; ++i)
+        huge += "Сырьё на ";
+    paste(huge);
+    parse();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Не удалось обработать доклад."));
+    EXPECT_EQ(page.boxText(), QString::fromStdString(huge));
+    EXPECT_EQ(session.batch.count, 3);
+    save();
+    EXPECT_EQ(storedRows(db.path()).size(), 3u);
+}
+
+} // namespace
+} // namespace talvir::ui
