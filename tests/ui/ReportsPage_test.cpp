@@ -1,0 +1,556 @@
+// The reports tab driven as a user drives it: choosing filters, "Выполнить", paging, the calendar panel
+// and the row buttons, checked by what the tab shows.
+#include "ui/pages/ReportsPage.h"
+
+#include "intake/ReportRecord.h"
+#include "storage/Stores.h"
+#include "support/TempDatabase.h"
+#include "ui/FakePorts.h"
+#include "ui/pages/ReportTableModel.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace talvir::ui {
+namespace {
+
+using testing::FakeClipboard;
+using testing::FakeClock;
+using testing::FakePrompter;
+using testing::Shown;
+
+const QColor kGreen(0, 255, 0);
+const QColor kRed(255, 0, 0);
+
+struct Report
+{
+    int galaxy = 1, system = 100, position = 5;
+    std::string name = "Планета", nickname = "Игрок", alliance = "", mark = "--";
+    std::string metal = "0", crystal = "0", deuterium = "0", energy = "0", fleet = "0", defence = "0";
+    bool moon = false;
+    std::string date = "10.08.2026 11:00:00"; // month first, as the parser composes it
+    int uni = 3;
+};
+
+intake::ReportRecord record(const Report& r)
+{
+    intake::ReportRecord rec;
+    for (int j = 1; j <= intake::kFieldCount; ++j)
+        rec.at(j) = "0";
+    using F = intake::Field;
+    rec[F::GalaxyID] = std::to_string(r.galaxy);
+    rec[F::SolarsystemID] = std::to_string(r.system);
+    rec[F::PlanetID] = std::to_string(r.position);
+    rec[F::Moon] = r.moon ? "1" : "0";
+    rec[F::date] = r.date;
+    rec[F::nic] = r.nickname;
+    rec[F::aliance] = r.alliance;
+    rec[F::metka] = r.mark;
+    rec[F::PlanetName] = r.name;
+    rec[F::Metal] = r.metal;
+    rec[F::Crystal] = r.crystal;
+    rec[F::Deuterium] = r.deuterium;
+    rec[F::Energy] = r.energy;
+    rec[F::AssaultPower] = r.fleet;
+    rec[F::DefencePower] = r.defence;
+    rec[F::Uni] = std::to_string(r.uni);
+    return rec;
+}
+
+class ReportsPageTest : public ::testing::Test
+{
+protected:
+    ReportsPageTest()
+    {
+        session.database = db.path();
+        session.universeNumber = QStringLiteral("3");
+        session.ownPlanets = {{"1", "100", "5", "Родина"}, {"2", "50", "7", "Колония"}};
+    }
+
+    void store(const std::vector<Report>& reports)
+    {
+        std::vector<intake::ReportRecord> records;
+        for (const auto& r : reports)
+            records.push_back(record(r));
+        storage::ReportStore(db.path()).saveBatch(records);
+    }
+
+    // The tab as start-up leaves it, at a height that gives pages of 51 rows.
+    ReportsPage& open(int height = 1800)
+    {
+        page = std::make_unique<ReportsPage>(session, ports);
+        page->resize(1400, height);
+        page->initialise();
+        page->onUniverseLoaded();
+        page->resetQuery();
+        page->show();
+        QApplication::processEvents();
+        return *page;
+    }
+
+    template <class T = QWidget>
+    T* find(const char* name)
+    {
+        T* w = page->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString text(const char* label) { return find<QLabel>(label)->text(); }
+    void choose(const char* combo, const QString& item)
+    {
+        QComboBox* c = find<QComboBox>(combo);
+        const int index = c->findText(item);
+        ASSERT_GE(index, 0) << combo << " has no " << item.toStdString();
+        c->setCurrentIndex(index);
+    }
+    // The usual selection: every coordinate, every time, no filter.
+    void chooseAll(const QString& sortKey = QStringLiteral("По времени"),
+                   const QString& direction = QStringLiteral("По убыванию"))
+    {
+        choose("Combo2", QStringLiteral("Все"));
+        choose("Combo3", QStringLiteral("Все"));
+        choose("Combo5", sortKey);
+        choose("Combo6", direction);
+    }
+    void press(const char* button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
+
+    QTableView* table() { return find<QTableView>("poletablizi"); }
+    int shownRows() { return table()->model()->rowCount(); }
+    QString cell(int slot, int column) { return table()->model()->index(slot, column).data().toString(); }
+    QColor colour(const char* button) { return find<QPushButton>(button)->palette().color(QPalette::Button); }
+    QColor buttonFace() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
+    QToolButton* rowButton(int slot, const char* name)
+    {
+        QWidget* bar = table()->indexWidget(table()->model()->index(slot, ReportTableModel::kButtons));
+        EXPECT_NE(bar, nullptr);
+        return bar ? bar->findChild<QToolButton*>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    test::TempDatabase db;
+    Session session;
+    FakePrompter prompter;
+    FakeClipboard clipboard;
+    FakeClock clock;
+    Ports ports{prompter, clipboard, clock};
+    std::unique_ptr<ReportsPage> page;
+};
+
+using M = ReportTableModel;
+
+TEST_F(ReportsPageTest, StartUpFillsTheListsAndLeavesPagingOff)
+{
+    open();
+    auto items = [&](const char* name) {
+        QStringList out;
+        QComboBox* c = find<QComboBox>(name);
+        for (int i = 0; i < c->count(); ++i)
+            out << c->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(items("Combo4"), QStringList({"Нет", "Игроки", "Метки"}));
+    EXPECT_EQ(find<QComboBox>("Combo4")->currentText(), "Нет");
+    EXPECT_EQ(items("Combo3"), QStringList({"Все", "Часы", "Минуты", "Дни", "Календарь"}));
+    EXPECT_EQ(items("Combo2"), QStringList({"Все", "По галактикам", "По системам", "По расстоянию"}));
+    EXPECT_EQ(items("Combo5"),
+              QStringList({"По расстоянию", "По времени", "По координатам", "По планетам", "По игрокам", "По Меткам",
+                           "По ресурсам", "По металлу", "По кристаллу", "По дейтерию", "По силе", "По флоту",
+                           "По обороне"}));
+    EXPECT_EQ(items("Combo6"), QStringList({"По возрастанию", "По убыванию"}));
+    EXPECT_EQ(items("Combo7"), QStringList({"[1:100:5] Родина", "[2:50:7] Колония"}));
+    EXPECT_EQ(text("universeCaption"), "3 Вселенная");
+
+    EXPECT_FALSE(find("Combo1")->isVisibleTo(page.get()));
+    EXPECT_FALSE(find("Frame3")->isVisibleTo(page.get()));
+    EXPECT_FALSE(find("Frame6")->isVisibleTo(page.get()));
+    for (const char* counter : {"LabelNachalo", "LabeKonez", "Label5"})
+        EXPECT_EQ(text(counter), "0") << counter;
+    for (const char* paging : {"Nextbtm", "Lastbtm"}) {
+        EXPECT_FALSE(find(paging)->isEnabled()) << paging;
+        EXPECT_EQ(colour(paging), buttonFace()) << paging;
+    }
+    EXPECT_EQ(find<QPushButton>("cmd")->text(), "Выполнить");
+    EXPECT_EQ(find<QPushButton>("Nextbtm")->text(), "След");
+    EXPECT_EQ(find<QPushButton>("Lastbtm")->text(), "Пред");
+}
+
+TEST_F(ReportsPageTest, RunShowsTheRowsWithCompactNumbersMoonMarkAndDistance)
+{
+    store({
+        {.system = 90, .name = "Дальняя", .nickname = "Борис", .metal = "999", .date = "10.08.2026 09:00:00"},
+        {.system = 100, .name = "Соседка", .nickname = "Анна", .metal = "368769779", .crystal = "1000",
+         .deuterium = "0", .energy = "123456789012345", .fleet = "25000", .defence = "7", .moon = true,
+         .date = "10.08.2026 11:30:00"},
+        {.galaxy = 3, .system = 1, .position = 1, .name = "Чужая", .date = "10.08.2026 10:00:00"},
+        {.name = "Другая вселенная", .uni = 4},
+    });
+    open();
+    chooseAll(QStringLiteral("По расстоянию"), QStringLiteral("По возрастанию"));
+    press("cmd");
+
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(find("Frame6")->isVisibleTo(page.get()));
+    EXPECT_EQ(text("Label5"), "3");
+    EXPECT_EQ(text("LabelNachalo"), "1");
+    EXPECT_EQ(text("LabeKonez"), "3");
+    ASSERT_EQ(shownRows(), 3);
+    // Ordered by the distance from [1:100:5]: 5, then 1750 (ten systems down), then 40000.
+    EXPECT_EQ(cell(0, M::kDistance), "5");
+    EXPECT_EQ(cell(1, M::kDistance), "1750");
+    EXPECT_EQ(cell(2, M::kDistance), "40000");
+
+    const QStringList first = {"1",       "Луна",    "5",   "1",       "100",     "5",
+                               "Соседка", "Анна",    "",    "--",      "",        "3 + [8]",
+                               "1 + [3]", "0",       "1 + [14]", "25000" /* 5 digits */, "7", "08.10.2026 11:30:00"};
+    for (int c = 0; c < M::kColumnCount; ++c) {
+        if (c == M::kFleet)
+            continue;
+        EXPECT_EQ(cell(0, c), first[c]) << "column " << c;
+    }
+    EXPECT_EQ(cell(0, M::kFleet), "2 + [4]");
+    EXPECT_EQ(cell(1, M::kNumber), "2");
+    EXPECT_EQ(cell(1, M::kMoon), "");
+    EXPECT_EQ(cell(1, M::kMetal), "999");
+    EXPECT_EQ(cell(2, M::kGalaxy), "3");
+
+    EXPECT_EQ(colour("cmd"), kRed);
+    EXPECT_FALSE(find("Nextbtm")->isEnabled());
+    EXPECT_FALSE(find("Lastbtm")->isEnabled());
+    EXPECT_TRUE(table()->isColumnHidden(M::kAlliance));
+
+    // Descending turns the order round.
+    choose("Combo6", QStringLiteral("По убыванию"));
+    press("cmd");
+    EXPECT_EQ(cell(0, M::kDistance), "40000");
+    EXPECT_EQ(cell(2, M::kDistance), "5");
+}
+
+TEST_F(ReportsPageTest, HeaderCaptionsStandOverTheirColumns)
+{
+    open();
+    QAbstractItemModel* m = table()->model();
+    auto header = [&](int c) { return m->headerData(c, Qt::Horizontal).toString(); };
+    EXPECT_EQ(header(M::kDistance), "Расстояние");
+    EXPECT_EQ(header(M::kGalaxy), "Координаты");
+    EXPECT_EQ(header(M::kSystem), "");
+    EXPECT_EQ(header(M::kPosition), "");
+    EXPECT_EQ(header(M::kPlanetName), "Название");
+    EXPECT_EQ(header(M::kNickname), "Ник");
+    EXPECT_EQ(header(M::kAlliance), "Альянс");
+    EXPECT_EQ(header(M::kMark), "Метка");
+    EXPECT_EQ(header(M::kButtons), "Кнопки управления информацией");
+    EXPECT_EQ(header(M::kMetal), "Металл");
+    EXPECT_EQ(header(M::kCrystal), "Кристалл");
+    EXPECT_EQ(header(M::kDeuterium), "Деитерий");
+    EXPECT_EQ(header(M::kEnergy), "Энергия");
+    EXPECT_EQ(header(M::kFleet), "Флот");
+    EXPECT_EQ(header(M::kDefence), "Оборона");
+    EXPECT_EQ(header(M::kDate), "Дата");
+}
+
+TEST_F(ReportsPageTest, VariableColumnsTakeTheLongestTextOfTheWholeResult)
+{
+    std::vector<Report> reports(60, Report{.nickname = "Ян"});
+    reports[59].nickname = "Двенадцатьбк"; // 12 characters, on the second page only
+    store(reports);
+    open();
+    chooseAll(QStringLiteral("По времени"), QStringLiteral("По возрастанию"));
+    press("cmd");
+    // W(12) = 1200 twips = 80 pixels, on the first page already.
+    EXPECT_EQ(table()->columnWidth(M::kNickname), 80);
+    press("Nextbtm");
+    EXPECT_EQ(table()->columnWidth(M::kNickname), 80);
+
+    store({{.nickname = "Ян", .uni = 5}});
+    session.universeNumber = QStringLiteral("5");
+    press("cmd");
+    EXPECT_EQ(table()->columnWidth(M::kNickname), 53); // W(2) = 800 twips
+}
+
+TEST_F(ReportsPageTest, PagingThrough120Rows)
+{
+    std::vector<Report> reports;
+    for (int i = 0; i < 120; ++i)
+        reports.push_back({.position = 1 + i % 15, .name = "П" + std::to_string(i + 1)});
+    store(reports);
+    open();
+    chooseAll(QStringLiteral("По времени"), QStringLiteral("По возрастанию"));
+    press("cmd");
+
+    auto counters = [&] { return std::pair(text("LabelNachalo"), text("LabeKonez")); };
+    using P = std::pair<QString, QString>;
+    EXPECT_EQ(text("Label5"), "120");
+    EXPECT_EQ(counters(), P("1", "51"));
+    EXPECT_EQ(shownRows(), 51);
+    EXPECT_EQ(cell(50, M::kNumber), "51");
+    EXPECT_TRUE(find("Nextbtm")->isEnabled());
+    EXPECT_EQ(colour("Nextbtm"), kGreen);
+    EXPECT_FALSE(find("Lastbtm")->isEnabled());
+    EXPECT_EQ(colour("Lastbtm"), buttonFace());
+
+    press("Nextbtm");
+    EXPECT_EQ(counters(), P("52", "102"));
+    EXPECT_EQ(cell(0, M::kNumber), "52");
+    EXPECT_EQ(page->rowOfSlot(0), 51);
+    EXPECT_TRUE(find("Lastbtm")->isEnabled());
+    EXPECT_EQ(colour("Lastbtm"), kGreen);
+
+    press("Nextbtm");
+    EXPECT_EQ(counters(), P("103", "120"));
+    EXPECT_EQ(shownRows(), 18);
+    EXPECT_EQ(cell(17, M::kNumber), "120");
+    EXPECT_FALSE(find("Nextbtm")->isEnabled());
+    EXPECT_EQ(colour("Nextbtm"), buttonFace());
+
+    press("Lastbtm");
+    EXPECT_EQ(counters(), P("52", "102"));
+    EXPECT_TRUE(find("Nextbtm")->isEnabled());
+    EXPECT_EQ(colour("Nextbtm"), kGreen);
+    press("Lastbtm");
+    EXPECT_EQ(counters(), P("1", "51"));
+    EXPECT_FALSE(find("Lastbtm")->isEnabled());
+
+    // A new run starts again at the first page.
+    press("Nextbtm");
+    press("cmd");
+    EXPECT_EQ(counters(), P("1", "51"));
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(ReportsPageTest, FiftyOneAndFiftyTwoRows)
+{
+    store(std::vector<Report>(51, Report{}));
+    open();
+    chooseAll();
+    press("cmd");
+    EXPECT_EQ(text("LabeKonez"), "51");
+    EXPECT_FALSE(find("Nextbtm")->isEnabled());
+    EXPECT_FALSE(find("Lastbtm")->isEnabled());
+
+    store({Report{}});
+    press("cmd");
+    EXPECT_EQ(text("LabeKonez"), "51");
+    press("Nextbtm");
+    EXPECT_EQ(text("LabelNachalo"), "52");
+    EXPECT_EQ(text("LabeKonez"), "52");
+    EXPECT_EQ(shownRows(), 1);
+    EXPECT_FALSE(find("Nextbtm")->isEnabled());
+    press("Lastbtm");
+    EXPECT_EQ(text("LabelNachalo"), "1");
+    EXPECT_EQ(text("LabeKonez"), "51");
+}
+
+TEST_F(ReportsPageTest, ResizingTheWindowChangesThePageSize)
+{
+    store(std::vector<Report>(120, Report{}));
+    open();
+    chooseAll();
+    press("cmd");
+    EXPECT_EQ(shownRows(), 51);
+
+    page->resize(1400, 600);
+    QApplication::processEvents();
+    press("Nextbtm");
+    const int rows = shownRows();
+    EXPECT_LT(rows, 51);
+    EXPECT_GT(rows, 0);
+    EXPECT_EQ(text("LabelNachalo"), "52");
+    EXPECT_EQ(text("LabeKonez"), QString::number(51 + rows));
+    // The shorter page fits the table without scrolling.
+    EXPECT_LE(rows * table()->verticalHeader()->defaultSectionSize(), table()->viewport()->height());
+}
+
+TEST_F(ReportsPageTest, NothingFoundShowsTheMessageAndHidesTheTable)
+{
+    store({{.uni = 4}});
+    open();
+    chooseAll();
+    press("cmd");
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].kind, Shown::Kind::Inform);
+    EXPECT_EQ(prompter.shown[0].text, "Не удалось обнаружить докладов.");
+    EXPECT_EQ(prompter.shown[0].title, "Предупреждение");
+    EXPECT_EQ(text("Label5"), "0");
+    EXPECT_FALSE(find("Frame6")->isVisibleTo(page.get()));
+    EXPECT_EQ(shownRows(), 0);
+    EXPECT_EQ(text("LabelNachalo"), "1");
+    EXPECT_EQ(text("LabeKonez"), "0");
+    EXPECT_EQ(colour("cmd"), kRed);
+    EXPECT_FALSE(find("Nextbtm")->isEnabled());
+}
+
+TEST_F(ReportsPageTest, NoOwnPlanetMeansEveryRunFails)
+{
+    store({Report{}});
+    session.ownPlanets.clear();
+    open();
+    EXPECT_EQ(find<QComboBox>("Combo7")->count(), 0);
+    chooseAll();
+    press("cmd");
+    ASSERT_EQ(prompter.texts(), std::vector<QString>({"Не удалось обнаружить докладов."}));
+    EXPECT_FALSE(find("Frame6")->isVisibleTo(page.get()));
+}
+
+TEST_F(ReportsPageTest, EveryChangeRebuildsTheDescriptionAndTurnsRunGreen)
+{
+    store({{.nickname = "Борис"}, {.nickname = "Анна"}});
+    open();
+    chooseAll();
+    EXPECT_EQ(text("Label7"),
+              "От планеты [1:100:5] Родина От координат 1:1:1 до 9:499:15  сортировка По времени По убыванию");
+    EXPECT_FALSE(find("Text4")->isVisibleTo(page.get()));
+    EXPECT_FALSE(find("Text5")->isVisibleTo(page.get()));
+    press("cmd");
+    EXPECT_EQ(colour("cmd"), kRed);
+
+    choose("Combo2", QStringLiteral("По расстоянию"));
+    EXPECT_EQ(colour("cmd"), kGreen);
+    EXPECT_TRUE(find("Text4")->isVisibleTo(page.get()));
+    QLineEdit* text4 = find<QLineEdit>("Text4");
+    text4->selectAll();
+    QTest::keyClicks(text4, "20001");
+    EXPECT_EQ(text("Label7"),
+              "От планеты [1:100:5] Родина С расстояние до 20001 сортировка По времени По убыванию");
+
+    press("cmd");
+    EXPECT_EQ(colour("cmd"), kRed);
+    // Emptying the box repairs it to "1" at once.
+    text4->setFocus();
+    text4->end(false);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(text4, Qt::Key_Backspace);
+    EXPECT_EQ(text4->text(), "1");
+    EXPECT_EQ(colour("cmd"), kGreen);
+    EXPECT_EQ(text("Label7"), "От планеты [1:100:5] Родина С расстояние до 1 сортировка По времени По убыванию");
+
+    choose("Combo7", QStringLiteral("[2:50:7] Колония"));
+    EXPECT_TRUE(text("Label7").startsWith("От планеты [2:50:7] Колония С расстояние до 1"));
+
+    // Letters in the hours box become "1".
+    choose("Combo3", QStringLiteral("Часы"));
+    EXPECT_TRUE(find("Text5")->isVisibleTo(page.get()));
+    QLineEdit* text5 = find<QLineEdit>("Text5");
+    text5->selectAll();
+    QTest::keyClicks(text5, "x");
+    EXPECT_EQ(text5->text(), "1");
+    EXPECT_TRUE(text("Label7").contains(" за время с 08.10.2026 11:00:00 по 08.10.2026 12:00:00"))
+        << text("Label7").toStdString();
+}
+
+TEST_F(ReportsPageTest, FilterKindFillsTheValueListAndNarrowsTheRun)
+{
+    store({{.nickname = "Борис"}, {.nickname = "Анна"}, {.nickname = "Анна"}, {.nickname = "Вера", .uni = 4}});
+    open();
+    chooseAll();
+    choose("Combo4", QStringLiteral("Игроки"));
+    QComboBox* values = find<QComboBox>("Combo1");
+    EXPECT_TRUE(values->isVisibleTo(page.get()));
+    ASSERT_EQ(values->count(), 2);
+    EXPECT_EQ(values->itemText(0), "Анна");
+    EXPECT_EQ(values->itemText(1), "Борис");
+
+    choose("Combo1", QStringLiteral("Анна"));
+    EXPECT_TRUE(text("Label7").endsWith(" из Игроки по Анна сортировка По времени По убыванию"))
+        << text("Label7").toStdString();
+    press("cmd");
+    EXPECT_EQ(text("Label5"), "2");
+    EXPECT_EQ(cell(0, M::kNickname), "Анна");
+
+    choose("Combo4", QStringLiteral("Нет"));
+    EXPECT_FALSE(values->isVisibleTo(page.get()));
+    EXPECT_EQ(values->currentText(), "");
+    press("cmd");
+    EXPECT_EQ(text("Label5"), "3");
+}
+
+TEST_F(ReportsPageTest, CalendarPanelWritesTheDayFirstDate)
+{
+    open();
+    chooseAll();
+    press("Command9");
+    EXPECT_EQ(find<QComboBox>("Combo3")->currentText(), "Календарь");
+    EXPECT_TRUE(find("Frame3")->isVisibleTo(page.get()));
+
+    find<QCalendarWidget>("Calendar1")->setSelectedDate(QDate(2009, 6, 27));
+    press("cmd");
+    press("Command11");
+    EXPECT_FALSE(find("Frame3")->isVisibleTo(page.get()));
+    EXPECT_EQ(find<QLineEdit>("Text5")->text(), "27/6/2009");
+    EXPECT_EQ(colour("cmd"), kGreen);
+    EXPECT_TRUE(text("Label7").contains(" за время с 27/6/2009 по 08.10.2026 12:00:00")) << text("Label7").toStdString();
+
+    press("Command9");
+    press("Command10");
+    EXPECT_FALSE(find("Frame3")->isVisibleTo(page.get()));
+    EXPECT_EQ(find<QComboBox>("Combo3")->currentText(), "Все");
+    EXPECT_FALSE(find("Text5")->isVisibleTo(page.get()));
+}
+
+TEST_F(ReportsPageTest, RowButtonsBringTheirTabsToTheFront)
+{
+    store({Report{}, Report{}});
+    open();
+    chooseAll();
+    press("cmd");
+    QSignalSpy tabs(page.get(), &ReportsPage::tabsRequested);
+
+    QToolButton* transport = rowButton(1, "CmdTransport");
+    ASSERT_NE(transport, nullptr);
+    EXPECT_EQ(transport->toolTip(), "Транспорт");
+    EXPECT_FALSE(transport->icon().isNull());
+    QTest::mouseClick(transport, Qt::LeftButton);
+    ASSERT_EQ(tabs.count(), 1);
+    EXPECT_EQ(tabs[0][0].value<QList<int>>(), QList<int>({0, 1, 2, 3}));
+    EXPECT_EQ(tabs[0][1].toInt(), 2);
+
+    QToolButton* statistics = rowButton(0, "CmdStatistika");
+    ASSERT_NE(statistics, nullptr);
+    EXPECT_EQ(statistics->toolTip(), "Статистика");
+    QTest::mouseClick(statistics, Qt::LeftButton);
+    ASSERT_EQ(tabs.count(), 2);
+    EXPECT_EQ(tabs[1][1].toInt(), 3);
+
+    // Marking a report and giving a mark are not there yet.
+    for (const char* name : {"CmdDoklad", "CmdMetka"}) {
+        QToolButton* b = rowButton(0, name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_FALSE(b->isEnabled()) << name;
+        EXPECT_FALSE(b->icon().isNull()) << name;
+    }
+    EXPECT_EQ(rowButton(0, "CmdDoklad")->toolTip(), "Отметить доклад");
+    EXPECT_EQ(rowButton(0, "CmdMetka")->toolTip(), "Метка");
+}
+
+TEST_F(ReportsPageTest, ChangeOfUniverseHidesTheTableAndRefillsThePlanets)
+{
+    store({Report{}});
+    open();
+    chooseAll();
+    press("cmd");
+    EXPECT_TRUE(find("Frame6")->isVisibleTo(page.get()));
+    session.universeNumber = QStringLiteral("7");
+    session.ownPlanets = {{"4", "4", "4", "Четвёртая"}};
+    page->onUniverseLoaded();
+    EXPECT_FALSE(find("Frame6")->isVisibleTo(page.get()));
+    EXPECT_EQ(text("universeCaption"), "7 Вселенная");
+    EXPECT_EQ(find<QComboBox>("Combo7")->currentText(), "[4:4:4] Четвёртая");
+}
+
+} // namespace
+} // namespace talvir::ui
