@@ -1,0 +1,235 @@
+// talvir-cli query: the report query of the reports tab from the command line. The options stand for the
+// filter controls; what is not given comes from the archive's settings row as at start-up ("Нет" for the
+// filter). The query is built, run and loaded exactly as "Выполнить" does it, with the one own planet --own.
+//
+//   talvir-cli query --db zartadb.mdb --uni 3 --own 1:100:5 --select all --sort metal
+//   От планеты [1:100:5]  От координат 1:1:1 до 9:499:15  сортировка По металлу По убыванию
+//   17<TAB>1750<TAB>1<TAB>90<TAB>5<TAB>Колония<TAB>Анна<TAB>--<TAB>368769779<TAB>...<TAB>03.02.2026 04:05:06
+#include "Command.h"
+#include "ParseInput.h"
+
+#include "browse/QueryBuilder.h"
+#include "browse/ResultSet.h"
+#include "storage/Database.h"
+#include "storage/Stores.h"
+#include "universe/Settings.h"
+
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+
+namespace talvir::cli {
+
+namespace {
+
+const char* const kName = "query";
+
+const std::map<std::string, std::string> kSelections{
+    {"all", "Все"}, {"galaxies", "По галактикам"}, {"systems", "По системам"}, {"distance", "По расстоянию"}};
+const std::map<std::string, std::string> kTimes{
+    {"all", "Все"}, {"hours", "Часы"}, {"minutes", "Минуты"}, {"days", "Дни"}, {"calendar", "Календарь"}};
+const std::map<std::string, std::string> kFilters{
+    {"none", "Нет"}, {"players", "Игроки"}, {"marks", "Метки"}, {"alliances", "Альянсы"}};
+const std::map<std::string, std::string> kSorts{
+    {"distance", "По расстоянию"}, {"time", "По времени"},     {"coordinates", "По координатам"},
+    {"planets", "По планетам"},    {"players", "По игрокам"},  {"marks", "По Меткам"},
+    {"resources", "По ресурсам"},  {"metal", "По металлу"},    {"crystal", "По кристаллу"},
+    {"deuterium", "По дейтерию"},  {"power", "По силе"},       {"fleet", "По флоту"},
+    {"defence", "По обороне"},     {"alliances", "По альянсам"}};
+const std::map<std::string, std::string> kDirections{{"ascending", "По возрастанию"}, {"descending", "По убыванию"}};
+
+// The columns printed per row: ID, distance, coordinates, planet, player, mark, resources, energy, fleet and
+// defence values, date.
+constexpr int kPrinted[] = {0, 78, 1, 2, 3, 9, 6, 8, 10, 11, 12, 13, 56, 57, 5};
+
+struct Options
+{
+    std::filesystem::path db;
+    std::string universe;
+    storage::OwnPlanetRow own;
+    bool haveOwn = false;
+    // Control texts given on the command line; the rest come from the settings row.
+    std::optional<std::string> selection, amount, time, timeAmount, filter, value, sort, direction;
+    std::optional<std::int16_t> offset;
+    DateTime now = localNow();
+};
+
+std::optional<std::string> choice(const std::map<std::string, std::string>& names, const std::string& name)
+{
+    const auto it = names.find(name);
+    if (it == names.end())
+        return std::nullopt;
+    return it->second;
+}
+
+bool readOwnPlanet(const std::string& text, storage::OwnPlanetRow& own)
+{
+    const auto first = text.find(':');
+    const auto second = first == std::string::npos ? first : text.find(':', first + 1);
+    if (second == std::string::npos || text.find(':', second + 1) != std::string::npos)
+        return false;
+    const std::string parts[] = {text.substr(0, first), text.substr(first + 1, second - first - 1),
+                                 text.substr(second + 1)};
+    for (const std::string& part : parts)
+        if (!universe::parseWholeInt16(part))
+            return false;
+    own = {std::to_string(*universe::parseWholeInt16(parts[0])), std::to_string(*universe::parseWholeInt16(parts[1])),
+           std::to_string(*universe::parseWholeInt16(parts[2])), ""};
+    return true;
+}
+
+// Reads "--name value" and "--name=value"; false on anything unknown, repeated or incomplete.
+bool readOptions(const std::vector<std::string>& args, Options& o)
+{
+    std::map<std::string, std::string> given;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        if (name.rfind("--", 0) != 0)
+            return false;
+        if (const auto eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+        } else {
+            if (i + 1 >= args.size())
+                return false;
+            value = args[++i];
+        }
+        if (!given.emplace(name.substr(2), value).second)
+            return false;
+    }
+    bool ok = true;
+    auto take = [&](const char* name) -> std::optional<std::string> {
+        const auto it = given.find(name);
+        if (it == given.end())
+            return std::nullopt;
+        std::string value = it->second;
+        given.erase(it);
+        return value;
+    };
+    auto pick = [&](const char* name, const std::map<std::string, std::string>& names) -> std::optional<std::string> {
+        const auto value = take(name);
+        if (!value)
+            return std::nullopt;
+        auto text = choice(names, *value);
+        ok = ok && text.has_value();
+        return text;
+    };
+
+    const auto db = take("db");
+    const auto uni = take("uni");
+    const auto own = take("own");
+    if (!db || db->empty() || !uni || !own)
+        return false;
+    o.db = *db;
+    const auto number = universe::parseWholeInt16(*uni);
+    if (!number || uni->find_first_not_of(" 0123456789") != std::string::npos)
+        return false;
+    o.universe = std::to_string(*number);
+    if (!readOwnPlanet(*own, o.own))
+        return false;
+    o.selection = pick("select", kSelections);
+    o.amount = take("amount");
+    o.time = pick("time", kTimes);
+    o.timeAmount = take("time-amount");
+    o.filter = pick("filter", kFilters);
+    o.value = take("value");
+    o.sort = pick("sort", kSorts);
+    o.direction = pick("direction", kDirections);
+    if (const auto offset = take("offset")) {
+        o.offset = universe::parseWholeInt16(*offset);
+        ok = ok && o.offset.has_value();
+    }
+    if (const auto now = take("now")) {
+        const auto parsed = DateTime::parseSql(*now);
+        ok = ok && parsed.has_value();
+        if (parsed)
+            o.now = *parsed;
+    }
+    return ok && given.empty();
+}
+
+int runQuery(const std::vector<std::string>& args)
+{
+    Options o;
+    if (!readOptions(args, o))
+        return usageError(kName);
+
+    // A query never creates an archive: a missing file is named and left missing.
+    std::error_code ec;
+    if (!std::filesystem::exists(o.db, ec)) {
+        std::cerr << "Файл базы данных \"" << o.db.string() << "\" не найден.\n";
+        return 2;
+    }
+    try {
+        const storage::DatabaseCheck check = storage::prepareDatabase(o.db);
+        if (!check.ok) {
+            std::cerr << check.message << "\n";
+            return 2;
+        }
+        const storage::SettingsRow settings = storage::SettingsStore(o.db).read().value_or(storage::SettingsRow{});
+        const universe::ReportDefaults defaults = universe::defaultsFromRow(settings);
+        auto at = [](const auto& list, int index) { return std::string(list.at(static_cast<std::size_t>(index))); };
+
+        browse::QueryControls controls;
+        controls.selectionMode = o.selection.value_or(at(universe::kSelectionModes, defaults.selectionIndex));
+        controls.selectionAmount = o.amount.value_or(defaults.selectionValue);
+        controls.timeMode = o.time.value_or(at(universe::kTimeModes, defaults.timeIndex));
+        controls.timeAmount = o.timeAmount.value_or(defaults.timeAmount);
+        controls.filterKind = o.filter.value_or("Нет");
+        controls.filterValue = controls.filterKind == "Нет" ? "" : o.value.value_or("");
+        controls.sortKey = o.sort.value_or(at(universe::kSortKeys, defaults.sortIndex));
+        controls.sortDirection = o.direction.value_or(at(universe::kSortDirections, defaults.directionIndex));
+        controls.ownPlanetText = "[" + o.own.galaxy + ":" + o.own.system + ":" + o.own.position + "] ";
+        controls.ownPlanetIndex = 0;
+
+        browse::QueryContext context;
+        context.ownPlanets = {o.own};
+        context.universe = o.universe;
+        context.hourOffset = o.offset.value_or(settings.hourOffset);
+        context.now = o.now;
+
+        // An empty or unreadable amount is taken as "1", as the window repairs it.
+        const browse::BuildResult built = browse::buildQuery(controls, context, browse::QueryState{});
+        std::cout << built.description << "\n";
+
+        const browse::LoadOutcome out = browse::loadResult(o.db, browse::statement(built.state), &context.ownPlanets[0],
+                                                           controls.sortKey, controls.sortDirection);
+        if (!out.ok) {
+            std::cout.flush();
+            std::cerr << "Не удалось обнаружить докладов.\n";
+            return 1;
+        }
+        std::string line;
+        for (std::size_t r = 0; r < out.rows.size(); ++r) {
+            line.clear();
+            for (std::size_t k = 0; k < std::size(kPrinted); ++k) {
+                if (k > 0)
+                    line += '\t';
+                line += out.rows.field(r, kPrinted[k]);
+            }
+            line += '\n';
+            std::cout << line;
+        }
+        std::cout.flush();
+        return 0;
+    } catch (const storage::Error& e) {
+        std::cerr << "Ошибка базы данных: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+const Registration kRegistration{
+    kName,
+    "query --db PATH --uni N --own G:S:P [--select all|galaxies|systems|distance] [--amount D] "
+    "[--time all|hours|minutes|days|calendar] [--time-amount T] [--offset H] "
+    "[--filter none|players|marks|alliances] [--value V] [--sort KEY] [--direction ascending|descending] "
+    "[--now \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"]\n"
+    "  KEY: distance, time, coordinates, planets, players, marks, resources, metal, crystal, deuterium, power, "
+    "fleet, defence, alliances",
+    runQuery};
+
+} // namespace
+
+} // namespace talvir::cli
