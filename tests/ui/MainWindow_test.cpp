@@ -1,0 +1,302 @@
+// The main window as the user finds it after start: the tabs and when they open, the menus and what their
+// items do, the help window, closing; and the splash window before it.
+#include "ui/MainWindow.h"
+
+#include "storage/Stores.h"
+#include "support/TempDatabase.h"
+#include "ui/FakePorts.h"
+#include "ui/HelpWindow.h"
+#include "ui/SplashWindow.h"
+#include "ui/pages/IntakePage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace talvir::ui {
+namespace {
+
+using testing::FakeClipboard;
+using testing::FakeClock;
+using testing::FakePrompter;
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void start()
+    {
+        window = std::make_unique<MainWindow>(db.path(), Ports{prompter, clipboard, clock});
+        window->show();
+    }
+    void addUniverse(const char* number, const char* redesign)
+    {
+        storage::UniverseStore(db.path()).insertUniverse({number, "1", "6", "4", "2", redesign},
+                                                         {{"1", "150", "7", "Родина"}});
+    }
+
+    QTabWidget* tabs() { return window->findChild<QTabWidget*>("SSTab1"); }
+    std::vector<int> enabledTabs()
+    {
+        std::vector<int> on;
+        for (int i = 0; i < tabs()->count(); ++i)
+            if (tabs()->isTabEnabled(i))
+                on.push_back(i);
+        return on;
+    }
+    void trigger(const char* name)
+    {
+        auto* action = window->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name;
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+    }
+    template <class W> W* find(const char* name)
+    {
+        W* w = window->findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    test::TempDatabase db;
+    FakePrompter prompter;
+    FakeClipboard clipboard;
+    FakeClock clock;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowTest, StartsOnTheUniverseTabAloneWithTheEightTabs)
+{
+    start();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Талвирия"));
+    ASSERT_NE(tabs(), nullptr);
+    const QStringList captions{"Доклады", "Отмеченные", "Транспорт", "Статистика",
+                               "Выбор",   "Добавление", "Настройки", "Вселенная"};
+    ASSERT_EQ(tabs()->count(), captions.size());
+    for (int i = 0; i < captions.size(); ++i)
+        EXPECT_EQ(tabs()->tabText(i), captions[i]) << i;
+    EXPECT_EQ(enabledTabs(), std::vector<int>{7});
+    EXPECT_EQ(tabs()->currentIndex(), 7);
+    // An empty archive asks for a first universe and offers its number box and the add button.
+    EXPECT_EQ(prompter.texts(), std::vector<QString>{QStringLiteral("Для начала работы добавьте новую вселенную!")});
+    EXPECT_TRUE(find<QWidget>("Text24")->isVisibleTo(window.get()));
+    EXPECT_TRUE(find<QPushButton>("addUniverseButton")->isVisibleTo(window.get()));
+    EXPECT_GE(window->width(), window->minimumWidth());
+    EXPECT_GT(window->minimumWidth(), 0);
+}
+
+TEST_F(MainWindowTest, MenusCarryTheirNamesAndTheUnavailableItemsAreGreyed)
+{
+    start();
+    struct Item
+    {
+        const char* menu;
+        const char* menuCaption;
+        const char* name;
+        const char* caption;
+        bool available;
+    };
+    const Item items[] = {
+        {"file", "Файл", "compactdb", "Сжатие базы данных", false},
+        {"file", "Файл", "OptimExit", "Сжатие и выход", false},
+        {"UniMenu", "Вселенная", "SelectUni", "Выбор вселенной", true},
+        {"UniMenu", "Вселенная", "ChangeUni", "Изменение вселенной", true},
+        {"UniMenu", "Вселенная", "NewUni", "Добавление вселенной", true},
+        {"UniMenu", "Вселенная", "DeleteUni", "Удаление вселенной", true},
+        {"View", "Просмотр", "ViewDoc", "Докдады", true},
+        {"View", "Просмотр", "ViewLog", "Логи боев", false},
+        {"View", "Просмотр", "ViewFal", "Сканы фаланги", false},
+        {"New", "Добавление", "NewDoc", "Добавить доклады", true},
+        {"New", "Добавление", "NewStat", "Добавить альянсовую статистику", false},
+        {"New", "Добавление", "NewLog", "Добавить лог боя", false},
+        {"New", "Добавление", "NewScan", "Добавить скан фаланги", false},
+        {"Calc", "Расчеты", "CalcFleetTime", "Время полета", true},
+        {"nastr", "Настройки", "nastrDoc", "Настройки докладов", true},
+        {"nastr", "Настройки", "TimePropities", "Настройка времени", true},
+        {"spravka", "Справка", "News", "О программе", true},
+    };
+    QStringList menuOrder;
+    for (QAction* a : window->menuBar()->actions())
+        menuOrder << a->text();
+    EXPECT_EQ(menuOrder,
+              (QStringList{"Файл", "Вселенная", "Просмотр", "Добавление", "Расчеты", "Настройки", "Справка"}));
+    for (const Item& it : items) {
+        SCOPED_TRACE(it.name);
+        auto* menu = window->menuBar()->findChild<QMenu*>(it.menu);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->title(), QString::fromUtf8(it.menuCaption));
+        QAction* found = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QLatin1String(it.name))
+                found = a;
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->text(), QString::fromUtf8(it.caption));
+        EXPECT_EQ(found->isEnabled(), it.available);
+        EXPECT_TRUE(found->isVisible());
+    }
+}
+
+TEST_F(MainWindowTest, MenuItemsSetTheTabs)
+{
+    addUniverse("3", "0");
+    start();
+    struct Case
+    {
+        const char* item;
+        std::vector<int> enabled;
+        int front;
+    };
+    const Case cases[] = {
+        {"ViewDoc", {0, 1, 2, 3}, 0},
+        {"CalcFleetTime", {0, 1, 2, 3}, 2},
+        {"NewDoc", {5}, 5},
+        {"SelectUni", {7}, 7},
+        {"CalcFleetTime", {0, 1, 2, 3}, 2},
+        {"ChangeUni", {7}, 7},
+        {"NewDoc", {5}, 5},
+        {"NewUni", {7}, 7},
+        {"ViewDoc", {0, 1, 2, 3}, 0},
+        {"DeleteUni", {7}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        trigger(c.item);
+        EXPECT_EQ(enabledTabs(), c.enabled);
+        EXPECT_EQ(tabs()->currentIndex(), c.front);
+    }
+    // The delete mode shows its own button; nothing was asked or deleted by switching.
+    EXPECT_TRUE(find<QPushButton>("deleteUniverseButton")->isVisibleTo(window.get()));
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(MainWindowTest, AddingReportsShowsTheReportFrameOnly)
+{
+    start();
+    trigger("NewDoc");
+    auto* reports = find<QGroupBox>("Frame40");
+    auto* statistics = find<QGroupBox>("Frame23");
+    ASSERT_TRUE(reports && statistics);
+    EXPECT_TRUE(reports->isVisible());
+    EXPECT_FALSE(statistics->isVisible());
+    // The statistics item stays unavailable; its page is still there to be switched to.
+    auto* stat = window->findChild<QAction*>("NewStat");
+    ASSERT_NE(stat, nullptr);
+    EXPECT_FALSE(stat->isEnabled());
+}
+
+TEST_F(MainWindowTest, SelectingAUniverseOpensTheReportTabsAndTheMenuLeadsBack)
+{
+    addUniverse("3", "0");
+    addUniverse("5", "1");
+    start();
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(window->session().universeNumber, QStringLiteral("3"));
+    // The reports tab shows the stored defaults before the user touches anything.
+    EXPECT_EQ(find<QComboBox>("Combo5")->currentText(), QStringLiteral("По времени"));
+    EXPECT_EQ(find<QComboBox>("Combo6")->currentText(), QStringLiteral("По убыванию"));
+    EXPECT_EQ(find<QComboBox>("Combo2")->currentText(), QStringLiteral("По расстоянию"));
+    EXPECT_EQ(find<QComboBox>("Combo3")->currentText(), QStringLiteral("Все"));
+    EXPECT_EQ(find<QComboBox>("Combo4")->currentText(), QStringLiteral("Нет"));
+    EXPECT_EQ(find<QComboBox>("Combo7")->currentText(), QStringLiteral("[1:150:7] Родина"));
+
+    auto* select = find<QPushButton>("selectUniverseButton");
+    ASSERT_NE(select, nullptr);
+    QTest::mouseClick(select, Qt::LeftButton);
+    EXPECT_EQ(enabledTabs(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(tabs()->currentIndex(), 0);
+    EXPECT_FALSE(tabs()->isTabEnabled(7));
+
+    trigger("SelectUni");
+    EXPECT_EQ(enabledTabs(), std::vector<int>{7});
+    EXPECT_EQ(tabs()->currentIndex(), 7);
+}
+
+TEST_F(MainWindowTest, TheRedesignCheckBoxAsItIsNowDecidesTheParser)
+{
+    addUniverse("3", "1");
+    start();
+    auto* redesign = find<QCheckBox>("Check1");
+    ASSERT_NE(redesign, nullptr);
+    ASSERT_TRUE(redesign->isChecked());
+    const auto firstLogLine = [&] {
+        trigger("NewDoc");
+        clipboard.content = QStringLiteral("нет докладов");
+        QTest::mouseClick(find<QPushButton>("PasteButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>("ParseButton"), Qt::LeftButton);
+        // The intake page's box, not the welcome text of the universe tab, which has the same name.
+        auto* box = find<IntakePage>("IntakePage")->findChild<QPlainTextEdit*>("RichTextBox1");
+        return box->toPlainText();
+    };
+    EXPECT_EQ(firstLogLine(), QStringLiteral("3 Новая Вселенная"));
+
+    // Cleared on the universe tab and not saved: the next parse is classic.
+    trigger("ChangeUni");
+    ASSERT_TRUE(redesign->isVisible());
+    QTest::mouseClick(redesign, Qt::LeftButton, {}, QPoint(6, redesign->height() / 2)); // on the box itself
+    ASSERT_FALSE(redesign->isChecked());
+    EXPECT_EQ(firstLogLine(), QStringLiteral("3 Вселенная"));
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(MainWindowTest, HelpOpensBesideTheWindowAndOutlivesTheDialogsAtClose)
+{
+    start();
+    trigger("News");
+    HelpWindow* help = window->helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isWindow());
+    EXPECT_EQ(help->windowModality(), Qt::NonModal);
+    EXPECT_TRUE(window->isEnabled());
+    trigger("News");
+    EXPECT_EQ(window->helpWindow(), help); // one help window, raised again
+
+    trigger("nastrDoc");
+    trigger("TimePropities");
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    // Closing the main window closes the settings dialogs; the help window is not among them.
+    QWidgetList stillShown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            stillShown << w;
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(stillShown, QWidgetList{help});
+}
+
+TEST(SplashWindow, ShowsItsPictureBorderlessForTwoSeconds)
+{
+    SplashWindow splash;
+    EXPECT_EQ(splash.picture().size(), QSize(500, 262));
+    EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(splash.size(), QSize(500, 262));
+    EXPECT_TRUE(splash.timer().isSingleShot());
+    EXPECT_EQ(splash.timer().interval(), 2000);
+    // The picture is drawn, not left blank: its corners and its middle differ.
+    const QImage image = splash.picture().toImage();
+    EXPECT_NE(image.pixel(5, 5), image.pixel(360, 150));
+
+    QSignalSpy timeUp(&splash, &SplashWindow::timeUp);
+    splash.start();
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_TRUE(splash.timer().isActive());
+    EXPECT_EQ(timeUp.count(), 0);
+    splash.onTimer();
+    EXPECT_EQ(timeUp.count(), 1);
+    EXPECT_FALSE(splash.timer().isActive());
+}
+
+} // namespace
+} // namespace talvir::ui
