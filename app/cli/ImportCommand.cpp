@@ -1,0 +1,141 @@
+// talvir-cli import: parses a message page as the intake page does, with the universe's marks from the
+// archive, and stores the whole batch in one transaction, as "Добавить все в базу данных" does.
+//
+//   talvir-cli import --db zartadb.mdb --uni 3 page.txt     exit 0, "Новые докдады добавлены [ 5 ]"
+//   a page the parser cannot read, or a value the archive refuses: exit 1, nothing stored
+#include "Command.h"
+#include "ParseInput.h"
+#include "common/Numbers.h"
+#include "intake/ReportParser.h"
+#include "storage/Database.h"
+#include "storage/Stores.h"
+
+#include <iostream>
+
+namespace talvir::cli {
+
+namespace {
+
+const char* const kName = "import";
+
+struct Options
+{
+    std::string database;
+    std::string universe;
+    intake::Layout layout = intake::Layout::Classic;
+    DateTime now = localNow();
+    std::string file; // empty: standard input
+};
+
+// The universe selector holds stored numbers: digits within 16 bits.
+bool isUniverseNumber(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && parseInt16(text);
+}
+
+// Reads "--name value" and "--name=value"; false on anything unknown, repeated or incomplete.
+bool readOptions(const std::vector<std::string>& args, Options& options)
+{
+    bool haveFile = false;
+    for (std::size_t i = 0; i < args.size(); ++i)
+    {
+        std::string arg = args[i];
+        std::string value;
+        if (arg.rfind("--", 0) == 0)
+        {
+            if (const auto eq = arg.find('='); eq != std::string::npos)
+            {
+                value = arg.substr(eq + 1);
+                arg.resize(eq);
+            }
+            else
+            {
+                if (i + 1 >= args.size())
+                    return false;
+                value = args[++i];
+            }
+            if (arg == "--db" && !value.empty() && options.database.empty())
+                options.database = value;
+            else if (arg == "--uni" && isUniverseNumber(value) && options.universe.empty())
+                options.universe = value;
+            else if (arg == "--layout" && layoutFromName(value))
+                options.layout = *layoutFromName(value);
+            else if (arg == "--now" && DateTime::parseSql(value))
+                options.now = *DateTime::parseSql(value);
+            else
+                return false;
+        }
+        else if (haveFile)
+            return false;
+        else
+        {
+            options.file = arg;
+            haveFile = true;
+        }
+    }
+    return !options.database.empty() && !options.universe.empty();
+}
+
+int runImport(const std::vector<std::string>& args)
+{
+    Options options;
+    if (!readOptions(args, options))
+        return usageError(kName);
+    // The page first: a mistyped file name leaves no new archive behind.
+    const InputText input = readInputText(options.file);
+    if (!input.ok)
+    {
+        std::cerr << input.error << "\n";
+        return 2;
+    }
+    const auto check = storage::prepareDatabase(options.database);
+    if (!check.ok)
+    {
+        std::cerr << check.message << "\n";
+        return 2;
+    }
+
+    const std::int64_t uni = std::stoll(options.universe);
+    intake::MarkList marks;
+    try
+    {
+        for (const auto& row : storage::MarkStore(options.database).loadMarks(uni))
+            marks.push_back({row.mark, row.nickname});
+    }
+    catch (const storage::Error&)
+    {
+        std::cerr << "Не удалось добавить доклад.\n";
+        return 1;
+    }
+
+    const intake::ParseResult result =
+        intake::parseReports(options.layout, input.text, options.universe, marks, options.now);
+    if (!result.log.empty())
+        std::cerr << result.log << "\n";
+    if (!result.ok)
+    {
+        std::cerr << "Не удалось обработать доклад.\n";
+        return 1;
+    }
+    try
+    {
+        storage::ReportStore(options.database).saveBatch(result.batch.records);
+    }
+    catch (const storage::Error&)
+    {
+        std::cerr << "Не удалось добавить доклад.\n";
+        return 1;
+    }
+    if (!result.batch.records.empty())
+        std::cout << "Новые докдады добавлены [ " << result.batch.records.size() << " ]\n";
+    return 0;
+}
+
+const Registration kRegistration{
+    kName,
+    "import --db PATH --uni N [--layout classic|redesign] [--now \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"] [FILE]",
+    runImport};
+
+} // namespace
+
+} // namespace talvir::cli

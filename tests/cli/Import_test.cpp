@@ -1,0 +1,250 @@
+// talvir-cli import, run as a user runs it: the built program on a temporary archive, a fixture page from a
+// file or standard input, its exit code, both output streams and what the archive then holds.
+#include "intake/ReportParser.h"
+#include "storage/ColumnValues.h"
+#include "storage/Connection.h"
+#include "storage/Stores.h"
+#include "support/RecordDump.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using talvir::intake::Field;
+using talvir::intake::ReportRecord;
+using talvir::test::TempDatabase;
+
+const char* const kClock = "2026-01-02 10:00:00";
+
+std::string shellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string dataFile(const std::string& name) { return std::string(TALVIR_TEST_DATA) + "/" + name; }
+
+struct CliRun
+{
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+// talvir-cli import with `args`; standard input from `stdinFile` (empty input when none).
+CliRun runImport(const std::vector<std::string>& args, const std::string& stdinFile = "/dev/null")
+{
+    TempDatabase scratch(TempDatabase::Missing);
+    const auto out = scratch.directory() / "out";
+    const auto err = scratch.directory() / "err";
+    std::string command = shellQuoted(TALVIR_CLI_PATH) + " import";
+    for (const auto& arg : args)
+        command += " " + shellQuoted(arg);
+    command += " <" + shellQuoted(stdinFile) + " >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string());
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
+}
+
+// The stored reports of a universe in ID order, as records of the texts the archive gives back.
+std::vector<ReportRecord> storedReports(const std::filesystem::path& db, int uni)
+{
+    auto c = talvir::storage::Connection::openExisting(db);
+    auto query = c.prepare("SELECT * FROM planet WHERE Uni = ?1 ORDER BY ID");
+    query.bind(1, std::int64_t{uni});
+    std::vector<ReportRecord> rows;
+    while (query.step())
+    {
+        ReportRecord r;
+        for (int j = 1; j <= talvir::intake::kFieldCount; ++j)
+            r.at(j) = query.text(j);
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// What the parser makes of the page, with field 5 as the archive holds it.
+std::vector<ReportRecord> expectedReports(const std::string& page, talvir::intake::Layout layout,
+                                          const std::string& uni, const talvir::intake::MarkList& marks = {})
+{
+    const auto result = talvir::intake::parseReports(layout, talvir::test::readTestData(page), uni, marks,
+                                                     *talvir::DateTime::parseSql(kClock));
+    EXPECT_TRUE(result.ok);
+    auto records = result.batch.records;
+    for (auto& r : records)
+        r[Field::date] = talvir::storage::reportDate(r[Field::date]).value_or("?");
+    return records;
+}
+
+std::string dump(const std::vector<ReportRecord>& records)
+{
+    std::string text;
+    for (const auto& r : records)
+        text += talvir::test::dumpRecord(r) + "--\n";
+    return text;
+}
+
+} // namespace
+
+TEST(ImportCommand, StoresTheParsedPageInANewArchive)
+{
+    const auto records = expectedReports("sample-page.txt", talvir::intake::Layout::Classic, "3");
+    ASSERT_EQ(records.size(), 4u);
+    const std::string expected = dump(records);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> input; // file argument, or empty for standard input
+        std::string stdinFile;
+    };
+    const Case cases[] = {
+        {"file with LF", {dataFile("sample-page.txt")}, "/dev/null"},
+        {"file with CRLF", {dataFile("sample-page-crlf.txt")}, "/dev/null"},
+        {"standard input", {}, dataFile("sample-page.txt")},
+        {"standard input as -", {"-"}, dataFile("sample-page-crlf.txt")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempDatabase db(TempDatabase::Missing);
+        std::vector<std::string> args{"--db", db.path().string(), "--uni", "3", "--now", kClock};
+        args.insert(args.end(), c.input.begin(), c.input.end());
+        const auto run = runImport(args, c.stdinFile);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, "Новые докдады добавлены [ 4 ]\n");
+        EXPECT_NE(run.err.find("3 Вселенная"), std::string::npos) << run.err; // the parse log
+        EXPECT_EQ(dump(storedReports(db.path(), 3)), expected);
+        EXPECT_TRUE(talvir::storage::SettingsStore(db.path()).read().has_value()); // created as the program does
+    }
+}
+
+TEST(ImportCommand, TakesMarksFromTheArchiveAndAddsToWhatIsThere)
+{
+    TempDatabase db;
+    talvir::storage::MarkStore(db.path()).giveMark(1, "Лена на Луне", "фарм 'A'", false);
+    talvir::storage::MarkStore(db.path()).giveMark(2, "Император", "чужая вселенная", false);
+    const std::vector<std::string> args{"--db", db.path().string(), "--uni=1", "--now=" + std::string(kClock)};
+
+    auto first = args;
+    first.push_back(dataFile("sample-page.txt"));
+    ASSERT_EQ(runImport(first).code, 0);
+    auto second = args;
+    second.insert(second.end(), {"--layout", "redesign", dataFile("redesign-page.txt")});
+    const auto run = runImport(second);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "Новые докдады добавлены [ 2 ]\n");
+
+    auto expected = expectedReports("sample-page.txt", talvir::intake::Layout::Classic, "1",
+                                    {{"фарм 'A'", "Лена на Луне"}});
+    ASSERT_EQ(expected[0][Field::metka], "фарм 'A'");
+    for (const auto& r : expectedReports("redesign-page.txt", talvir::intake::Layout::Redesign, "1",
+                                         {{"фарм 'A'", "Лена на Луне"}}))
+        expected.push_back(r);
+    EXPECT_EQ(dump(storedReports(db.path(), 1)), dump(expected));
+}
+
+TEST(ImportCommand, AFailedBatchStoresNothing)
+{
+    struct Case
+    {
+        const char* name;
+        const char* page;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"page the parser fails on", "partial-page.txt", "Не удалось обработать доклад.\n"},
+        {"date that does not exist", "import-bad-date.txt", "Не удалось добавить доклад.\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempDatabase db;
+        ASSERT_EQ(runImport({"--db", db.path().string(), "--uni", "1", dataFile("sample-page.txt")}).code, 0);
+        const auto run = runImport({"--db", db.path().string(), "--uni", "1", "--now", kClock, dataFile(c.page)});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.out, "");
+        ASSERT_GE(run.err.size(), std::string(c.message).size());
+        EXPECT_EQ(run.err.substr(run.err.size() - std::string(c.message).size()), c.message);
+        EXPECT_EQ(talvir::storage::ReportStore(db.path()).count(1), 4); // only the earlier page
+    }
+}
+
+TEST(ImportCommand, APageWithoutReportsSaysNothing)
+{
+    TempDatabase db;
+    TempDatabase page(TempDatabase::Missing);
+    page.writeRaw("Сообщения\nВходящие\tКорзина\n");
+    const auto run = runImport({"--db", db.path().string(), "--uni", "1", page.path().string()});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(talvir::storage::ReportStore(db.path()).count(1), 0);
+}
+
+TEST(ImportCommand, RefusesAForeignArchiveAndAMissingPage)
+{
+    TempDatabase foreign(TempDatabase::Missing);
+    foreign.writeRaw("не база данных\n");
+    auto run = runImport({"--db", foreign.path().string(), "--uni", "1", dataFile("sample-page.txt")});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("«" + foreign.path().string() + "» не является базой данных программы"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(foreign.readRaw(), "не база данных\n");
+
+    TempDatabase db(TempDatabase::Missing);
+    const std::string missing = (db.directory() / "нет такой страницы.txt").string();
+    run = runImport({"--db", db.path().string(), "--uni", "1", missing});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, "Не удалось открыть файл \"" + missing + "\".\n");
+    EXPECT_FALSE(std::filesystem::exists(db.path())); // a mistyped page leaves no archive behind
+}
+
+TEST(ImportCommand, WrongArgumentsShowTheUsage)
+{
+    TempDatabase db(TempDatabase::Missing);
+    const std::string path = db.path().string();
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--uni", "1"},
+        {"--db", path},
+        {"--db", path, "--uni"},
+        {"--db", path, "--uni", "x"},
+        {"--db", path, "--uni", "-1"},
+        {"--db", path, "--uni", "40000"},
+        {"--db", path, "--uni", "1", "--layout", "new"},
+        {"--db", path, "--uni", "1", "--now", "02.01.2026"},
+        {"--db", path, "--uni", "1", "--colour", "red"},
+        {"--db", path, "--uni", "1", "a.txt", "b.txt"},
+        {"--db", path, "--db", path, "--uni", "1"},
+    };
+    for (const auto& args : cases)
+    {
+        std::string joined;
+        for (const auto& a : args)
+            joined += a + " ";
+        SCOPED_TRACE(joined);
+        const auto run = runImport(args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.err.rfind("Использование: talvir-cli import --db PATH --uni N", 0), 0u) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(db.path()));
+    }
+}
