@@ -37,19 +37,14 @@ bool isUniverseNumber(const std::string& text)
 bool readOptions(const std::vector<std::string>& args, Options& options)
 {
     bool haveFile = false;
-    for (std::size_t i = 0; i < args.size(); ++i)
-    {
+    for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         std::string value;
-        if (arg.rfind("--", 0) == 0)
-        {
-            if (const auto eq = arg.find('='); eq != std::string::npos)
-            {
+        if (arg.rfind("--", 0) == 0) {
+            if (const auto eq = arg.find('='); eq != std::string::npos) {
                 value = arg.substr(eq + 1);
                 arg.resize(eq);
-            }
-            else
-            {
+            } else {
                 if (i + 1 >= args.size())
                     return false;
                 value = args[++i];
@@ -64,11 +59,9 @@ bool readOptions(const std::vector<std::string>& args, Options& options)
                 options.now = *DateTime::parseSql(value);
             else
                 return false;
-        }
-        else if (haveFile)
+        } else if (haveFile)
             return false;
-        else
-        {
+        else {
             options.file = arg;
             haveFile = true;
         }
@@ -83,27 +76,22 @@ int runImport(const std::vector<std::string>& args)
         return usageError(kName);
     // The page first: a mistyped file name leaves no new archive behind.
     const InputText input = readInputText(options.file);
-    if (!input.ok)
-    {
+    if (!input.ok) {
         std::cerr << input.error << "\n";
         return 2;
     }
     const auto check = storage::prepareDatabase(options.database);
-    if (!check.ok)
-    {
+    if (!check.ok) {
         std::cerr << check.message << "\n";
         return 2;
     }
 
     const std::int64_t uni = std::stoll(options.universe);
     intake::MarkList marks;
-    try
-    {
+    try {
         for (const auto& row : storage::MarkStore(options.database).loadMarks(uni))
             marks.push_back({row.mark, row.nickname});
-    }
-    catch (const storage::Error&)
-    {
+    } catch (const storage::Error&) {
         std::cerr << "Не удалось добавить доклад.\n";
         return 1;
     }
@@ -112,17 +100,13 @@ int runImport(const std::vector<std::string>& args)
         intake::parseReports(options.layout, input.text, options.universe, marks, options.now);
     if (!result.log.empty())
         std::cerr << result.log << "\n";
-    if (!result.ok)
-    {
+    if (!result.ok) {
         std::cerr << "Не удалось обработать доклад.\n";
         return 1;
     }
-    try
-    {
+    try {
         storage::ReportStore(options.database).saveBatch(result.batch.records);
-    }
-    catch (const storage::Error&)
-    {
+    } catch (const storage::Error&) {
         std::cerr << "Не удалось добавить доклад.\n";
         return 1;
     }
@@ -132,9 +116,7 @@ int runImport(const std::vector<std::string>& args)
 }
 
 const Registration kRegistration{
-    kName,
-    "import --db PATH --uni N [--layout classic|redesign] [--now \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"] [FILE]",
-    runImport};
+    kName, "import --db PATH --uni N [--layout classic|redesign] [--now \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"] [FILE]", runImport};
 
 } // namespace
 

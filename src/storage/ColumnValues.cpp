@@ -13,7 +13,10 @@ namespace {
 
 using intake::Field;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Reads 1..maxDigits digits at `pos`; moves `pos` past them.
 bool readDigits(std::string_view text, std::size_t& pos, std::size_t minDigits, std::size_t maxDigits, int& out)
@@ -40,8 +43,7 @@ bool expect(std::string_view text, std::size_t& pos, char c)
 
 ColumnKind reportColumnKind(int field)
 {
-    switch (static_cast<Field>(field))
-    {
+    switch (static_cast<Field>(field)) {
     case Field::date:
         return ColumnKind::Date;
     case Field::nic:
@@ -59,8 +61,7 @@ ColumnKind reportColumnKind(int field)
 
 const char* sqlType(ColumnKind kind)
 {
-    switch (kind)
-    {
+    switch (kind) {
     case ColumnKind::Integer:
         return "INTEGER";
     case ColumnKind::Real:
@@ -72,8 +73,7 @@ const char* sqlType(ColumnKind kind)
 
 std::optional<std::int64_t> wholeNumber(std::string_view text)
 {
-    if (!text.empty() && text.front() == '+')
-    {
+    if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
         if (!text.empty() && text.front() == '-')
             return std::nullopt;
@@ -102,9 +102,8 @@ std::optional<std::string> reportDate(std::string_view text)
     std::size_t pos = 0;
     int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
     const bool read = readDigits(text, pos, 1, 2, month) && expect(text, pos, '.') &&
-                      readDigits(text, pos, 1, 2, day) && expect(text, pos, '.') &&
-                      readDigits(text, pos, 4, 4, year) && expect(text, pos, ' ') &&
-                      readDigits(text, pos, 1, 2, hour) && expect(text, pos, ':') &&
+                      readDigits(text, pos, 1, 2, day) && expect(text, pos, '.') && readDigits(text, pos, 4, 4, year) &&
+                      expect(text, pos, ' ') && readDigits(text, pos, 1, 2, hour) && expect(text, pos, ':') &&
                       readDigits(text, pos, 2, 2, minute) && expect(text, pos, ':') &&
                       readDigits(text, pos, 2, 2, second) && pos == text.size();
     if (!read)
@@ -129,8 +128,7 @@ std::optional<std::int64_t> typedWholeNumber(std::string_view text)
 
 std::optional<Value> columnValue(ColumnKind kind, std::string_view text)
 {
-    switch (kind)
-    {
+    switch (kind) {
     case ColumnKind::Integer:
         if (const auto v = wholeNumber(text))
             return Value(*v);

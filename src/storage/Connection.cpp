@@ -27,12 +27,9 @@ sqlite3* openHandle(const std::filesystem::path& file, int flags)
     if (rc != SQLITE_OK)
         failOpen(db, rc, file);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    try
-    {
+    try {
         registerSqlFunctions(db);
-    }
-    catch (...)
-    {
+    } catch (...) {
         sqlite3_close(db);
         throw;
     }
@@ -64,8 +61,7 @@ Connection::Connection(Connection&& other) noexcept : m_db(std::exchange(other.m
 
 Connection& Connection::operator=(Connection&& other) noexcept
 {
-    if (this != &other)
-    {
+    if (this != &other) {
         sqlite3_close_v2(m_db);
         m_db = std::exchange(other.m_db, nullptr);
     }
@@ -83,8 +79,7 @@ void Connection::exec(std::string_view sql)
     const std::string text(sql);
     char* error = nullptr;
     const int rc = sqlite3_exec(m_db, text.c_str(), nullptr, nullptr, &error);
-    if (rc != SQLITE_OK)
-    {
+    if (rc != SQLITE_OK) {
         std::string message = error ? error : sqlite3_errmsg(m_db);
         sqlite3_free(error);
         throw Error(rc, message);
@@ -102,8 +97,14 @@ Statement Connection::prepare(std::string_view sql)
     return Statement(m_db, stmt);
 }
 
-std::int64_t Connection::changes() const { return sqlite3_changes64(m_db); }
+std::int64_t Connection::changes() const
+{
+    return sqlite3_changes64(m_db);
+}
 
-std::int64_t Connection::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+std::int64_t Connection::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
 
 } // namespace talvir::storage

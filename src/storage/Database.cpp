@@ -16,7 +16,10 @@ namespace {
 
 constexpr char kSqliteMagic[] = "SQLite format 3"; // followed by a NUL in the first 16 bytes
 
-std::string quoted(const std::filesystem::path& file) { return "«" + file.string() + "»"; }
+std::string quoted(const std::filesystem::path& file)
+{
+    return "«" + file.string() + "»";
+}
 
 DatabaseCheck refuse(std::string message)
 {
@@ -39,13 +42,10 @@ DatabaseCheck createDatabase(const std::filesystem::path& file)
     if (handle == nullptr)
         return refuse("Не удалось создать файл базы данных " + quoted(file) + ": " + std::strerror(errno) + ".");
     std::fclose(handle);
-    try
-    {
+    try {
         Connection db = Connection::openExisting(file);
         createSchema(db);
-    }
-    catch (const Error& e)
-    {
+    } catch (const Error& e) {
         std::error_code ignored;
         std::filesystem::remove(file, ignored);
         std::filesystem::remove(file.string() + "-journal", ignored);
@@ -62,12 +62,10 @@ DatabaseCheck createDatabase(const std::filesystem::path& file)
 // state, and looked at again.
 DatabaseCheck checkDatabase(const std::filesystem::path& file, bool mayRecover)
 {
-    for (bool readOnly : {true, false})
-    {
+    for (bool readOnly : {true, false}) {
         if (!readOnly && !mayRecover)
             break;
-        try
-        {
+        try {
             Connection db = Connection::openExisting(file, readOnly);
             if (const auto table = schemaMismatch(db))
                 return refuse("Файл " + quoted(file) + " не является базой данных программы: таблица «" + *table +
@@ -75,9 +73,7 @@ DatabaseCheck checkDatabase(const std::filesystem::path& file, bool mayRecover)
             DatabaseCheck check;
             check.ok = true;
             return check;
-        }
-        catch (const Error& e)
-        {
+        } catch (const Error& e) {
             const int primary = e.code() & 0xff;
             if (readOnly && (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN))
                 continue;
@@ -119,8 +115,8 @@ DatabaseCheck prepareDatabase(const std::filesystem::path& file)
         return refuse("Файл базы данных " + quoted(file) +
                       " пуст. Файл оставлен без изменений; удалите его, чтобы программа создала новую базу данных.");
     // The old archives in the Access (Jet) format carry their engine's name from byte 4 on.
-    if (size >= 19 && (std::memcmp(head + 4, "Standard Jet DB", 15) == 0 ||
-                       std::memcmp(head + 4, "Standard ACE DB", 15) == 0))
+    if (size >= 19 &&
+        (std::memcmp(head + 4, "Standard Jet DB", 15) == 0 || std::memcmp(head + 4, "Standard ACE DB", 15) == 0))
         return refuse("Файл " + quoted(file) +
                       " — архив старого формата (Access). Эта версия программы пока не читает такие архивы. "
                       "Файл оставлен без изменений.");

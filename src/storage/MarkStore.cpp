@@ -30,8 +30,7 @@ std::vector<MarkRow> MarkStore::loadMarks(std::int64_t uni) const
     return rows;
 }
 
-void MarkStore::giveMark(std::int64_t uni, const std::string& nickname, const std::string& mark,
-                         bool playerKnown) const
+void MarkStore::giveMark(std::int64_t uni, const std::string& nickname, const std::string& mark, bool playerKnown) const
 {
     Connection db = Connection::openExisting(m_file);
     Transaction tx(db);

@@ -1,7 +1,6 @@
+#include "common/DateTime.h"
 #include "storage/ColumnValues.h"
 #include "storage/Stores.h"
-
-#include "common/DateTime.h"
 
 #include <sqlite3.h>
 
@@ -12,8 +11,7 @@ namespace {
 std::string insertReportSql(const char* table)
 {
     std::string columns, parameters;
-    for (int j = 1; j <= intake::kFieldCount; ++j)
-    {
+    for (int j = 1; j <= intake::kFieldCount; ++j) {
         columns += (j > 1 ? ", \"" : "\"") + std::string(intake::columnName(j)) + "\"";
         parameters += (j > 1 ? ", ?" : "?") + std::to_string(j);
     }
@@ -22,8 +20,7 @@ std::string insertReportSql(const char* table)
 
 const char* columnSql(ReportStore::Column column)
 {
-    switch (column)
-    {
+    switch (column) {
     case ReportStore::Column::Alliance:
         return "aliance";
     case ReportStore::Column::Nickname:
@@ -41,10 +38,8 @@ void ReportStore::saveBatch(const std::vector<intake::ReportRecord>& records) co
     Connection db = Connection::openExisting(m_file);
     Transaction tx(db);
     Statement insert = db.prepare(insertReportSql("planet"));
-    for (std::size_t i = 0; i < records.size(); ++i)
-    {
-        for (int j = 1; j <= intake::kFieldCount; ++j)
-        {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        for (int j = 1; j <= intake::kFieldCount; ++j) {
             const std::string& text = records[i].at(j);
             const auto value = columnValue(reportColumnKind(j), text);
             if (!value)

@@ -32,7 +32,8 @@ std::vector<TableSpec> makeTables()
           {"HyperspaceDrive", "INTEGER", false},
           {"NewDesign", "INTEGER", false}}},
         {"meplanet", report},
-        {"metka", {{"Id", "INTEGER", true}, {"Metka", "TEXT", false}, {"Nic", "TEXT", false}, {"Uni", "INTEGER", false}}},
+        {"metka",
+         {{"Id", "INTEGER", true}, {"Metka", "TEXT", false}, {"Nic", "TEXT", false}, {"Uni", "INTEGER", false}}},
         {"Properties",
          {{"ID", "INTEGER", true},
           {"TimeUnit", "INTEGER", false},
@@ -48,8 +49,7 @@ std::vector<TableSpec> makeTables()
 std::string createTableSql(const TableSpec& table)
 {
     std::string sql = "CREATE TABLE " + table.name + " (";
-    for (std::size_t i = 0; i < table.columns.size(); ++i)
-    {
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
         const auto& c = table.columns[i];
         sql += (i ? ", " : "") + std::string("\"") + c.name + "\" " + c.type;
         // AUTOINCREMENT: a deleted report's ID is never handed to a later one, as the old autonumber keys.
@@ -99,24 +99,20 @@ void createSchema(Connection& db)
 
 std::optional<std::string> schemaMismatch(Connection& db)
 {
-    for (const auto& table : schemaTables())
-    {
+    for (const auto& table : schemaTables()) {
         // table_info has one row per column: cid, name, type, notnull, dflt_value, pk.
         Statement info = db.prepare("SELECT name, type, pk FROM pragma_table_info(?1)");
         info.bind(1, table.name);
         std::size_t i = 0;
         bool same = true;
-        while (info.step())
-        {
-            if (i >= table.columns.size())
-            {
+        while (info.step()) {
+            if (i >= table.columns.size()) {
                 same = false;
                 break;
             }
             const auto& want = table.columns[i++];
             if (lower(info.text(0)) != lower(want.name) || lower(info.text(1)) != lower(want.type) ||
-                (info.integer(2) != 0) != want.key)
-            {
+                (info.integer(2) != 0) != want.key) {
                 same = false;
                 break;
             }

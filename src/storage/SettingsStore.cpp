@@ -12,8 +12,7 @@ std::optional<SettingsRow> SettingsStore::read() const
     if (!query.step())
         return std::nullopt;
     std::int16_t values[7];
-    for (int i = 0; i < 7; ++i)
-    {
+    for (int i = 0; i < 7; ++i) {
         // Every setting is read as a signed 16-bit number; a value that is not one makes the row unreadable.
         const std::int64_t v = query.integer(i);
         if (query.isNull(i) || v < std::numeric_limits<std::int16_t>::min() ||

@@ -3,9 +3,8 @@
 #include "common/Distance.h"
 #include "storage/Connection.h"
 
-#include <unicode/ucol.h>
-
 #include <sqlite3.h>
+#include <unicode/ucol.h>
 
 #include <algorithm>
 #include <cstring>
@@ -18,10 +17,8 @@ namespace {
 void distanceFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     std::int64_t v[6];
-    for (int i = 0; i < argc && i < 6; ++i)
-    {
-        if (sqlite3_value_type(argv[i]) != SQLITE_INTEGER)
-        {
+    for (int i = 0; i < argc && i < 6; ++i) {
+        if (sqlite3_value_type(argv[i]) != SQLITE_INTEGER) {
             sqlite3_result_null(context);
             return;
         }
@@ -81,9 +78,8 @@ int compareRussian(std::string_view a, std::string_view b)
 
 void registerSqlFunctions(sqlite3* db)
 {
-    int rc = sqlite3_create_function_v2(db, "talvir_distance", 6,
-                                        SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                        distanceFunction, nullptr, nullptr, nullptr);
+    int rc = sqlite3_create_function_v2(db, "talvir_distance", 6, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                        nullptr, distanceFunction, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_collation_v2(db, "russian", SQLITE_UTF8, nullptr, collate, nullptr);
     if (rc != SQLITE_OK)

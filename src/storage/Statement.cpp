@@ -1,6 +1,5 @@
-#include "storage/Connection.h"
-
 #include "common/Numbers.h"
+#include "storage/Connection.h"
 
 #include <sqlite3.h>
 
@@ -15,8 +14,7 @@ Statement::Statement(Statement&& other) noexcept
 
 Statement& Statement::operator=(Statement&& other) noexcept
 {
-    if (this != &other)
-    {
+    if (this != &other) {
         sqlite3_finalize(m_stmt);
         m_db = std::exchange(other.m_db, nullptr);
         m_stmt = std::exchange(other.m_stmt, nullptr);
@@ -24,7 +22,10 @@ Statement& Statement::operator=(Statement&& other) noexcept
     return *this;
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
 
 void Statement::bind(int index, const Value& value)
 {
@@ -35,8 +36,7 @@ void Statement::bind(int index, const Value& value)
         rc = sqlite3_bind_int64(m_stmt, index, *i);
     else if (const auto* d = std::get_if<double>(&value))
         rc = sqlite3_bind_double(m_stmt, index, *d);
-    else
-    {
+    else {
         const auto& s = std::get<std::string>(value);
         rc = sqlite3_bind_text64(m_stmt, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
@@ -66,14 +66,19 @@ void Statement::reset()
     sqlite3_reset(m_stmt);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
 
-bool Statement::isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
 
 std::string Statement::text(int column) const
 {
-    switch (sqlite3_column_type(m_stmt, column))
-    {
+    switch (sqlite3_column_type(m_stmt, column)) {
     case SQLITE_NULL:
         return {};
     case SQLITE_INTEGER:
@@ -88,14 +93,19 @@ std::string Statement::text(int column) const
     }
 }
 
-std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+std::int64_t Statement::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
 
-double Statement::real(int column) const { return sqlite3_column_double(m_stmt, column); }
+double Statement::real(int column) const
+{
+    return sqlite3_column_double(m_stmt, column);
+}
 
 Value Statement::value(int column) const
 {
-    switch (sqlite3_column_type(m_stmt, column))
-    {
+    switch (sqlite3_column_type(m_stmt, column)) {
     case SQLITE_NULL:
         return std::monostate{};
     case SQLITE_INTEGER:

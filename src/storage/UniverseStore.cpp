@@ -44,18 +44,14 @@ void writeUniverse(Connection& db, const UniverseRow& universe, const std::vecto
     insertUni.step();
 
     std::string columns, parameters;
-    for (int j = 1; j <= intake::kFieldCount; ++j)
-    {
+    for (int j = 1; j <= intake::kFieldCount; ++j) {
         columns += (j > 1 ? ", \"" : "\"") + std::string(intake::columnName(j)) + "\"";
         parameters += (j > 1 ? ", ?" : "?") + std::to_string(j);
     }
     Statement insertPlanet = db.prepare("INSERT INTO meplanet (" + columns + ") VALUES (" + parameters + ")");
-    for (const auto& planet : planets)
-    {
-        for (int j = 1; j <= intake::kFieldCount; ++j)
-        {
-            switch (reportColumnKind(j))
-            {
+    for (const auto& planet : planets) {
+        for (int j = 1; j <= intake::kFieldCount; ++j) {
+            switch (reportColumnKind(j)) {
             case ColumnKind::Integer:
                 insertPlanet.bind(j, std::int64_t{0});
                 break;

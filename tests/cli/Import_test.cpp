@@ -7,14 +7,12 @@
 #include "support/RecordDump.h"
 #include "support/TempDatabase.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -41,7 +39,10 @@ std::string readFile(const std::filesystem::path& path)
     return bytes.str();
 }
 
-std::string dataFile(const std::string& name) { return std::string(TALVIR_TEST_DATA) + "/" + name; }
+std::string dataFile(const std::string& name)
+{
+    return std::string(TALVIR_TEST_DATA) + "/" + name;
+}
 
 struct CliRun
 {
@@ -71,8 +72,7 @@ std::vector<ReportRecord> storedReports(const std::filesystem::path& db, int uni
     auto query = c.prepare("SELECT * FROM planet WHERE Uni = ?1 ORDER BY ID");
     query.bind(1, std::int64_t{uni});
     std::vector<ReportRecord> rows;
-    while (query.step())
-    {
+    while (query.step()) {
         ReportRecord r;
         for (int j = 1; j <= talvir::intake::kFieldCount; ++j)
             r.at(j) = query.text(j);
@@ -121,8 +121,7 @@ TEST(ImportCommand, StoresTheParsedPageInANewArchive)
         {"standard input", {}, dataFile("sample-page.txt")},
         {"standard input as -", {"-"}, dataFile("sample-page-crlf.txt")},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDatabase db(TempDatabase::Missing);
         std::vector<std::string> args{"--db", db.path().string(), "--uni", "3", "--now", kClock};
@@ -152,11 +151,11 @@ TEST(ImportCommand, TakesMarksFromTheArchiveAndAddsToWhatIsThere)
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "Новые докдады добавлены [ 2 ]\n");
 
-    auto expected = expectedReports("sample-page.txt", talvir::intake::Layout::Classic, "1",
-                                    {{"фарм 'A'", "Лена на Луне"}});
+    auto expected =
+        expectedReports("sample-page.txt", talvir::intake::Layout::Classic, "1", {{"фарм 'A'", "Лена на Луне"}});
     ASSERT_EQ(expected[0][Field::metka], "фарм 'A'");
-    for (const auto& r : expectedReports("redesign-page.txt", talvir::intake::Layout::Redesign, "1",
-                                         {{"фарм 'A'", "Лена на Луне"}}))
+    for (const auto& r :
+         expectedReports("redesign-page.txt", talvir::intake::Layout::Redesign, "1", {{"фарм 'A'", "Лена на Луне"}}))
         expected.push_back(r);
     EXPECT_EQ(dump(storedReports(db.path(), 1)), dump(expected));
 }
@@ -173,8 +172,7 @@ TEST(ImportCommand, AFailedBatchStoresNothing)
         {"page the parser fails on", "partial-page.txt", "Не удалось обработать доклад.\n"},
         {"date that does not exist", "import-bad-date.txt", "Не удалось добавить доклад.\n"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDatabase db;
         ASSERT_EQ(runImport({"--db", db.path().string(), "--uni", "1", dataFile("sample-page.txt")}).code, 0);
@@ -205,8 +203,7 @@ TEST(ImportCommand, RefusesAForeignArchiveAndAMissingPage)
     auto run = runImport({"--db", foreign.path().string(), "--uni", "1", dataFile("sample-page.txt")});
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("«" + foreign.path().string() + "» не является базой данных программы"),
-              std::string::npos)
+    EXPECT_NE(run.err.find("«" + foreign.path().string() + "» не является базой данных программы"), std::string::npos)
         << run.err;
     EXPECT_EQ(foreign.readRaw(), "не база данных\n");
 
@@ -236,8 +233,7 @@ TEST(ImportCommand, WrongArgumentsShowTheUsage)
         {"--db", path, "--uni", "1", "a.txt", "b.txt"},
         {"--db", path, "--db", path, "--uni", "1"},
     };
-    for (const auto& args : cases)
-    {
+    for (const auto& args : cases) {
         std::string joined;
         for (const auto& a : args)
             joined += a + " ";

@@ -28,8 +28,7 @@ TEST(ColumnValues, TextsThatConvert)
         {"text as is", ColumnKind::Text, "О'Брайен ", std::string("О'Брайен ")},
         {"empty text", ColumnKind::Text, "", std::string()},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto value = columnValue(c.kind, c.input);
         ASSERT_TRUE(value.has_value());
@@ -67,8 +66,7 @@ TEST(ColumnValues, TextsThatFailTheWrite)
         {"two-digit year", ColumnKind::Date, "10.28.26 14:03:21"},
         {"trailing text", ColumnKind::Date, "10.28.2026 14:03:21 x"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(columnValue(c.kind, c.input).has_value());
     }

@@ -1,12 +1,10 @@
 #include "storage/Connection.h"
-
 #include "support/TempDatabase.h"
-
-#include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -67,24 +65,18 @@ TEST(Statement, ErrorsCarrySqliteCodes)
 {
     TempDatabase dir(TempDatabase::Missing);
     Connection db = scratch(dir);
-    try
-    {
+    try {
         db.prepare("SELECT nothing FROM nowhere");
         FAIL() << "prepare accepted a missing table";
-    }
-    catch (const Error& e)
-    {
+    } catch (const Error& e) {
         EXPECT_EQ(e.code(), SQLITE_ERROR);
     }
     Statement insert = db.prepare("INSERT INTO t (i) VALUES (?1)");
     insert.bind(1, std::string("letters")); // STRICT refuses a text in an INTEGER column
-    try
-    {
+    try {
         insert.step();
         FAIL() << "a STRICT INTEGER column took letters";
-    }
-    catch (const Error& e)
-    {
+    } catch (const Error& e) {
         EXPECT_EQ(e.code(), SQLITE_CONSTRAINT);
     }
     EXPECT_THROW(insert.bind(5, std::int64_t{1}), Error);
@@ -99,15 +91,12 @@ TEST(Transaction, RollsBackUnlessCommitted)
         db.exec("INSERT INTO t (i) VALUES (1)");
     }
     EXPECT_EQ(rows(db), 0);
-    try
-    {
+    try {
         Transaction tx(db);
         db.exec("INSERT INTO t (i) VALUES (1); INSERT INTO t (i) VALUES (2)");
         db.exec("INSERT INTO t (i) VALUES ('x')");
         tx.commit();
-    }
-    catch (const Error&)
-    {
+    } catch (const Error&) {
     }
     EXPECT_EQ(rows(db), 0);
     {
@@ -147,18 +136,13 @@ TEST(SqlFunctions, DistanceOfTheReportList)
         const char* expected;
     };
     const Case cases[] = {
-        {"same planet", "1, 11, 8, 1, 11, 8", "5"},
-        {"position up", "1, 11, 8, 1, 11, 10", "1010"},
-        {"position down", "1, 11, 8, 1, 11, 6", "990"},
-        {"system up", "1, 11, 8, 1, 12, 1", "2795"},
-        {"thirty systems down", "1, 40, 8, 1, 10, 1", "150"},
-        {"galaxy down", "3, 11, 8, 1, 400, 1", "40000"},
-        {"NULL argument", "1, 11, 8, NULL, 11, 8", ""},
-        {"fractional argument", "1, 11, 8, 1.5, 11, 8", ""},
+        {"same planet", "1, 11, 8, 1, 11, 8", "5"},           {"position up", "1, 11, 8, 1, 11, 10", "1010"},
+        {"position down", "1, 11, 8, 1, 11, 6", "990"},       {"system up", "1, 11, 8, 1, 12, 1", "2795"},
+        {"thirty systems down", "1, 40, 8, 1, 10, 1", "150"}, {"galaxy down", "3, 11, 8, 1, 400, 1", "40000"},
+        {"NULL argument", "1, 11, 8, NULL, 11, 8", ""},       {"fractional argument", "1, 11, 8, 1.5, 11, 8", ""},
         {"text argument", "1, 11, 8, '1', 11, 8", ""},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Statement st = db.prepare(std::string("SELECT talvir_distance(") + c.args + ")");
         ASSERT_TRUE(st.step());
@@ -171,8 +155,8 @@ TEST(SqlFunctions, RussianCollationIgnoresCaseAndPutsYoAfterYe)
     TempDatabase dir(TempDatabase::Missing);
     Connection db = scratch(dir);
     Statement insert = db.prepare("INSERT INTO t (s) VALUES (?1)");
-    for (const char* word : {"яблоко", "Ёлка", "ежевика", "Бвг", "абв", "Жук", "ёж", "Ель", "Я", "Zebra", "арбуз", "еж"})
-    {
+    for (const char* word :
+         {"яблоко", "Ёлка", "ежевика", "Бвг", "абв", "Жук", "ёж", "Ель", "Я", "Zebra", "арбуз", "еж"}) {
         insert.bind(1, std::string(word));
         insert.step();
         insert.reset();

@@ -1,12 +1,10 @@
-#include "storage/Database.h"
-
+#include "ReportFixture.h"
 #include "storage/Connection.h"
+#include "storage/Database.h"
 #include "storage/Stores.h"
 #include "support/TempDatabase.h"
-#include "ReportFixture.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 using namespace talvir::storage;
@@ -52,7 +50,8 @@ TEST(PrepareDatabase, CreatesAMissingFileWithTheTablesAndTheSettingsRow)
     EXPECT_EQ(queryCount(db.path(), "SELECT COUNT(*) FROM pragma_table_info('meplanet')"), 79);
     EXPECT_EQ(queryText(db.path(), "SELECT group_concat(name, ',') FROM pragma_table_info('uni')"),
               "ID,uni,Speed,JetDrive,ImpulseDrive,HyperspaceDrive,NewDesign");
-    EXPECT_EQ(queryText(db.path(), "SELECT group_concat(name, ',') FROM pragma_table_info('metka')"), "Id,Metka,Nic,Uni");
+    EXPECT_EQ(queryText(db.path(), "SELECT group_concat(name, ',') FROM pragma_table_info('metka')"),
+              "Id,Metka,Nic,Uni");
     // Column positions of the report tables: field j is column j after ID.
     EXPECT_EQ(queryText(db.path(), "SELECT name || ' ' || type FROM pragma_table_info('planet') WHERE cid = 5"),
               "date TEXT");
@@ -109,8 +108,7 @@ TEST(PrepareDatabase, RefusesForeignFilesAndLeavesThemUnchanged)
         {"a column renamed", alteredArchive("ALTER TABLE planet RENAME COLUMN nic TO nick"), "«planet»"},
         {"a column added", alteredArchive("ALTER TABLE uni ADD COLUMN Extra INTEGER"), "«uni»"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDatabase db(TempDatabase::Missing);
         db.writeRaw(c.content);

@@ -1,7 +1,6 @@
-#include "storage/Stores.h"
-
-#include "support/TempDatabase.h"
 #include "ReportFixture.h"
+#include "storage/Stores.h"
+#include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +30,9 @@ std::string reportMarks(const TempDatabase& db)
 TEST(MarkStore, GivesMarksWithApostrophesToTheRowAndEveryReport)
 {
     TempDatabase db;
-    ReportStore(db.path()).saveBatch({makeReport(1, "О'Нил", "10.28.2026 14:00:00"),
-                                      makeReport(1, "Вася", "10.28.2026 14:00:00"),
-                                      makeReport(1, "О'Нил", "10.28.2026 15:00:00"),
-                                      makeReport(2, "О'Нил", "10.28.2026 14:00:00")});
+    ReportStore(db.path()).saveBatch(
+        {makeReport(1, "О'Нил", "10.28.2026 14:00:00"), makeReport(1, "Вася", "10.28.2026 14:00:00"),
+         makeReport(1, "О'Нил", "10.28.2026 15:00:00"), makeReport(2, "О'Нил", "10.28.2026 14:00:00")});
     MarkStore marks(db.path());
     marks.giveMark(1, "О'Нил", "не 'трогать'", false);
     EXPECT_EQ(pairs(marks.loadMarks(1)), (std::vector<std::pair<std::string, std::string>>{{"не 'трогать'", "О'Нил"}}));
@@ -63,11 +61,11 @@ TEST(MarkStore, LoadsMarksInDescendingOrderWithEqualMarksTogether)
     marks.ensureDefaultMark(1, false);
     const auto rows = marks.loadMarks(1);
     EXPECT_EQ(pairs(rows), (std::vector<std::pair<std::string, std::string>>{{"фарм", "Аня"},
-                                                                              {"фарм", "Гена"},
-                                                                              {"Фарм", "Вова"},
-                                                                              {"Опасен", "Боря"},
-                                                                              {"ёлка", "Дима"},
-                                                                              {"--", "Метка по умолчанию"}}));
+                                                                             {"фарм", "Гена"},
+                                                                             {"Фарм", "Вова"},
+                                                                             {"Опасен", "Боря"},
+                                                                             {"ёлка", "Дима"},
+                                                                             {"--", "Метка по умолчанию"}}));
     EXPECT_LT(rows[0].id, rows[1].id);
     EXPECT_TRUE(marks.loadMarks(3).empty());
 }

@@ -1,7 +1,6 @@
-#include "storage/Stores.h"
-
-#include "support/TempDatabase.h"
 #include "ReportFixture.h"
+#include "storage/Stores.h"
+#include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +32,7 @@ TEST(ReportStore, StoresEveryFieldAtItsColumnPosition)
     ASSERT_TRUE(row.step());
     EXPECT_EQ(row.columnCount(), 79);
     EXPECT_EQ(row.text(0), "1");
-    for (int j = 1; j <= 78; ++j)
-    {
+    for (int j = 1; j <= 78; ++j) {
         SCOPED_TRACE(j);
         const std::string expected = j == 5 ? "2026-10-28 14:03:21" : r.at(j);
         EXPECT_EQ(row.text(j), expected);
@@ -60,8 +58,7 @@ TEST(ReportStore, ABatchIsStoredWholeOrNotAtAll)
         {"empty fleet value", Field::AssaultPower, ""},
         {"empty universe", Field::Uni, ""},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDatabase db;
         ReportStore store(db.path());
@@ -101,12 +98,11 @@ TEST(ReportStore, DistinctValuesInRussianOrderPerUniverse)
 {
     TempDatabase db;
     ReportStore store(db.path());
-    store.saveBatch({makeReport(1, "Яков", "10.28.2026 14:00:00", "фарм"),
-                     makeReport(1, "артём", "10.28.2026 14:00:00", "--"),
-                     makeReport(1, "Борис", "10.28.2026 14:00:00", "фарм"),
-                     makeReport(1, "Яков", "10.28.2026 14:00:01", "опасен"),
-                     makeReport(1, "Д'Артаньян", "10.28.2026 14:00:00", "--"),
-                     makeReport(2, "Алла", "10.28.2026 14:00:00", "чужая")});
+    store.saveBatch(
+        {makeReport(1, "Яков", "10.28.2026 14:00:00", "фарм"), makeReport(1, "артём", "10.28.2026 14:00:00", "--"),
+         makeReport(1, "Борис", "10.28.2026 14:00:00", "фарм"), makeReport(1, "Яков", "10.28.2026 14:00:01", "опасен"),
+         makeReport(1, "Д'Артаньян", "10.28.2026 14:00:00", "--"),
+         makeReport(2, "Алла", "10.28.2026 14:00:00", "чужая")});
     using Column = ReportStore::Column;
     EXPECT_EQ(store.distinctValues(Column::Nickname, 1),
               (std::vector<std::string>{"артём", "Борис", "Д'Артаньян", "Яков"}));
@@ -119,11 +115,10 @@ TEST(ReportStore, DeletesByUniverseAndAge)
 {
     TempDatabase db;
     ReportStore store(db.path());
-    store.saveBatch({makeReport(1, "двое суток", "10.26.2026 12:00:00"),
-                     makeReport(1, "сутки и секунда", "10.27.2026 11:59:59"),
-                     makeReport(1, "ровно сутки", "10.27.2026 12:00:00"),
-                     makeReport(1, "сегодня", "10.28.2026 11:00:00"),
-                     makeReport(2, "другая вселенная", "01.01.2020 00:00:00")});
+    store.saveBatch(
+        {makeReport(1, "двое суток", "10.26.2026 12:00:00"), makeReport(1, "сутки и секунда", "10.27.2026 11:59:59"),
+         makeReport(1, "ровно сутки", "10.27.2026 12:00:00"), makeReport(1, "сегодня", "10.28.2026 11:00:00"),
+         makeReport(2, "другая вселенная", "01.01.2020 00:00:00")});
     store.deleteOlderThan(1, 1, "2026-10-28 12:00:00");
     EXPECT_EQ(queryText(db.path(), "SELECT group_concat(nic, ',') FROM planet"),
               "ровно сутки,сегодня,другая вселенная");

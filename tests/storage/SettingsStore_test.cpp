@@ -1,5 +1,4 @@
 #include "storage/Stores.h"
-
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>

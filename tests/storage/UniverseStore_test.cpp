@@ -1,7 +1,6 @@
-#include "storage/Stores.h"
-
-#include "support/TempDatabase.h"
 #include "ReportFixture.h"
+#include "storage/Stores.h"
+#include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -98,8 +97,7 @@ TEST(UniverseStore, DeleteTouchesOnlyThatUniverseInAllFourTables)
 {
     TempDatabase db;
     UniverseStore store(db.path());
-    for (int uni : {1, 2})
-    {
+    for (int uni : {1, 2}) {
         store.insertUniverse(universe(std::to_string(uni)), kPlanets);
         ReportStore(db.path()).saveBatch({makeReport(uni, "Вася", "10.28.2026 14:03:21")});
         MarkStore(db.path()).giveMark(uni, "Вася", "фарм", false);

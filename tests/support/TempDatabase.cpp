@@ -16,8 +16,7 @@ std::filesystem::path freshDirectory()
     std::random_device seed;
     std::mt19937_64 random(seed());
     const auto base = std::filesystem::temp_directory_path();
-    for (int attempt = 0; attempt < 100; ++attempt)
-    {
+    for (int attempt = 0; attempt < 100; ++attempt) {
         auto dir = base / ("talvir-test-" + std::to_string(random()));
         // create_directory is false when the name is taken, so two tests never share a directory.
         if (std::filesystem::create_directory(dir))
@@ -27,11 +26,9 @@ std::filesystem::path freshDirectory()
 }
 } // namespace
 
-TempDatabase::TempDatabase(Kind kind)
-    : m_directory(freshDirectory()), m_path(m_directory / storage::kDatabaseFileName)
+TempDatabase::TempDatabase(Kind kind) : m_directory(freshDirectory()), m_path(m_directory / storage::kDatabaseFileName)
 {
-    if (kind == Prepared)
-    {
+    if (kind == Prepared) {
         const auto check = storage::prepareDatabase(m_path);
         if (!check.ok)
             throw std::runtime_error("temporary database not prepared: " + check.message);

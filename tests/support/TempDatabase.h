@@ -13,7 +13,7 @@ namespace talvir::test {
 
 class TempDatabase
 {
-public:
+  public:
     enum Kind { Prepared, Missing };
 
     explicit TempDatabase(Kind kind = Prepared);
@@ -29,7 +29,7 @@ public:
     // The whole content of path(), for byte-for-byte comparisons.
     std::string readRaw() const;
 
-private:
+  private:
     std::filesystem::path m_directory;
     std::filesystem::path m_path;
 };
