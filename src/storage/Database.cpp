@@ -63,8 +63,6 @@ DatabaseCheck createDatabase(const std::filesystem::path& file)
 DatabaseCheck checkDatabase(const std::filesystem::path& file, bool mayRecover)
 {
     for (bool readOnly : {true, false}) {
-        if (!readOnly && !mayRecover)
-            break;
         try {
             Connection db = Connection::openExisting(file, readOnly);
             if (const auto table = schemaMismatch(db))
@@ -75,7 +73,7 @@ DatabaseCheck checkDatabase(const std::filesystem::path& file, bool mayRecover)
             return check;
         } catch (const Error& e) {
             const int primary = e.code() & 0xff;
-            if (readOnly && (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN))
+            if (readOnly && mayRecover && (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN))
                 continue;
             if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
                 return refuse(foreignFile(file));
