@@ -4,10 +4,15 @@
 // and the welcome text box.
 //
 // Named controls carry their names as objectName: Text24 (number box), Combo8 (selector), Text26 (speed),
-// Check1 ("Новая вселенная"), RichTextBox1 (welcome text). Unnamed controls get descriptive names:
-// the grid boxes "gridGalaxy1".."gridGalaxy9", "gridSystem1".., "gridPlanet1".., "gridName1".."gridName9";
-// the level boxes "levelCombustion", "levelImpulse", "levelHyperspace"; the buttons "addUniverseButton",
-// "changeUniverseButton", "deleteUniverseButton", "selectUniverseButton".
+// Check1 ("Новая вселенная"). Unnamed controls get descriptive names: the grid boxes "gridGalaxy1".."gridGalaxy9",
+// "gridSystem1".., "gridPlanet1".., "gridName1".."gridName9"; the level boxes "jetDriveLevel" ("Реактивный"),
+// "impulseDriveLevel" ("Импульстный"), "hyperspaceDriveLevel" ("Гипер"); the buttons "addUniverseButton",
+// "changeUniverseButton", "deleteUniverseButton", "selectUniverseButton"; the welcome text box "welcomeText".
+//
+// The session follows the tab: universeNumber is the selector's text, universe the loaded entry (speed and
+// levels as loaded; box edits count once "Изменить настройки вселенной" stores them), ownPlanets every stored
+// own planet of it (the grid shows the first 9), redesign the check box at every toggle. With no universe
+// stored, the change, delete and select buttons do nothing.
 //
 //   UniversePage page(session, ports);
 //   page.fillWelcomeText();           // the welcome text in RichTextBox1
@@ -16,6 +21,7 @@
 //   // user types Text24 "5", row 5 "1" "11" "8" "Колония", presses add ->
 //   //   "Новая вселенная добавлена, и [ 1 ] планет."
 #include "ui/Session.h"
+#include "universe/UniverseRules.h"
 
 #include <QList>
 #include <QString>
@@ -45,6 +51,16 @@ signals:
 
 private:
     struct Controls;
+    void loadChosen();      // the selector's entry with its own planets into the tab and the session
+    void clearLoaded();     // the grid, the speed and level boxes and the session's universe, emptied
+    void showMode(bool numberBox, const QWidget* button);
+    void insertUniverse();  // UniInsert
+    void updateUniverse();  // UniUpdate
+    void deleteUniverse();  // unidelete
+    void selectUniverse();  // "Выбрать вселенную"
+    universe::UniverseForm readForm() const;
+    void showForm(const universe::UniverseForm& form);
+
     Session& m_session;
     Ports& m_ports;
     std::unique_ptr<Controls> m_ui;
