@@ -266,21 +266,29 @@ TEST_F(ReportsPageTest, HeaderCaptionsStandOverTheirColumns)
 
 TEST_F(ReportsPageTest, VariableColumnsTakeTheLongestTextOfTheWholeResult)
 {
+    const QString longest = QStringLiteral("ОченьДлинныйНикИгрока"); // 21 characters, on the second page only
     std::vector<Report> reports(60, Report{.nickname = "Ян"});
-    reports[59].nickname = "Двенадцатьбк"; // 12 characters, on the second page only
+    reports[59].nickname = longest.toStdString();
+    reports[59].date = "10.08.2026 11:59:00"; // the latest, so the last row in time order
     store(reports);
     open();
     chooseAll(QStringLiteral("По времени"), QStringLiteral("По возрастанию"));
     press("cmd");
-    // W(12) = 1200 twips = 80 pixels, on the first page already.
-    EXPECT_EQ(table()->columnWidth(M::kNickname), 80);
+    // At least W(21) = 2100 twips = 140 pixels, and wide enough for the name on the first page already.
+    const int width = table()->columnWidth(M::kNickname);
+    EXPECT_GE(width, 140);
+    EXPECT_GT(width, table()->fontMetrics().horizontalAdvance(longest));
     press("Nextbtm");
-    EXPECT_EQ(table()->columnWidth(M::kNickname), 80);
+    EXPECT_EQ(cell(8, M::kNickname), longest);
+    EXPECT_EQ(table()->columnWidth(M::kNickname), width);
 
+    // A short result: W(2) = 800 twips, 53 pixels.
     store({{.nickname = "Ян", .uni = 5}});
     session.universeNumber = QStringLiteral("5");
     press("cmd");
-    EXPECT_EQ(table()->columnWidth(M::kNickname), 53); // W(2) = 800 twips
+    EXPECT_EQ(table()->columnWidth(M::kNickname), 53);
+    // The date fits its column.
+    EXPECT_GT(table()->columnWidth(M::kDate), table()->fontMetrics().horizontalAdvance(cell(0, M::kDate)));
 }
 
 TEST_F(ReportsPageTest, PagingThrough120Rows)

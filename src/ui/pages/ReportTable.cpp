@@ -125,16 +125,43 @@ void ReportTable::showPage(const browse::ResultSet& rows, std::vector<std::int64
 {
     const int slotCount = static_cast<int>(rowRecord.size());
     m_model->setPage(&rows, std::move(rowRecord));
-    setColumnWidths(rows);
     for (int slot = 0; slot < slotCount; ++slot)
         m_view->setIndexWidget(m_model->index(slot, M::kButtons), makeButtons(slot));
+}
+
+void ReportTable::setResult(const browse::ResultSet& rows)
+{
+    setColumnWidths(rows);
 }
 
 void ReportTable::setColumnWidths(const browse::ResultSet& rows)
 {
     const QFontMetrics header = m_view->horizontalHeader()->fontMetrics();
+    const QFontMetrics cells = m_view->fontMetrics();
+    constexpr int kPadding = 10; // the cell's own margins
     auto captionWidth = [&](int column) {
         return header.horizontalAdvance(m_model->headerData(column, Qt::Horizontal).toString()) + 12;
+    };
+    auto widest = [&](int field) {
+        int most = 0;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const auto t = rows.field(r, field);
+            most = std::max(most, cells.horizontalAdvance(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()))));
+        }
+        return most + kPadding;
+    };
+    // The widest text a fixed column can hold.
+    auto sample = [&](int column) -> QString {
+        switch (column) {
+        case M::kNumber: return QStringLiteral("00000");
+        case M::kMoon: return QStringLiteral("Луна");
+        case M::kDistance: return QStringLiteral("000000");
+        case M::kGalaxy:
+        case M::kSystem:
+        case M::kPosition: return QStringLiteral("000");
+        case M::kDate: return QStringLiteral("00.00.0000 00:00:00");
+        default: return QStringLiteral("0 + [00]");
+        }
     };
     for (int c = 0; c < M::kColumnCount; ++c) {
         const ColumnTwips t = kTwips[c];
@@ -144,14 +171,14 @@ void ReportTable::setColumnWidths(const browse::ResultSet& rows)
                                              kButtonGapsTwips[3] + 100);
         } else if (t.width == 0) {
             const auto n = rows.size() == 0 ? std::size_t{0} : rows.maxTextLength(M::fieldOf(c));
-            width = pixels(browse::columnWidthTwips(n) + t.gap);
+            width = std::max(pixels(browse::columnWidthTwips(n) + t.gap), widest(M::fieldOf(c)));
         } else {
-            width = pixels(t.width + t.gap);
+            width = std::max(pixels(t.width + t.gap), cells.horizontalAdvance(sample(c)) + kPadding);
         }
         // A caption stays readable: the columns it stands over are widened to it when narrower.
         if (c >= M::kGalaxy && c <= M::kPosition)
             width = std::max(width, (captionWidth(M::kGalaxy) + 2) / 3);
-        else if (c != M::kButtons && c != M::kNumber && c != M::kMoon)
+        else if (c != M::kNumber && c != M::kMoon)
             width = std::max(width, captionWidth(c));
         m_view->setColumnWidth(c, width);
     }

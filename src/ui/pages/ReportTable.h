@@ -6,7 +6,10 @@
 //
 // Widths follow the designed twips at 15 twips per pixel, the gap before a cell added to its column;
 // a variable column is W(MaxTextLength) of its field over the whole result, so it stays on every page.
+// The designed widths counted on a smaller font than today's screens use, so a column is widened where
+// its longest text of the whole result (or, for a fixed column, its widest possible text) would not fit.
 //
+//   table.setResult(rows);                 // after every run: the column widths of this result
 //   table.showPage(rows, {0, 1, 2});       // three slots
 //   table.areaHeight() / table.rowHeight() // what the page size is computed from
 //   clicking CmdTransport of slot 1 emits rowButtonClicked(RowButton::Transport, 1)
@@ -35,6 +38,8 @@ class ReportTable : public QFrame
 public:
     explicit ReportTable(QWidget* parent = nullptr);
 
+    // Sizes the columns for a newly loaded result.
+    void setResult(const browse::ResultSet& rows);
     // Writes the page: slot i shows result row rowRecord[i]; `rows` must outlive the page.
     void showPage(const browse::ResultSet& rows, std::vector<std::int64_t> rowRecord);
     void clearPage();

@@ -263,6 +263,7 @@ void ReportsPage::run()
     m_table->show();
     build();
     load();
+    m_table->setResult(m_rows);
     m_pager.run(static_cast<std::int64_t>(m_rows.size()));
     render();
     pageLayout();
