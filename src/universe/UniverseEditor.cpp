@@ -50,8 +50,7 @@ Outcome UniverseEditor::add(UniverseForm& form) const
         return refused(kAddFailed);
     }
     return Outcome{Outcome::Kind::Done,
-                   "Новая вселенная добавлена, и [ " + std::to_string(entry->planets.size()) + " ] планет.",
-                   kWarning};
+                   "Новая вселенная добавлена, и [ " + std::to_string(entry->planets.size()) + " ] планет.", kWarning};
 }
 
 Outcome UniverseEditor::change(UniverseForm& form, const std::string& number, const Confirm& confirm) const

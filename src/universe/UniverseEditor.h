@@ -44,9 +44,9 @@ public:
     // Every stored own planet of universe `number` in grid order; nullopt when it cannot be read.
     std::optional<std::vector<storage::OwnPlanetRow>> loadOwnPlanets(const std::string& number) const;
 
-    Outcome add(UniverseForm& form) const;                                              // UniInsert
+    Outcome add(UniverseForm& form) const;                                                       // UniInsert
     Outcome change(UniverseForm& form, const std::string& number, const Confirm& confirm) const; // UniUpdate
-    Outcome remove(const std::string& number, const Confirm& confirm) const;           // unidelete
+    Outcome remove(const std::string& number, const Confirm& confirm) const;                     // unidelete
 
     // The (mark, nickname) pairs of universe `number` in the stored order (mark descending). A universe
     // without any mark row gets the default row "--" for the next load; a failure gives an empty list.

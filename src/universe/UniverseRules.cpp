@@ -22,8 +22,7 @@ bool keepNumber(std::string& box)
     return false;
 }
 
-UniverseEntry entryOf(const UniverseForm& form, const std::string& number,
-                      std::vector<storage::OwnPlanetRow> planets)
+UniverseEntry entryOf(const UniverseForm& form, const std::string& number, std::vector<storage::OwnPlanetRow> planets)
 {
     return UniverseEntry{storage::UniverseRow{number, form.speed, form.jetDrive, form.impulseDrive,
                                               form.hyperspaceDrive, form.redesign ? "1" : "0"},

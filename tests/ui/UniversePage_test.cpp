@@ -2,10 +2,9 @@
 // questions, and what the tab, the session, the messages and the archive show afterwards.
 #include "ui/pages/UniversePage.h"
 
+#include "FakePorts.h"
 #include "storage/Connection.h"
 #include "support/TempDatabase.h"
-
-#include "FakePorts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,7 +15,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -58,8 +56,7 @@ protected:
         page.show();
     }
 
-    template <class T = QLineEdit>
-    T* find(const QString& name)
+    template <class T = QLineEdit> T* find(const QString& name)
     {
         auto* w = page.findChild<T*>(name);
         EXPECT_NE(w, nullptr) << name.toStdString();
@@ -121,7 +118,10 @@ protected:
         return out;
     }
     std::vector<UniverseRow> universes() { return storage::UniverseStore(db.path()).loadUniverses(); }
-    std::vector<OwnPlanetRow> planets(std::int64_t uni) { return storage::UniverseStore(db.path()).loadOwnPlanets(uni); }
+    std::vector<OwnPlanetRow> planets(std::int64_t uni)
+    {
+        return storage::UniverseStore(db.path()).loadOwnPlanets(uni);
+    }
     void store(const UniverseRow& u, const std::vector<OwnPlanetRow>& p)
     {
         storage::UniverseStore(db.path()).insertUniverse(u, p);
@@ -335,7 +335,8 @@ TEST_F(UniversePageTest, DeleteOnlyOnOkAndThenShowsTheNextUniverse)
 {
     store({"3", "1", "6", "4", "2", "0"}, {{"1", "150", "7", "Родина"}});
     store({"4", "3", "1", "1", "1", "1"}, {{"2", "20", "2", "Четвёртая"}});
-    storage::Connection::open(db.path()).exec("INSERT INTO planet (Uni, nic, metka) VALUES (3, 'a', '--'), (4, 'b', '--')");
+    storage::Connection::open(db.path()).exec(
+        "INSERT INTO planet (Uni, nic, metka) VALUES (3, 'a', '--'), (4, 'b', '--')");
     page.uniLoad();
     page.enterMode(UniversePage::Mode::Delete);
     EXPECT_EQ(visibleButtons(), QStringList{kDeleteButton});
@@ -387,9 +388,14 @@ TEST_F(UniversePageTest, WithNoUniverseChangeDeleteAndSelectSwitchModeAndDoNothi
 {
     page.uniLoad();
     prompter.shown.clear();
-    struct Case { UniversePage::Mode mode; QString button; };
-    for (const Case& c : {Case{UniversePage::Mode::Change, kChangeButton}, Case{UniversePage::Mode::Delete, kDeleteButton},
-                          Case{UniversePage::Mode::Select, kSelectButton}}) {
+    struct Case
+    {
+        UniversePage::Mode mode;
+        QString button;
+    };
+    for (const Case& c :
+         {Case{UniversePage::Mode::Change, kChangeButton}, Case{UniversePage::Mode::Delete, kDeleteButton},
+          Case{UniversePage::Mode::Select, kSelectButton}}) {
         SCOPED_TRACE(c.button.toStdString());
         tabs.clear();
         page.enterMode(c.mode);
@@ -467,8 +473,9 @@ TEST_F(UniversePageTest, SelectOpensTheWorkingTabsWithTheUniversesMarks)
         "INSERT INTO metka (Metka, Nic, Uni) VALUES ('фарм', 'Враг', 3), ('ябеда', 'Сосед', 3), ('x', 'y', 4)");
     page.uniLoad();
     std::vector<std::string> order;
-    QObject::connect(&page, &UniversePage::tabsRequested, &page,
-                     [&](QList<int> enabled, int) { order.push_back(enabled == QList<int>{0, 1, 2, 3} ? "tabs" : "?"); });
+    QObject::connect(&page, &UniversePage::tabsRequested, &page, [&](QList<int> enabled, int) {
+        order.push_back(enabled == QList<int>{0, 1, 2, 3} ? "tabs" : "?");
+    });
     QObject::connect(&page, &UniversePage::universeSelected, &page, [&] {
         order.push_back("selected");
         EXPECT_EQ(session.marks, (intake::MarkList{{"ябеда", "Сосед"}, {"фарм", "Враг"}}));

@@ -1,10 +1,9 @@
 // The guide on the universe tab: its raw text as start-up writes it, and how the box shows its breaks.
 #include "ui/pages/WelcomeText.h"
 
+#include "FakePorts.h"
 #include "ui/Session.h"
 #include "ui/pages/UniversePage.h"
-
-#include "FakePorts.h"
 
 #include <QPlainTextEdit>
 
@@ -32,7 +31,8 @@ TEST(WelcomeText, RawTextHasFiftyLinesWithLfBeforeCr)
     // A trailing blank before the break stays.
     EXPECT_TRUE(text.contains(QStringLiteral("то так и писать '0' \n7)  После того как все добавлено жмем на "
                                              "кнопочку 'Добавить новую вселенную'\n\rПосле добавления")));
-    EXPECT_TRUE(text.contains(QStringLiteral("количество докладов.\n\rОбработка докладов.\n\rПосле добавления всех докладов")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("количество докладов.\n\rОбработка докладов.\n\rПосле добавления всех докладов")));
     EXPECT_TRUE(text.endsWith(QStringLiteral(
         "Сжатие базы данных\n\r"
         "При постоянной работе с программой база данных zartadb.mdb очень сильно увеличивается в размерах и "
@@ -47,14 +47,15 @@ TEST(WelcomeText, WrittenInSixPiecesAtTheSectionHeadings)
 {
     const QStringList pieces = WelcomeText::pieces();
     ASSERT_EQ(pieces.size(), 6);
-    struct Piece { int lines; const char16_t* start; };
+    struct Piece
+    {
+        int lines;
+        const char16_t* start;
+    };
     const Piece expected[] = {
-        {11, u"\t Вас приветствует"},
-        {8, u"После добавления вселенной сразу переходим"},
-        {13, u"Добавление докладов.\n\r"},
-        {12, u"Обработка докладов.\n\r"},
-        {3, u"Дополнительные настройки\n\r"},
-        {3, u"Сжатие базы данных\n\r"},
+        {11, u"\t Вас приветствует"},         {8, u"После добавления вселенной сразу переходим"},
+        {13, u"Добавление докладов.\n\r"},    {12, u"Обработка докладов.\n\r"},
+        {3, u"Дополнительные настройки\n\r"}, {3, u"Сжатие базы данных\n\r"},
     };
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
@@ -82,7 +83,8 @@ TEST(WelcomeText, TheBoxShowsEveryBreakAndLfCrAsAnEmptyLine)
     EXPECT_EQ(shown[1], QString());
     EXPECT_EQ(shown[4], QStringLiteral("Начало работы."));
     EXPECT_EQ(shown[5], QString());
-    EXPECT_EQ(shown[6], QStringLiteral("1)  Для начала создайте новую вселенную, в которой будут сохранятся ваши доклады."));
+    EXPECT_EQ(shown[6],
+              QStringLiteral("1)  Для начала создайте новую вселенную, в которой будут сохранятся ваши доклады."));
     EXPECT_EQ(shown[7], QStringLiteral("Количество вселенных в которых можно создать не ограниченно."));
     EXPECT_EQ(shown[65], QStringLiteral("Если произошла ошибка при сжатии данных, то данные можно всегда восстановить "
                                         "переименовав файл zartadb2.mdb в zartadb.mdb"));

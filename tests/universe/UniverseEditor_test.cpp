@@ -4,7 +4,6 @@
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -26,7 +25,10 @@ protected:
         return st.integer(0);
     }
     std::vector<UniverseRow> universes() { return storage::UniverseStore(db.path()).loadUniverses(); }
-    std::vector<OwnPlanetRow> planets(std::int64_t uni) { return storage::UniverseStore(db.path()).loadOwnPlanets(uni); }
+    std::vector<OwnPlanetRow> planets(std::int64_t uni)
+    {
+        return storage::UniverseStore(db.path()).loadOwnPlanets(uni);
+    }
 
     static UniverseForm form(const std::string& number)
     {
@@ -52,8 +54,14 @@ protected:
     test::TempDatabase db;
     UniverseEditor editor{db.path()};
     std::vector<std::string> questions;
-    Confirm yes = [this](const std::string& q) { questions.push_back(q); return true; };
-    Confirm no = [this](const std::string& q) { questions.push_back(q); return false; };
+    Confirm yes = [this](const std::string& q) {
+        questions.push_back(q);
+        return true;
+    };
+    Confirm no = [this](const std::string& q) {
+        questions.push_back(q);
+        return false;
+    };
 };
 
 TEST_F(UniverseEditorTest, AddWithOnlyRowFiveStoresOnePlanet)
@@ -99,7 +107,8 @@ TEST_F(UniverseEditorTest, AddingAnExistingNumberIsRefusedAndKeepsTheStoredOne)
 
 TEST_F(UniverseEditorTest, DatabaseFailureDuringAddLeavesNoUniverseRow)
 {
-    exec("CREATE TRIGGER fail AFTER INSERT ON meplanet WHEN NEW.PlanetName = 'Вторая' BEGIN SELECT RAISE(ABORT, 'x'); END");
+    exec("CREATE TRIGGER fail AFTER INSERT ON meplanet WHEN NEW.PlanetName = 'Вторая' BEGIN SELECT RAISE(ABORT, 'x'); "
+         "END");
     UniverseForm f = form("5");
     f.grid[0] = {"1", "1", "1", "Первая"};
     f.grid[1] = {"1", "1", "2", "Вторая"};

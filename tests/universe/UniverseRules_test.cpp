@@ -20,8 +20,12 @@ UniverseForm filledForm()
 
 TEST(UniverseRules, HoldsNumberTakesDecimalsWithBlanksAndSign)
 {
-    struct Case { const char* text; bool number; };
-    const Case cases[] = {{"5", true},    {" 5 ", true},  {"-3", true},   {"+2", true},  {"1.5", true},
+    struct Case
+    {
+        const char* text;
+        bool number;
+    };
+    const Case cases[] = {{"5", true},    {" 5 ", true},  {"-3", true},   {"+2", true},   {"1.5", true},
                           {"0", true},    {"", false},    {" ", false},   {"abc", false}, {"5a", false},
                           {"1 2", false}, {"1e5", false}, {"1,5", false}, {"-", false}};
     for (const auto& c : cases) {
@@ -48,12 +52,12 @@ TEST(UniverseRules, AddLeavesRejectedRowsAndKeepsTextsAsTyped)
 {
     UniverseForm f = filledForm();
     f.number = " 7 ";
-    f.grid[0] = {" 1", "2 ", "+3", "Родина"};       // accepted, stored as typed
-    f.grid[1] = {"", "2", "3", "Без галактики"};    // rejected: empty galaxy
-    f.grid[2] = {"x", "2", "3", "Буквы"};           // rejected: galaxy not a number
-    f.grid[3] = {"1", "2", "три", "Позиция"};       // rejected: position not a number
-    f.grid[5] = {"1", "2", "3", ""};                // rejected: no name
-    f.grid[6] = {"2", "300", "1.5", "Луна"};        // accepted: a fraction still reads as a number
+    f.grid[0] = {" 1", "2 ", "+3", "Родина"};    // accepted, stored as typed
+    f.grid[1] = {"", "2", "3", "Без галактики"}; // rejected: empty galaxy
+    f.grid[2] = {"x", "2", "3", "Буквы"};        // rejected: galaxy not a number
+    f.grid[3] = {"1", "2", "три", "Позиция"};    // rejected: position not a number
+    f.grid[5] = {"1", "2", "3", ""};             // rejected: no name
+    f.grid[6] = {"2", "300", "1.5", "Луна"};     // accepted: a fraction still reads as a number
     const UniverseForm before = f;
     const auto entry = checkForAdd(f);
     ASSERT_TRUE(entry);

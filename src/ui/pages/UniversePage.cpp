@@ -44,8 +44,14 @@ QPushButton* button(const char* name, const QString& caption, QWidget* parent)
     return b;
 }
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-std::string text(const QLineEdit* box) { return box->text().toStdString(); }
+QString qt(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+std::string text(const QLineEdit* box)
+{
+    return box->text().toStdString();
+}
 
 // Writes only a changed text, so a box the rules left alone keeps its cursor.
 void setText(QLineEdit* box, const std::string& value)
@@ -55,15 +61,33 @@ void setText(QLineEdit* box, const std::string& value)
         box->setText(shown);
 }
 
+using GridRow = std::array<QLineEdit*, 4>; // galaxy, system, position, name
+
+void showRow(const GridRow& boxes, const storage::OwnPlanetRow& planet)
+{
+    setText(boxes[0], planet.galaxy);
+    setText(boxes[1], planet.system);
+    setText(boxes[2], planet.position);
+    setText(boxes[3], planet.name);
+}
+
+// Shows an operation's message; true when it went through.
+bool report(Prompter& prompter, const universe::Outcome& outcome)
+{
+    if (!outcome.text.empty())
+        prompter.inform(qt(outcome.text), qt(outcome.title));
+    return outcome.kind == universe::Outcome::Kind::Done;
+}
+
 } // namespace
 
 struct UniversePage::Controls
 {
-    QLineEdit* number = nullptr;  // Text24
+    QLineEdit* number = nullptr;   // Text24
     QComboBox* selector = nullptr; // Combo8
-    QLineEdit* speed = nullptr;   // Text26
+    QLineEdit* speed = nullptr;    // Text26
     QCheckBox* redesign = nullptr; // Check1
-    std::array<std::array<QLineEdit*, 4>, universe::kGridRows> grid{}; // galaxy, system, position, name
+    std::array<GridRow, universe::kGridRows> grid{};
     QLineEdit* jetDrive = nullptr;
     QLineEdit* impulseDrive = nullptr;
     QLineEdit* hyperspaceDrive = nullptr;
@@ -222,7 +246,10 @@ void UniversePage::uniLoad()
         loadChosen();
     } else {
         // Nothing to show: the boxes and the session hold no universe, not the one just deleted.
-        clearLoaded();
+        clearBoxes();
+        m_session.universeNumber.clear();
+        m_session.universe = {};
+        m_session.ownPlanets.clear();
         emit universeLoaded();
         if (loaded)
             m_ports.prompter.inform(QStringLiteral("Для начала работы добавьте новую вселенную!"), QString());
@@ -244,11 +271,8 @@ void UniversePage::enterMode(Mode mode)
     switch (mode) {
     case Mode::Add:
         showMode(true, ui.add);
-        for (auto& row : ui.grid)
-            for (QLineEdit* box : row)
-                box->clear();
-        for (QLineEdit* box : {ui.number, ui.speed, ui.jetDrive, ui.impulseDrive, ui.hyperspaceDrive})
-            box->clear();
+        clearBoxes();
+        ui.number->clear();
         break;
     case Mode::Change:
         showMode(false, ui.change);
@@ -271,18 +295,14 @@ void UniversePage::showMode(bool numberBox, const QWidget* button)
         b->setVisible(b == button);
 }
 
-void UniversePage::clearLoaded()
+void UniversePage::clearBoxes()
 {
     Controls& ui = *m_ui;
-    // The whole grid, so no row typed for another universe passes for one of this universe's planets.
     for (auto& row : ui.grid)
         for (QLineEdit* box : row)
             box->clear();
     for (QLineEdit* box : {ui.speed, ui.jetDrive, ui.impulseDrive, ui.hyperspaceDrive})
         box->clear();
-    m_session.universeNumber.clear();
-    m_session.universe = {};
-    m_session.ownPlanets.clear();
 }
 
 void UniversePage::loadChosen()
@@ -293,18 +313,12 @@ void UniversePage::loadChosen()
         return;
     const storage::UniverseRow entry = ui.uniList[std::size_t(index)];
 
-    clearLoaded();
+    // The whole grid, so no row typed for another universe passes for one of this universe's planets.
+    clearBoxes();
     const auto planets = universe::UniverseEditor(m_session.database).loadOwnPlanets(entry.number);
-    if (planets) {
-        for (std::size_t k = 0; k < planets->size() && k < universe::kGridRows; ++k) {
-            const auto& p = (*planets)[k];
-            setText(ui.grid[k][0], p.galaxy);
-            setText(ui.grid[k][1], p.system);
-            setText(ui.grid[k][2], p.position);
-            setText(ui.grid[k][3], p.name);
-        }
-        m_session.ownPlanets = *planets;
-    }
+    m_session.ownPlanets = planets.value_or(std::vector<storage::OwnPlanetRow>{});
+    for (std::size_t k = 0; k < m_session.ownPlanets.size() && k < universe::kGridRows; ++k)
+        showRow(ui.grid[k], m_session.ownPlanets[k]);
     // The universe's own values come from its entry even when it has no own planet stored.
     setText(ui.speed, entry.speed);
     setText(ui.jetDrive, entry.jetDrive);
@@ -342,25 +356,9 @@ void UniversePage::showForm(const universe::UniverseForm& form)
     setText(ui.jetDrive, form.jetDrive);
     setText(ui.impulseDrive, form.impulseDrive);
     setText(ui.hyperspaceDrive, form.hyperspaceDrive);
-    for (std::size_t row = 0; row < universe::kGridRows; ++row) {
-        setText(ui.grid[row][0], form.grid[row].galaxy);
-        setText(ui.grid[row][1], form.grid[row].system);
-        setText(ui.grid[row][2], form.grid[row].position);
-        setText(ui.grid[row][3], form.grid[row].name);
-    }
+    for (std::size_t row = 0; row < universe::kGridRows; ++row)
+        showRow(ui.grid[row], form.grid[row]);
 }
-
-namespace {
-
-// Shows an operation's message; true when it went through.
-bool report(Prompter& prompter, const universe::Outcome& outcome)
-{
-    if (!outcome.text.empty())
-        prompter.inform(qt(outcome.text), qt(outcome.title));
-    return outcome.kind == universe::Outcome::Kind::Done;
-}
-
-} // namespace
 
 void UniversePage::insertUniverse()
 {

@@ -46,18 +46,18 @@ public:
 
 signals:
     void tabsRequested(QList<int> enabled, int front); // MainWindow applies it (enables exactly those tabs, fronts one)
-    void universeLoaded();   // "Load the chosen universe" ran: session.universeNumber/universe/ownPlanets are new
+    void universeLoaded(); // "Load the chosen universe" ran: session.universeNumber/universe/ownPlanets are new
     void universeSelected(); // "Выбрать вселенную" pressed (after tabsRequested({0,1,2,3},0)); session.marks loaded
 
 private:
     struct Controls;
-    void loadChosen();      // the selector's entry with its own planets into the tab and the session
-    void clearLoaded();     // the grid, the speed and level boxes and the session's universe, emptied
+    void loadChosen(); // the selector's entry with its own planets into the tab and the session
+    void clearBoxes(); // the grid, the speed box and the level boxes, emptied
     void showMode(bool numberBox, const QWidget* button);
-    void insertUniverse();  // UniInsert
-    void updateUniverse();  // UniUpdate
-    void deleteUniverse();  // unidelete
-    void selectUniverse();  // "Выбрать вселенную"
+    void insertUniverse(); // UniInsert
+    void updateUniverse(); // UniUpdate
+    void deleteUniverse(); // unidelete
+    void selectUniverse(); // "Выбрать вселенную"
     universe::UniverseForm readForm() const;
     void showForm(const universe::UniverseForm& form);
 
