@@ -215,15 +215,13 @@ TEST_F(ReportsPageTest, RunShowsTheRowsWithCompactNumbersMoonMarkAndDistance)
     EXPECT_EQ(cell(1, M::kDistance), "1750");
     EXPECT_EQ(cell(2, M::kDistance), "40000");
 
-    const QStringList first = {"1",       "Луна",    "5",   "1",       "100",     "5",
-                               "Соседка", "Анна",    "",    "--",      "",        "3 + [8]",
-                               "1 + [3]", "0",       "1 + [14]", "25000" /* 5 digits */, "7", "08.10.2026 11:30:00"};
-    for (int c = 0; c < M::kColumnCount; ++c) {
-        if (c == M::kFleet)
-            continue;
+    // Number, moon, distance, coordinates, name, nickname, (hidden alliance), mark, buttons, the six compact
+    // numbers, date.
+    const QStringList first = {"1",    "Луна", "5",  "1",       "100",     "5", "Соседка",  "Анна",
+                               "",     "--",   "",   "3 + [8]", "1 + [3]", "0", "1 + [14]", "2 + [4]",
+                               "7",    "08.10.2026 11:30:00"};
+    for (int c = 0; c < M::kColumnCount; ++c)
         EXPECT_EQ(cell(0, c), first[c]) << "column " << c;
-    }
-    EXPECT_EQ(cell(0, M::kFleet), "2 + [4]");
     EXPECT_EQ(cell(1, M::kNumber), "2");
     EXPECT_EQ(cell(1, M::kMoon), "");
     EXPECT_EQ(cell(1, M::kMetal), "999");
@@ -501,7 +499,8 @@ TEST_F(ReportsPageTest, CalendarPanelWritesTheDayFirstDate)
     EXPECT_FALSE(find("Frame3")->isVisibleTo(page.get()));
     EXPECT_EQ(find<QLineEdit>("Text5")->text(), "27/6/2009");
     EXPECT_EQ(colour("cmd"), kGreen);
-    EXPECT_TRUE(text("Label7").contains(" за время с 27/6/2009 по 08.10.2026 12:00:00")) << text("Label7").toStdString();
+    EXPECT_TRUE(text("Label7").contains(" за время с 27/6/2009 по 08.10.2026 12:00:00"))
+        << text("Label7").toStdString();
 
     press("Command9");
     press("Command10");

@@ -83,7 +83,10 @@ protected:
         EXPECT_TRUE(dialog && dialog->isVisible());
         return dialog;
     }
-    void click(QObject* owner, const char* name) { QTest::mouseClick(in<QAbstractButton>(owner, name), Qt::LeftButton); }
+    void click(QObject* owner, const char* name)
+    {
+        QTest::mouseClick(in<QAbstractButton>(owner, name), Qt::LeftButton);
+    }
     void type(QObject* owner, const char* name, const QString& text)
     {
         QLineEdit* edit = in<QLineEdit>(owner, name);

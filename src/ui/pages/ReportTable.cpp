@@ -146,7 +146,8 @@ void ReportTable::setColumnWidths(const browse::ResultSet& rows)
         int most = 0;
         for (std::size_t r = 0; r < rows.size(); ++r) {
             const auto t = rows.field(r, field);
-            most = std::max(most, cells.horizontalAdvance(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()))));
+            const QString shown = QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+            most = std::max(most, cells.horizontalAdvance(shown));
         }
         return most + kPadding;
     };
