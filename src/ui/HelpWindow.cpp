@@ -46,6 +46,12 @@ void HelpWindow::open()
 {
     m_history = QStringLiteral("\tИстория изменений\n\r1) Добавлена возможность добавлять доклады с Вселенных с редизайном.");
     m_box->setPlainText(displayText(m_history));
+    // The first opening puts the window over the middle of the main window; later it stays where the user left it.
+    if (!m_placed && parentWidget()) {
+        const QWidget* owner = parentWidget()->window();
+        move(owner->geometry().center() - QPoint(width() / 2, height() / 2));
+        m_placed = true;
+    }
     show();
     raise();
     activateWindow();

@@ -28,6 +28,7 @@ private:
     QPlainTextEdit* m_box = nullptr;
     QPushButton* m_close = nullptr;
     QString m_history;
+    bool m_placed = false;
 };
 
 } // namespace talvir::ui

@@ -69,7 +69,7 @@ QPixmap SplashWindow::drawPicture()
         p.drawEllipse(QPointF(x, y), r, r);
     }
 
-    const QPointF centre(360, 150);
+    const QPointF centre(345, 150);
     const double radius = 78;
     // The back half of the ring, then the planet, then the front half over it.
     const QRectF ring(centre.x() - 140, centre.y() - 26, 280, 52);

@@ -286,7 +286,7 @@ TEST(SplashWindow, ShowsItsPictureBorderlessForTwoSeconds)
     EXPECT_EQ(splash.timer().interval(), 2000);
     // The picture is drawn, not left blank: its corners and its middle differ.
     const QImage image = splash.picture().toImage();
-    EXPECT_NE(image.pixel(5, 5), image.pixel(360, 150));
+    EXPECT_NE(image.pixel(5, 5), image.pixel(345, 150));
 
     QSignalSpy timeUp(&splash, &SplashWindow::timeUp);
     splash.start();
