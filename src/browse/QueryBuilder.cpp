@@ -123,8 +123,10 @@ constexpr std::array<OrderRow, 14> kOrders{{
 void buildCoordinates(const QueryControls& c, const QueryContext& context, std::int16_t d, BuildResult& out)
 {
     if (c.selectionMode == "Все") {
+        // The unary "+" keeps the meaning and keeps this catch-all range off the coordinate index, so the
+        // planner serves the universe, date, player and mark conditions and the order from their own indexes.
         out.state.coordinate = Clause{
-            " WHERE GalaxyID BETWEEN 0 AND 100 AND SolarsystemID BETWEEN 0 AND 500 AND PlanetID BETWEEN 0 AND 16",
+            " WHERE +GalaxyID BETWEEN 0 AND 100 AND +SolarsystemID BETWEEN 0 AND 500 AND +PlanetID BETWEEN 0 AND 16",
             {}};
         out.state.coordinatePart = " От координат 1:1:1 до 9:499:15 ";
         out.selectionAmountVisible = false;
@@ -254,15 +256,17 @@ BuildResult buildQuery(const QueryControls& controls, const QueryContext& contex
     out.state.planetPart = "От планеты " + controls.ownPlanetText;
 
     // The time amount: empty, unreadable or too far from the hour offset for 16 bits becomes "1".
+    // (Copies of kOne rather than literal assignments: g++ 12 -O2 warns falsely on the latter.)
+    static const std::string kOne = "1";
     std::string timeAmount = controls.timeAmount;
     std::int16_t n = 1;
     if (timeAmount.empty())
-        out.timeAmountText = timeAmount = "1";
+        out.timeAmountText = timeAmount = kOne;
     if (controls.timeMode != "Календарь") {
         const auto value = parseInt16(timeAmount);
         if (!value || !fitsInt16(std::int64_t{context.hourOffset} - *value)) {
-            if (timeAmount != "1")
-                out.timeAmountText = timeAmount = "1";
+            if (timeAmount != kOne)
+                out.timeAmountText = timeAmount = kOne;
             n = 1;
         } else {
             n = *value;
@@ -274,7 +278,7 @@ BuildResult buildQuery(const QueryControls& controls, const QueryContext& contex
     std::int16_t d = 1;
     const auto amount = parseInt16(controls.selectionAmount);
     if (!amount || *amount == -32768)
-        out.selectionAmountText = "1";
+        out.selectionAmountText = kOne;
     else
         d = *amount;
     buildCoordinates(controls, context, d, out);

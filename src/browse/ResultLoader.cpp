@@ -205,6 +205,7 @@ LoadOutcome loadResult(const std::filesystem::path& db, const Query& query, cons
                              [&](std::size_t a, std::size_t b) { return distances[a] > distances[b]; });
         rows.reorder(order);
     }
+    rows.shrinkToFit();
     out.ok = true;
     out.rows = std::move(rows);
     return out;

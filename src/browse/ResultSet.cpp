@@ -104,4 +104,16 @@ void ResultSet::reorder(const std::vector<std::size_t>& order)
     m_rows = std::move(rows);
 }
 
+void ResultSet::shrinkToFit()
+{
+    if (!m_blocks.empty() && m_blockUsed < m_blocks.back().size()) {
+        m_blocks.back().resize(m_blockUsed);
+        m_blocks.back().shrink_to_fit();
+    }
+    m_rows.shrink_to_fit();
+    m_blocks.shrink_to_fit();
+    m_scratch.clear();
+    m_scratch.shrink_to_fit();
+}
+
 } // namespace talvir::browse

@@ -35,6 +35,8 @@ public:
     void endRow();
     // Reorders the rows: row i becomes the old row order[i] (order is a permutation of 0..size()-1).
     void reorder(const std::vector<std::size_t>& order);
+    // Gives back the unused end of the last block once every row is in; views taken before it are void.
+    void shrinkToFit();
 
 private:
     // A row lives in one block: kFieldCount end offsets (uint32, relative to the row's first character)

@@ -45,8 +45,8 @@ TEST(QueryBuilder, EverythingByTime)
 {
     const BuildResult r = build(controls());
     const Query q = statement(r.state);
-    EXPECT_EQ(q.sql, "SELECT * FROM planet WHERE GalaxyID BETWEEN 0 AND 100 AND SolarsystemID BETWEEN 0 AND 500 "
-                     "AND PlanetID BETWEEN 0 AND 16 AND Uni = ? ORDER BY date DESC");
+    EXPECT_EQ(q.sql, "SELECT * FROM planet WHERE +GalaxyID BETWEEN 0 AND 100 AND +SolarsystemID BETWEEN 0 AND 500 "
+                     "AND +PlanetID BETWEEN 0 AND 16 AND Uni = ? ORDER BY date DESC");
     EXPECT_EQ(q.bindings, (Bindings{std::int64_t{3}}));
     EXPECT_EQ(r.description,
               "От планеты [1:150:7] Родина От координат 1:1:1 до 9:499:15  сортировка По времени По убыванию");

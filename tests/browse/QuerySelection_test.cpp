@@ -75,7 +75,7 @@ TEST(QuerySelection, EverySectionCombinationRuns)
                     for (const char* direction : {"По возрастанию", "По убыванию"}) {
                         QueryControls c = controls();
                         c.selectionMode = selection;
-                        c.selectionAmount = "3";
+                        c.selectionAmount = std::string("3");
                         c.timeMode = time;
                         c.timeAmount = amount;
                         c.filterKind = filter;
@@ -138,7 +138,7 @@ TEST(QuerySelection, GalaxyAndSystemRanges)
     QueryControls c = controls();
     c.sortKey = "По координатам";
     c.selectionMode = "По галактикам";
-    c.selectionAmount = "3";
+    c.selectionAmount = std::string("3");
     EXPECT_EQ(ids(db.path(), c, context({"8", "100", "4", ""})), (Ids{"2", "3"}));
     c.selectionMode = "По системам";
     c.selectionAmount = "10";

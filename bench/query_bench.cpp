@@ -1,0 +1,239 @@
+// Report queries over a 1,000,000-report archive: rows loaded per second, bytes per loaded row, and how much
+// faster a query the indexes serve (universe + last 24 hours) is than the full result.
+//
+// The archive is generated once (9 galaxies, 30 days, fixed clock) into $TALVIR_BENCH_ARCHIVE or
+// /tmp/talvir-query-bench-v1.mdb and reused while it holds the expected number of reports.
+//
+//   build/ci/bench/query_bench
+//   FullResultByDistance   ... rows=1M rows_per_second=... bytes_per_row=...
+//   IndexSpeedup           ... full_over_last24h=...
+#include "browse/QueryBuilder.h"
+#include "browse/ResultSet.h"
+#include "intake/ReportRecord.h"
+#include "storage/Connection.h"
+#include "storage/Database.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <stdexcept>
+
+namespace {
+
+using namespace talvir;
+
+constexpr std::int64_t kReports = 1'000'000;
+constexpr std::int64_t kUniverse = 1;
+const DateTime kNow = *DateTime::make(2026, 6, 30, 12, 0, 0);
+const storage::OwnPlanetRow kOwn{"5", "250", "8", "Родина"};
+constexpr const char* kPlayer = "Игрок0042";
+
+std::filesystem::path archivePath()
+{
+    if (const char* env = std::getenv("TALVIR_BENCH_ARCHIVE"); env && *env)
+        return env;
+    return "/tmp/talvir-query-bench-v1.mdb";
+}
+
+std::int64_t storedReports(const std::filesystem::path& file)
+{
+    if (!std::filesystem::exists(file) || !storage::prepareDatabase(file).ok)
+        return -1;
+    storage::Connection db = storage::Connection::openExisting(file, true);
+    storage::Statement count = db.prepare("SELECT count(*) FROM planet");
+    return count.step() ? count.integer(0) : -1;
+}
+
+// Reports spread evenly over the last 30 days, oldest first, with plausible numbers in every column.
+void generate(const std::filesystem::path& file)
+{
+    std::filesystem::remove(file);
+    const auto check = storage::prepareDatabase(file);
+    if (!check.ok)
+        throw std::runtime_error(check.message);
+    storage::Connection db = storage::Connection::open(file);
+    db.exec("PRAGMA synchronous=OFF");
+    std::string columns, marks;
+    for (int j = 1; j <= intake::kFieldCount; ++j) {
+        columns += (j > 1 ? ", " : "") + std::string(intake::columnName(j));
+        marks += j > 1 ? ", ?" : "?";
+    }
+    storage::Transaction tx(db);
+    storage::Statement insert = db.prepare("INSERT INTO planet (" + columns + ") VALUES (" + marks + ")");
+    std::mt19937_64 random(20260630);
+    auto uniform = [&](std::int64_t low, std::int64_t high) {
+        return std::uniform_int_distribution<std::int64_t>(low, high)(random);
+    };
+    const std::int64_t start = kNow.toSeconds() - 30 * 86400;
+    const char* names[] = {"Колония", "Родина", "Луна-2", "Planet", "Ферма", "Шахта", "Альфа", "Бета"};
+    for (std::int64_t i = 0; i < kReports; ++i) {
+        using intake::Field;
+        auto at = [](Field f) { return static_cast<int>(f); };
+        for (int j = 1; j <= intake::kFieldCount; ++j)
+            insert.bind(j, uniform(0, 30));
+        insert.bind(at(Field::GalaxyID), uniform(1, 9));
+        insert.bind(at(Field::SolarsystemID), uniform(1, 499));
+        insert.bind(at(Field::PlanetID), uniform(1, 15));
+        insert.bind(at(Field::Moon), std::int64_t{uniform(0, 9) == 0});
+        insert.bind(at(Field::date), DateTime::fromSeconds(start + i * 30 * 86400 / kReports).sqlText());
+        insert.bind(at(Field::nic), "Игрок" + std::to_string(10000 + uniform(0, 4999)).substr(1));
+        insert.bind(at(Field::aliance), std::string("--"));
+        insert.bind(at(Field::metka), std::string(uniform(0, 19) == 0 ? "ферма" : "--"));
+        insert.bind(at(Field::PlanetName), std::string(names[uniform(0, 7)]));
+        insert.bind(at(Field::Metal), uniform(0, 5'000'000));
+        insert.bind(at(Field::Crystal), uniform(0, 3'000'000));
+        insert.bind(at(Field::Deuterium), uniform(0, 1'000'000));
+        insert.bind(at(Field::Energy), uniform(0, 20'000));
+        insert.bind(at(Field::AssaultPower), static_cast<double>(uniform(0, 2'000'000'000)));
+        insert.bind(at(Field::DefencePower), static_cast<double>(uniform(0, 500'000'000)));
+        insert.bind(at(Field::Uni), kUniverse);
+        insert.step();
+        insert.reset();
+    }
+    tx.commit();
+}
+
+const std::filesystem::path& archive()
+{
+    static const std::filesystem::path file = [] {
+        const std::filesystem::path path = archivePath();
+        if (storedReports(path) != kReports) {
+            std::cerr << "generating " << kReports << " reports into " << path << " ...\n";
+            generate(path);
+        }
+        return path;
+    }();
+    return file;
+}
+
+browse::QueryControls controls()
+{
+    // Aggregate initialisation: assigning literals member by member trips a false -Wrestrict in g++ 12 -O2.
+    return browse::QueryControls{"Все",       "20001",       "Все",         "1", "Нет", "", "По времени",
+                                 "По убыванию", "[5:250:8] Родина", 0};
+}
+
+browse::Query query(const browse::QueryControls& c)
+{
+    browse::QueryContext x;
+    x.ownPlanets = {kOwn};
+    x.universe = std::to_string(kUniverse);
+    x.now = kNow;
+    return browse::statement(browse::buildQuery(c, x, browse::QueryState{}).state);
+}
+
+void explain(const std::string& name, const browse::Query& q)
+{
+    storage::Connection db = storage::Connection::openExisting(archive(), true);
+    storage::Statement plan = db.prepare("EXPLAIN QUERY PLAN " + q.sql);
+    plan.bindAll(q.bindings);
+    std::cerr << name << ":";
+    while (plan.step())
+        std::cerr << " [" << plan.text(3) << "]";
+    std::cerr << "\n";
+}
+
+// Mean seconds per run of the last benchmark of each kind, for the speed-up figure.
+double g_fullSeconds = 0;
+double g_daySeconds = 0;
+
+double runStatement(benchmark::State& state, const browse::QueryControls& c, const browse::Query& q,
+                    const std::string& name)
+{
+    explain(name, q);
+    std::size_t rows = 0, bytes = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        const browse::LoadOutcome out = browse::loadResult(archive(), q, &kOwn, c.sortKey, c.sortDirection);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        if (!out.ok) {
+            state.SkipWithError("nothing found");
+            return 0;
+        }
+        rows = out.rows.size();
+        bytes = out.rows.memoryBytes();
+        benchmark::DoNotOptimize(out.rows.field(rows - 1, 78).data());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["rows_per_second"] =
+        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["bytes_per_row"] = static_cast<double>(bytes) / static_cast<double>(rows);
+    return seconds / static_cast<double>(state.iterations());
+}
+
+double runQuery(benchmark::State& state, const browse::QueryControls& c, const std::string& name)
+{
+    return runStatement(state, c, query(c), name);
+}
+
+void FullResultByDistance(benchmark::State& state)
+{
+    browse::QueryControls c = controls();
+    c.sortKey = "По расстоянию";
+    c.sortDirection = "По возрастанию";
+    g_fullSeconds = runQuery(state, c, "full result by distance");
+}
+
+void FullResultByTime(benchmark::State& state)
+{
+    runQuery(state, controls(), "full result by time");
+}
+
+void DistanceLimited(benchmark::State& state)
+{
+    browse::QueryControls c = controls();
+    c.selectionMode = "По расстоянию";
+    runQuery(state, c, "distance below 20001");
+}
+
+void Last24Hours(benchmark::State& state)
+{
+    browse::QueryControls c = controls();
+    c.timeMode = "Часы";
+    c.timeAmount = "24";
+    g_daySeconds = runQuery(state, c, "last 24 hours");
+}
+
+// The same statement with the indexes switched off: what the window would cost if none served it.
+void Last24HoursWithoutIndex(benchmark::State& state)
+{
+    browse::QueryControls c = controls();
+    c.timeMode = "Часы";
+    c.timeAmount = "24";
+    browse::Query q = query(c);
+    q.sql.replace(0, std::string_view("SELECT * FROM planet").size(), "SELECT * FROM planet NOT INDEXED");
+    runStatement(state, c, q, "last 24 hours, no index");
+}
+
+void OnePlayer(benchmark::State& state)
+{
+    browse::QueryControls c = controls();
+    c.filterKind = "Игроки";
+    c.filterValue = kPlayer;
+    runQuery(state, c, "one player");
+}
+
+// The ratio of the two measurements above (each measured again here when run on its own).
+void IndexSpeedup(benchmark::State& state)
+{
+    for (auto _ : state) {
+        if (g_fullSeconds == 0 || g_daySeconds == 0)
+            state.SkipWithError("run FullResultByDistance and Last24Hours first");
+    }
+    if (g_daySeconds > 0)
+        state.counters["full_over_last24h"] = g_fullSeconds / g_daySeconds;
+}
+
+BENCHMARK(FullResultByDistance)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(FullResultByTime)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(DistanceLimited)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(Last24Hours)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(Last24HoursWithoutIndex)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(OnePlayer)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(IndexSpeedup)->Iterations(1);
+
+} // namespace
