@@ -3,6 +3,7 @@
 // and column widths from the longest text of a column.
 //
 //   compactNumber("368769779") == "3 + [8]",  compactNumber("999") == "999"
+//   compactNumber("-1234") == "- + [4]"   (any text is shortened as it stands, counted in characters)
 //   moonMark("True") == "Луна",  columnWidthTwips(12) == 1200
 #include <cstddef>
 #include <string>

@@ -2,9 +2,13 @@
 // Paging arithmetic of the report list. The list has slots 0..50; a page shows the result rows
 // PageStart .. PageStart + LastSlot. "След" moves on by PageSize + 1 rows, "Пред" back by the same.
 //
-//   Pager p;  p.run(120);  p.layout(50);   // page 1: rows 1-51 shown, "След" enabled
-//   p.render();            // {0, 1, ..., 50}; firstShownText() == "1", lastShownText() == "51"
-//   p.next(); p.render();  // rows 52-102
+// Every button press is: its step (run, next or previous), then render(), then layout(). run() and next()
+// use the PageSize of the last layout(), so the window lays out once at start-up and on every resize.
+//
+//   Pager p;  p.layout(50);                    // start-up: "Пред" and "След" disabled
+//   p.run(120); p.render(); p.layout(50);      // slots {0..50}: firstShownText() "1", lastShownText() "51"
+//   p.next();   p.render(); p.layout(50);      // rows 52-102, "Пред" and "След" enabled
+//   p.next();   p.render(); p.layout(50);      // rows 103-120, "След" disabled
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -6,10 +6,14 @@
 //
 //   QueryControls c;  c.selectionMode = "По расстоянию"; c.selectionAmount = "20001"; c.timeMode = "Все";
 //   c.filterKind = "Нет"; c.sortKey = "По времени"; c.sortDirection = "По убыванию";
-//   c.ownPlanetText = "[1:100:5] "; c.ownPlanetIndex = 0;
+//   c.ownPlanetText = "[1:150:7] Родина"; c.ownPlanetIndex = 0;          // context: OwnPlanets, universe "3"
 //   auto r = buildQuery(c, context, QueryState{});
-//   r.description == "От планеты [1:100:5]  С расстояние до 20001 сортировка По времени По убыванию" (roughly)
-//   statement(r.state).sql == "SELECT * FROM planet WHERE talvir_distance(?, ?, ?, GalaxyID, ...) < ? ..."
+//   r.description == "От планеты [1:150:7] Родина С расстояние до 20001 сортировка По времени По убыванию"
+//   statement(r.state).sql == "SELECT * FROM planet WHERE talvir_distance(?, ?, ?, GalaxyID, SolarsystemID,"
+//                             " PlanetID) < ? AND Uni = ? ORDER BY date DESC"      // bindings 1, 150, 7, 20001, 3
+//
+// Every value is bound; the time windows are bound as "YYYY-MM-DD HH:MM:SS" moments computed once per build
+// from context.now, and text orders use COLLATE russian.
 #include "common/DateTime.h"
 #include "storage/Connection.h"
 #include "storage/Stores.h"
