@@ -50,8 +50,10 @@ CliRun runQuery(const test::TempDatabase& scratch, const std::vector<std::string
     const fs::path out = scratch.directory() / "out";
     const fs::path err = scratch.directory() / "err";
     std::string command = shellQuoted(TALVIR_CLI_PATH) + " query";
-    for (const auto& arg : args)
-        command += " " + shellQuoted(arg);
+    for (const auto& arg : args) {
+        command += ' ';
+        command += shellQuoted(arg);
+    }
     command += " </dev/null >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string());
     const int status = std::system(command.c_str());
     CliRun run;
