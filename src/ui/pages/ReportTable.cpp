@@ -187,7 +187,7 @@ void ReportTable::setColumnWidths(const browse::ResultSet& rows)
 
 QWidget* ReportTable::makeButtons(int slot)
 {
-    struct Spec
+    struct ButtonDef
     {
         const char* name;
         QString tip;
@@ -195,7 +195,7 @@ QWidget* ReportTable::makeButtons(int slot)
         bool enabled;
     };
     // Marking a report and giving a player a mark come with the marked list and the mark dialog.
-    const Spec specs[4] = {
+    const ButtonDef buttonDefs[4] = {
         {"CmdDoklad", QStringLiteral("Отметить доклад"), RowButton::MarkReport, false},
         {"CmdTransport", QStringLiteral("Транспорт"), RowButton::Transport, true},
         {"CmdStatistika", QStringLiteral("Статистика"), RowButton::Statistics, true},
@@ -210,15 +210,15 @@ QWidget* ReportTable::makeButtons(int slot)
         if (i > 0 && kButtonGapsTwips[i] > 0)
             layout->addSpacing(pixels(kButtonGapsTwips[i]));
         auto* b = new QToolButton(bar);
-        b->setObjectName(QString::fromLatin1(specs[i].name));
-        b->setToolTip(specs[i].tip);
+        b->setObjectName(QString::fromLatin1(buttonDefs[i].name));
+        b->setToolTip(buttonDefs[i].tip);
         b->setIcon(m_icons[static_cast<std::size_t>(i)]);
         b->setIconSize(QSize(16, 16));
         b->setFixedSize(m_rowHeight, m_rowHeight - 2);
         b->setAutoRaise(true);
-        b->setEnabled(specs[i].enabled);
+        b->setEnabled(buttonDefs[i].enabled);
         b->setProperty("slot", slot);
-        const RowButton which = specs[i].button;
+        const RowButton which = buttonDefs[i].button;
         connect(b, &QToolButton::clicked, this, [this, which, slot] { emit rowButtonClicked(which, slot); });
         layout->addWidget(b);
     }
