@@ -557,6 +557,10 @@ TEST_F(ReportsPageTest, ChangeOfUniverseHidesTheTableAndRefillsThePlanets)
     EXPECT_FALSE(find("Frame6")->isVisibleTo(page.get()));
     EXPECT_EQ(text("universeCaption"), "7 Вселенная");
     EXPECT_EQ(find<QComboBox>("Combo7")->currentText(), "[4:4:4] Четвёртая");
+    // The chosen planet is the new one at once: the description names it and the run is due again.
+    EXPECT_TRUE(text("Label7").startsWith("От планеты [4:4:4] Четвёртая От координат 1:1:1 до 9:499:15"))
+        << text("Label7").toStdString();
+    EXPECT_EQ(colour("cmd"), kGreen);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ui/pages/ReportTable.h"
 #include "ui/ports/BusyCursor.h"
 #include "universe/Settings.h"
+#include "universe/UniverseRules.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -154,15 +155,17 @@ void ReportsPage::onUniverseLoaded()
     ReportFilters& f = *m_filters;
     f.universeCaption->setText(m_session.universeNumber + QStringLiteral(" Вселенная"));
     {
-        // A change of universe does not rebuild the query; the next build reads the new list.
         const QSignalBlocker quiet(f.combo7);
         f.combo7->clear();
         for (const auto& p : m_session.ownPlanets)
-            f.combo7->addItem(QString::fromStdString("[" + p.galaxy + ":" + p.system + ":" + p.position + "] " +
-                                                     p.name));
+            f.combo7->addItem(QString::fromStdString(universe::planetItem(p)));
         f.combo7->setCurrentIndex(m_session.ownPlanets.empty() ? -1 : 0);
     }
     m_table->hide();
+    // The list now shows the new universe's first planet chosen: that is a new choice in the list, so the
+    // description and "Выполнить" follow it at once instead of naming the planet of the last build.
+    if (!m_session.ownPlanets.empty())
+        build();
 }
 
 void ReportsPage::resetQuery()
