@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -82,6 +83,9 @@ ReportsPage::ReportsPage(Session& session, Ports& ports, QWidget* parent)
     m_frame3->setAutoFillBackground(true);
     m_calendar = new QCalendarWidget(m_frame3);
     m_calendar->setObjectName(QStringLiteral("Calendar1"));
+    // Month and day names in Russian, weeks from Monday, whatever the system's language.
+    m_calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    m_calendar->setFirstDayOfWeek(Qt::Monday);
     auto* save = new QPushButton(QStringLiteral("Сохранить"), m_frame3);
     save->setObjectName(QStringLiteral("Command11"));
     auto* cancel = new QPushButton(QStringLiteral("Отмена"), m_frame3);
