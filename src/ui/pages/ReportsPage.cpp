@@ -86,6 +86,8 @@ ReportsPage::ReportsPage(Session& session, Ports& ports, QWidget* parent)
     // Month and day names in Russian, weeks from Monday, whatever the system's language.
     m_calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
     m_calendar->setFirstDayOfWeek(Qt::Monday);
+    // Room for the longest month name beside the year in the navigation bar ("сентябрь 2026").
+    m_calendar->setMinimumWidth(m_calendar->fontMetrics().horizontalAdvance(QStringLiteral("сентябрь 2026")) * 2);
     auto* save = new QPushButton(QStringLiteral("Сохранить"), m_frame3);
     save->setObjectName(QStringLiteral("Command11"));
     auto* cancel = new QPushButton(QStringLiteral("Отмена"), m_frame3);
