@@ -501,6 +501,31 @@ TEST_F(UniversePageTest, SelectOpensTheWorkingTabsWithTheUniversesMarks)
     EXPECT_EQ(selected.size(), 2);
 }
 
+TEST_F(UniversePageTest, FramesKeepTheirPlaceWhenTheModeChanges)
+{
+    store({"3", "1", "6", "4", "2", "0"}, {{"1", "150", "7", "Родина"}});
+    page.resize(1200, 800);
+    page.uniLoad();
+    auto* numberFrame = find<QWidget>(QStringLiteral("numberFrame"));
+    auto* speed = find(QStringLiteral("Text26"));
+    auto* galaxy = grid("gridGalaxy", 1);
+    auto* welcome = find<QWidget>(QStringLiteral("welcomeText"));
+    const auto placeIn = [&](UniversePage::Mode mode) {
+        page.enterMode(mode);
+        QApplication::processEvents();
+        std::vector<QRect> places{numberFrame->geometry()};
+        for (const QWidget* w : {static_cast<QWidget*>(speed), static_cast<QWidget*>(galaxy), welcome})
+            places.emplace_back(w->mapTo(&page, QPoint()), w->size());
+        return places;
+    };
+    const auto selecting = placeIn(UniversePage::Mode::Select);
+    for (UniversePage::Mode mode : {UniversePage::Mode::Add, UniversePage::Mode::Change, UniversePage::Mode::Delete,
+                                    UniversePage::Mode::Select}) {
+        SCOPED_TRACE(int(mode));
+        EXPECT_EQ(placeIn(mode), selecting);
+    }
+}
+
 TEST_F(UniversePageTest, DatabaseFailuresAreReportedAndStoreNothing)
 {
     storage::Connection::open(db.path()).exec(

@@ -17,6 +17,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -107,15 +108,24 @@ UniversePage::UniversePage(Session& session, Ports& ports, QWidget* parent)
 
     // "Номер вселенной": the number box and the selector share one place; one of them is shown.
     auto* numberFrame = new QGroupBox(QStringLiteral("Номер вселенной"), this);
-    ui.number = lineEdit(QStringLiteral("Text24"), numberFrame, 120);
+    numberFrame->setObjectName(QStringLiteral("numberFrame"));
+    ui.number = lineEdit(QStringLiteral("Text24"), numberFrame);
     ui.selector = new QComboBox(numberFrame);
     ui.selector->setObjectName(QStringLiteral("Combo8"));
-    ui.selector->setMinimumWidth(120);
     ui.select = button("selectUniverseButton", QStringLiteral("Выбрать вселенную"), numberFrame);
     auto* numberLayout = new QGridLayout(numberFrame);
     numberLayout->addWidget(ui.number, 0, 0);
     numberLayout->addWidget(ui.selector, 0, 0);
     numberLayout->addWidget(ui.select, 1, 0);
+    // One size in every mode, so the frames beside and below it stay where they are when the mode changes:
+    // the box and the selector share one size, and the hidden select button keeps its room.
+    const int fieldHeight = std::max(ui.number->sizeHint().height(), ui.selector->sizeHint().height());
+    for (QWidget* field : {static_cast<QWidget*>(ui.number), static_cast<QWidget*>(ui.selector)})
+        field->setFixedSize(120, fieldHeight);
+    QSizePolicy keepRoom = ui.select->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    ui.select->setSizePolicy(keepRoom);
+    numberFrame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     auto* settingsFrame = new QGroupBox(QStringLiteral("Настройки вселенной"), this);
     auto* speedLabel = new QLabel(QStringLiteral("Скорость вселенной"), settingsFrame);
@@ -170,9 +180,13 @@ UniversePage::UniversePage(Session& session, Ports& ports, QWidget* parent)
     ui.change = button("changeUniverseButton", QStringLiteral("Изменить настройки вселенной"), this);
     ui.remove = button("deleteUniverseButton", QStringLiteral("Удаление вселенной"), this);
     auto* actions = new QGridLayout;
-    actions->addWidget(ui.add, 0, 0);
-    actions->addWidget(ui.change, 0, 0);
-    actions->addWidget(ui.remove, 0, 0);
+    for (QPushButton* b : {ui.add, ui.change, ui.remove}) {
+        // The spot keeps its room in select mode too, when none of the three shows, so the text below stays put.
+        QSizePolicy keep = b->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(keep);
+        actions->addWidget(b, 0, 0);
+    }
     actions->setColumnStretch(1, 1);
 
     // Kept for the arrangement of the tab; it has no settings of its own yet and stays hidden.
