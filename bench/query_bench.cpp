@@ -1,12 +1,14 @@
 // Report queries over a 1,000,000-report archive: rows loaded per second, bytes per loaded row, and how much
-// faster a query the indexes serve (universe + last 24 hours) is than the full result.
+// faster a query the indexes serve is than the full result. Over 30 days of evenly spread reports the last
+// 24 hours hold 3.3% of the rows and the last 7 hours 0.97%, so both windows are measured: the 7-hour one is
+// the query of about 1% of the rows.
 //
 // The archive is generated once (9 galaxies, 30 days, fixed clock) into $TALVIR_BENCH_ARCHIVE or
 // /tmp/talvir-query-bench-v1.mdb and reused while it holds the expected number of reports.
 //
 //   build/ci/bench/query_bench
 //   FullResultByDistance   ... rows=1M rows_per_second=... bytes_per_row=...
-//   IndexSpeedup           ... full_over_last24h=...
+//   IndexSpeedup           ... full_over_last24h=... full_over_last7h=...
 #include "browse/QueryBuilder.h"
 #include "browse/ResultSet.h"
 #include "intake/ReportRecord.h"
@@ -139,6 +141,7 @@ void explain(const std::string& name, const browse::Query& q)
 // Mean seconds per run of the last benchmark of each kind, for the speed-up figure.
 double g_fullSeconds = 0;
 double g_daySeconds = 0;
+double g_sevenHoursSeconds = 0;
 
 double runStatement(benchmark::State& state, const browse::QueryControls& c, const browse::Query& q,
                     const std::string& name)
@@ -162,6 +165,7 @@ double runStatement(benchmark::State& state, const browse::QueryControls& c, con
     state.counters["rows_per_second"] =
         benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["bytes_per_row"] = static_cast<double>(bytes) / static_cast<double>(rows);
+    state.counters["share_of_archive"] = static_cast<double>(rows) / static_cast<double>(kReports);
     return seconds / static_cast<double>(state.iterations());
 }
 
@@ -198,6 +202,15 @@ void Last24Hours(benchmark::State& state)
     g_daySeconds = runQuery(state, c, "last 24 hours");
 }
 
+// About 1% of the archive: 7 of its 720 hours.
+void Last7Hours(benchmark::State& state)
+{
+    browse::QueryControls c = controls();
+    c.timeMode = "Часы";
+    c.timeAmount = std::to_string(7); // a one-letter literal here trips a false -Wrestrict in g++ 12 -O2
+    g_sevenHoursSeconds = runQuery(state, c, "last 7 hours");
+}
+
 // The same statement with the indexes switched off: what the window would cost if none served it.
 void Last24HoursWithoutIndex(benchmark::State& state)
 {
@@ -217,21 +230,24 @@ void OnePlayer(benchmark::State& state)
     runQuery(state, c, "one player");
 }
 
-// The ratio of the two measurements above (each measured again here when run on its own).
+// How many times faster each index-served window is than the full result, from the measurements above.
 void IndexSpeedup(benchmark::State& state)
 {
     for (auto _ : state) {
-        if (g_fullSeconds == 0 || g_daySeconds == 0)
-            state.SkipWithError("run FullResultByDistance and Last24Hours first");
+        if (g_fullSeconds == 0 || g_daySeconds == 0 || g_sevenHoursSeconds == 0)
+            state.SkipWithError("run FullResultByDistance, Last24Hours and Last7Hours first");
     }
     if (g_daySeconds > 0)
         state.counters["full_over_last24h"] = g_fullSeconds / g_daySeconds;
+    if (g_sevenHoursSeconds > 0)
+        state.counters["full_over_last7h"] = g_fullSeconds / g_sevenHoursSeconds;
 }
 
 BENCHMARK(FullResultByDistance)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(FullResultByTime)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(DistanceLimited)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(Last24Hours)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(Last7Hours)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(Last24HoursWithoutIndex)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(OnePlayer)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(IndexSpeedup)->Iterations(1);
