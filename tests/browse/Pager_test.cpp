@@ -108,13 +108,54 @@ TEST(Pager, HundredTwentyRows)
     expectPage(p.run(120), "1", "51", false, true);
 }
 
-TEST(Pager, PreviousWhenPageStartEqualsPageSize)
+TEST(Pager, PreviousEndsJustBeforeTheCurrentPage)
 {
-    // Page size 10 over 30 rows: 1-11, then "Пред" from a page starting at row 11 (index 10) goes to 1-11.
+    // Page size 10 over 30 rows: 1-11, then "Пред" from the page starting at row 12 (index 11) goes to 1-11.
     Paging p(10);
     expectPage(p.run(30), "1", "11", false, true);
     expectPage(p.next(), "12", "22", true, true);
     expectPage(p.previous(), "1", "11", false, true);
+}
+
+TEST(Pager, PreviousAfterThePageSizeChanged)
+{
+    // The window is resized between two pages, so the current page no longer starts at a multiple of
+    // PageSize + 1. "Пред" then ends just before the current page, or one row later when PageStart equals
+    // PageSize, or starts at the first row when PageStart is below PageSize.
+    struct Case
+    {
+        const char* name;
+        std::int64_t firstPageSize, laterPageSize;
+        const char* secondFirst; // first row of the page "След" shows
+        const char *previousFirst, *previousLast;
+    };
+    const Case cases[] = {
+        {"PageStart equals PageSize: one row later", 9, 10, "11", "1", "11"},
+        {"PageStart below PageSize: from the first row", 5, 10, "7", "1", "6"},
+        {"PageStart above PageSize: just before", 20, 10, "22", "11", "21"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pager p;
+        p.layout(c.firstPageSize);
+        p.run(100);
+        p.render();
+        p.layout(c.laterPageSize);
+        p.next();
+        p.render();
+        p.layout(c.laterPageSize);
+        EXPECT_EQ(p.firstShownText(), c.secondFirst);
+        p.previous();
+        const std::vector<std::int64_t> rows = p.render();
+        p.layout(c.laterPageSize);
+        EXPECT_EQ(p.firstShownText(), c.previousFirst);
+        EXPECT_EQ(p.lastShownText(), c.previousLast);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.front(), std::stoll(c.previousFirst) - 1);
+        EXPECT_EQ(rows.back(), std::stoll(c.previousLast) - 1);
+        EXPECT_EQ(p.previousEnabled(), rows.front() > 0);
+        EXPECT_TRUE(p.nextEnabled());
+    }
 }
 
 TEST(Pager, SmallPageSizes)
