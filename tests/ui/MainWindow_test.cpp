@@ -235,7 +235,7 @@ TEST_F(MainWindowTest, TheRedesignCheckBoxAsItIsNowDecidesTheParser)
         clipboard.content = QStringLiteral("нет докладов");
         QTest::mouseClick(find<QPushButton>("PasteButton"), Qt::LeftButton);
         QTest::mouseClick(find<QPushButton>("ParseButton"), Qt::LeftButton);
-        // The intake page's box, not the welcome text of the universe tab, which has the same name.
+        // The intake page's box, not the help window's box, which has the same name.
         auto* box = find<IntakePage>("IntakePage")->findChild<QPlainTextEdit*>("RichTextBox1");
         return box->toPlainText();
     };

@@ -7,7 +7,8 @@
 // Check1 ("Новая вселенная"). Unnamed controls get descriptive names: the grid boxes "gridGalaxy1".."gridGalaxy9",
 // "gridSystem1".., "gridPlanet1".., "gridName1".."gridName9"; the level boxes "jetDriveLevel" ("Реактивный"),
 // "impulseDriveLevel" ("Импульстный"), "hyperspaceDriveLevel" ("Гипер"); the buttons "addUniverseButton",
-// "changeUniverseButton", "deleteUniverseButton", "selectUniverseButton"; the welcome text box "welcomeText".
+// "changeUniverseButton", "deleteUniverseButton", "selectUniverseButton"; the frame "Номер вселенной"
+// "numberFrame" (one size in every mode); the welcome text box "welcomeText".
 //
 // The session follows the tab: universeNumber is the selector's text, universe the loaded entry (speed and
 // levels as loaded; box edits count once "Изменить настройки вселенной" stores them), ownPlanets every stored
@@ -15,7 +16,7 @@
 // stored, the change, delete and select buttons do nothing.
 //
 //   UniversePage page(session, ports);
-//   page.fillWelcomeText();           // the welcome text in RichTextBox1
+//   page.fillWelcomeText();           // the welcome text in its box "welcomeText"
 //   page.uniLoad();                   // Combo8 := "1", "3"; universe 1 loaded, universeLoaded() emitted
 //   page.enterMode(UniversePage::Mode::Add);   // tabsRequested({7}, 7), add button shown
 //   // user types Text24 "5", row 5 "1" "11" "8" "Колония", presses add ->
