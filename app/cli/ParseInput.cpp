@@ -1,33 +1,49 @@
 #include "ParseInput.h"
 
+#include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 
 namespace talvir::cli {
+
+namespace {
+
+// Every byte of `stream`; false when reading fails part-way (a directory, an I/O error), so a page that
+// could not be read is never taken for an empty one.
+bool readAll(std::FILE* stream, std::string& bytes)
+{
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0)
+        bytes.append(buffer, got);
+    return !std::ferror(stream);
+}
+
+} // namespace
 
 InputText readInputText(const std::string& path)
 {
     InputText input;
     const bool fromStdin = path.empty() || path == "-";
-    std::ostringstream bytes;
     if (fromStdin) {
-        bytes << std::cin.rdbuf();
+        if (!readAll(stdin, input.text)) {
+            input.text.clear();
+            input.error = "Не удалось прочитать стандартный ввод.";
+            return input;
+        }
     } else {
-        std::ifstream file(path, std::ios::binary);
+        std::FILE* file = std::fopen(path.c_str(), "rb");
         if (!file) {
             input.error = "Не удалось открыть файл \"" + path + "\".";
             return input;
         }
-        bytes << file.rdbuf();
-        if (file.bad()) {
+        const bool read = readAll(file, input.text);
+        std::fclose(file);
+        if (!read) {
+            input.text.clear();
             input.error = "Не удалось прочитать файл \"" + path + "\".";
             return input;
         }
     }
-    input.text = bytes.str();
     if (!isValidUtf8(input.text)) {
         input.error = fromStdin ? std::string("Стандартный ввод не в кодировке UTF-8.")
                                 : "Файл \"" + path + "\" не в кодировке UTF-8.";

@@ -17,7 +17,7 @@ struct InputText
 {
     bool ok = false;
     std::string text;
-    std::string error; // one line in Russian naming the file, when !ok
+    std::string error; // one line in Russian naming the file (or standard input) that could not be read, when !ok
 };
 
 // The whole of `path`, or of standard input when `path` is empty or "-".

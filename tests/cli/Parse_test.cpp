@@ -317,6 +317,8 @@ TEST(ParseCommand, UnreadableInputNamesTheFile)
     const Case cases[] = {
         {{missing}, std::nullopt, "Не удалось открыть файл \"" + missing + "\".\n"},
         {{latin1}, std::nullopt, "Файл \"" + latin1 + "\" не в кодировке UTF-8.\n"},
+        // A directory opens like a file on Linux, but reading it fails: that is no empty page.
+        {{dir.file("").string()}, std::nullopt, "Не удалось прочитать файл \"" + dir.file("").string() + "\".\n"},
         {{}, std::string("Сырьё на \xc0\xaf"), "Стандартный ввод не в кодировке UTF-8.\n"},
     };
     for (const auto& c : cases) {
