@@ -102,6 +102,11 @@ int runParse(const std::vector<std::string>& args)
         std::cerr << "Не удалось обработать доклад.\n";
         return 1;
     }
+    // The records are the result: output that did not get through (a full disk, a closed pipe) is no success.
+    if (!std::cout) {
+        std::cerr << "Не удалось записать стандартный вывод.\n";
+        return 1;
+    }
     return 0;
 }
 

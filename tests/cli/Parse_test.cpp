@@ -330,6 +330,22 @@ TEST(ParseCommand, UnreadableInputNamesTheFile)
     }
 }
 
+TEST(ParseCommand, OutputThatCannotBeWrittenIsAFailure)
+{
+    // The records are the whole result: when standard output refuses them, the run must not end in success.
+    const std::string page = std::string(TALVIR_TEST_DATA) + "/sample-page.txt";
+    ScratchDir dir;
+    const std::string command = shellQuoted(TALVIR_CLI_PATH) + " parse --now " + shellQuoted(kFixtureClock) + " " +
+                                shellQuoted(page) + " >/dev/full 2>" + shellQuoted(dir.file("err").string());
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string err = readFile(dir.file("err"));
+    const std::string message = "Не удалось записать стандартный вывод.\n";
+    ASSERT_GE(err.size(), message.size()) << err;
+    EXPECT_EQ(err.substr(err.size() - message.size()), message);
+}
+
 TEST(ParseCommand, WithoutAClockOptionTakesTheLocalYear)
 {
     const std::time_t now = std::time(nullptr);
