@@ -459,6 +459,49 @@ TEST_F(ReportsPageTest, EveryChangeRebuildsTheDescriptionAndTurnsRunGreen)
         << text("Label7").toStdString();
 }
 
+TEST_F(ReportsPageTest, ANewChoiceInEachListRebuildsOnItsOwn)
+{
+    store({{.nickname = "Анна"}, {.nickname = "Борис"}});
+    open();
+    chooseAll();
+    choose("Combo4", QStringLiteral("Игроки"));
+    // One list at a time, after a run has turned "Выполнить" red: the choice alone rebuilds the description.
+    struct Step
+    {
+        const char* combo;
+        QString item;
+        QString description;
+    };
+    const Step steps[] = {
+        {"Combo1", "Борис",
+         "От планеты [1:100:5] Родина От координат 1:1:1 до 9:499:15  из Игроки по Борис сортировка По времени "
+         "По убыванию"},
+        {"Combo2", "По галактикам",
+         "От планеты [1:100:5] Родина От координат 1:100:5 до 2:100:5  из Игроки по Борис сортировка По времени "
+         "По убыванию"},
+        {"Combo3", "Дни",
+         "От планеты [1:100:5] Родина за время с 07.10.2026 12:00:00 по 08.10.2026 12:00:00 От координат 1:100:5 "
+         "до 2:100:5  из Игроки по Борис сортировка По времени По убыванию"},
+        {"Combo5", "По металлу",
+         "От планеты [1:100:5] Родина за время с 07.10.2026 12:00:00 по 08.10.2026 12:00:00 От координат 1:100:5 "
+         "до 2:100:5  из Игроки по Борис сортировка По металлу По убыванию"},
+        {"Combo6", "По возрастанию",
+         "От планеты [1:100:5] Родина за время с 07.10.2026 12:00:00 по 08.10.2026 12:00:00 От координат 1:100:5 "
+         "до 2:100:5  из Игроки по Борис сортировка По металлу По возрастанию"},
+        {"Combo7", "[2:50:7] Колония",
+         "От планеты [2:50:7] Колония за время с 07.10.2026 12:00:00 по 08.10.2026 12:00:00 От координат 1:50:7 "
+         "до 3:50:7  из Игроки по Борис сортировка По металлу По возрастанию"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.combo);
+        press("cmd");
+        ASSERT_EQ(colour("cmd"), kRed);
+        choose(s.combo, s.item);
+        EXPECT_EQ(colour("cmd"), kGreen);
+        EXPECT_EQ(text("Label7"), s.description);
+    }
+}
+
 TEST_F(ReportsPageTest, FilterKindFillsTheValueListAndNarrowsTheRun)
 {
     store({{.nickname = "Борис"}, {.nickname = "Анна"}, {.nickname = "Анна"}, {.nickname = "Вера", .uni = 4}});
