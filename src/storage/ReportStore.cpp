@@ -31,6 +31,17 @@ const char* columnSql(ReportStore::Column column)
     return "metka";
 }
 
+// The planner's statistics, sampled: without them a query on one player walks the date index of the whole
+// universe instead of the nickname index. A sample of 400 rows per index costs milliseconds even on a large
+// archive. The reports are already stored, so a failure here is of no consequence.
+void refreshStatistics(Connection& db)
+{
+    try {
+        db.exec("PRAGMA analysis_limit=400; ANALYZE planet;");
+    } catch (const Error&) {
+    }
+}
+
 } // namespace
 
 void ReportStore::saveBatch(const std::vector<intake::ReportRecord>& records) const
@@ -52,6 +63,7 @@ void ReportStore::saveBatch(const std::vector<intake::ReportRecord>& records) co
         insert.reset();
     }
     tx.commit();
+    refreshStatistics(db);
 }
 
 std::vector<std::string> ReportStore::distinctValues(Column column, std::int64_t uni) const

@@ -129,3 +129,23 @@ TEST(ReportStore, DeletesByUniverseAndAge)
     EXPECT_EQ(store.count(2), 1);
     EXPECT_EQ(queryCount(db.path(), "SELECT COUNT(*) FROM Properties"), 1);
 }
+
+TEST(ReportStore, SavingKeepsThePlannerOnTheNicknameIndexForOnePlayer)
+{
+    // Many reports of many players over a few days: without statistics the planner walks the date index
+    // of the whole universe for one player's reports in date order.
+    TempDatabase db;
+    std::vector<ReportRecord> batch;
+    for (int i = 0; i < 2000; ++i)
+        batch.push_back(makeReport(3, "Игрок" + std::to_string(i % 400), "10.2" + std::to_string(i % 8) +
+                                                                          ".2026 14:03:21"));
+    ReportStore(db.path()).saveBatch(batch);
+
+    Connection c = Connection::openExisting(db.path());
+    Statement plan = c.prepare("EXPLAIN QUERY PLAN SELECT * FROM planet WHERE Uni = 3 AND nic = 'Игрок7' "
+                               "ORDER BY date DESC");
+    std::string steps;
+    while (plan.step())
+        steps += plan.text(3) + "\n";
+    EXPECT_NE(steps.find("planet_uni_nic"), std::string::npos) << steps;
+}
