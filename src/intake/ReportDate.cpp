@@ -44,9 +44,17 @@ std::optional<DateTime> reportMoment(int year, std::string_view month, std::stri
 
 std::string composeReportDate(std::string_view month, std::string_view day, std::string_view time, const DateTime& now)
 {
+    // The report carries no year: take the latest year that does not put it more than two days after the
+    // clock. So a report of 31 December read on 2 January is last year's, and one of 1 January 00:30 read at
+    // 23:30 on 31 December (a server clock ahead of the local one) is next year's, not a year old.
     int year = now.year;
-    if (const auto moment = reportMoment(year, month, day, time);
-        moment && moment->toSeconds() - now.toSeconds() > kTwoDays)
+    auto aheadOfClock = [&](int candidate) {
+        const auto moment = reportMoment(candidate, month, day, time);
+        return moment ? std::optional<std::int64_t>(moment->toSeconds() - now.toSeconds()) : std::nullopt;
+    };
+    if (const auto next = aheadOfClock(year + 1); next && *next <= kTwoDays)
+        ++year;
+    else if (const auto ahead = aheadOfClock(year); ahead && *ahead > kTwoDays)
         --year;
     char yearText[16];
     std::snprintf(yearText, sizeof yearText, "%04d", year);
