@@ -183,7 +183,11 @@ void buildTime(const QueryControls& c, const QueryContext& context, const std::s
                BuildResult& out)
 {
     const std::int64_t h = context.hourOffset;
-    const DateTime& now = context.now;
+    // Reports carry the server's time. With the server ahead of the local clock (a positive offset) the
+    // newest reports are dated after local "now", and a window that ended there would never show the last
+    // hours of reports: the window ends at the server's now instead. With the usual negative offsets the end
+    // stays the local now.
+    const DateTime now = h > 0 ? context.now.addSeconds(h * 3600) : context.now;
     if (c.timeMode == "Все") {
         out.state.time = Clause{};
         out.state.timePart.clear();
@@ -198,7 +202,7 @@ void buildTime(const QueryControls& c, const QueryContext& context, const std::s
             seconds = (60 * h - n) * 60;
         else
             seconds = -std::int64_t{n} * 86400;
-        const DateTime start = now.addSeconds(seconds);
+        const DateTime start = context.now.addSeconds(seconds);
         out.state.time = window(start, now);
         out.state.timePart = windowText(start, now);
         out.timeAmountVisible = true;

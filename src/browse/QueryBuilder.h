@@ -13,7 +13,8 @@
 //                             " PlanetID) < ? AND Uni = ? ORDER BY date DESC"      // bindings 1, 150, 7, 20001, 3
 //
 // Every value is bound; the time windows are bound as "YYYY-MM-DD HH:MM:SS" moments computed once per build
-// from context.now, and text orders use COLLATE russian.
+// from context.now (a window ends at the server's now, that is now + HourOffset hours when the server is ahead,
+// else now), and text orders use COLLATE russian.
 #include "common/DateTime.h"
 #include "storage/Connection.h"
 #include "storage/Stores.h"

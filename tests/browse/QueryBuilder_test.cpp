@@ -167,24 +167,28 @@ TEST(QueryBuilder, TimeWindows)
         const char* mode;
         const char* amount;
         std::int16_t offset;
-        std::string start; // bound start of the window; the end is always now
+        std::string start; // bound start of the window
+        std::string end;   // bound end: now, or the server's now when the server is ahead
         std::string part;
     };
     const Case cases[] = {
-        {"hours with offset -1", "Часы", "5", -1, "2026-06-15 06:00:00",
+        {"hours with offset -1", "Часы", "5", -1, "2026-06-15 06:00:00", "2026-06-15 12:00:00",
          " за время с 15.06.2026 06:00:00 по 15.06.2026 12:00:00"},
-        {"minutes with offset -1", "Минуты", "30", -1, "2026-06-15 10:30:00",
+        {"minutes with offset -1", "Минуты", "30", -1, "2026-06-15 10:30:00", "2026-06-15 12:00:00",
          " за время с 15.06.2026 10:30:00 по 15.06.2026 12:00:00"},
-        {"days ignore the offset", "Дни", "2", 5, "2026-06-13 12:00:00",
-         " за время с 13.06.2026 12:00:00 по 15.06.2026 12:00:00"},
-        // N - H = -2: the window starts two hours after now and so holds nothing.
-        {"double minus", "Часы", "1", 3, "2026-06-15 14:00:00",
-         " за время с 15.06.2026 14:00:00 по 15.06.2026 12:00:00"},
-        {"days across a month", "Дни", "20", 0, "2026-05-26 12:00:00",
+        {"days ignore the offset at the start", "Дни", "2", 5, "2026-06-13 12:00:00", "2026-06-15 17:00:00",
+         " за время с 13.06.2026 12:00:00 по 15.06.2026 17:00:00"},
+        // N - H = -2: the window starts two hours after the local now, and ends at the server's now three
+        // hours after it: the server's last hour.
+        {"double minus", "Часы", "1", 3, "2026-06-15 14:00:00", "2026-06-15 15:00:00",
+         " за время с 15.06.2026 14:00:00 по 15.06.2026 15:00:00"},
+        {"minutes with the server ahead", "Минуты", "30", 2, "2026-06-15 13:30:00", "2026-06-15 14:00:00",
+         " за время с 15.06.2026 13:30:00 по 15.06.2026 14:00:00"},
+        {"days across a month", "Дни", "20", 0, "2026-05-26 12:00:00", "2026-06-15 12:00:00",
          " за время с 26.05.2026 12:00:00 по 15.06.2026 12:00:00"},
-        {"calendar from midnight", "Календарь", "27/6/2009", 3, "2009-06-27 00:00:00",
-         " за время с 27/6/2009 по 15.06.2026 12:00:00"},
-        {"calendar day first", "Календарь", "3/12/2025", 0, "2025-12-03 00:00:00",
+        {"calendar from midnight", "Календарь", "27/6/2009", 3, "2009-06-27 00:00:00", "2026-06-15 15:00:00",
+         " за время с 27/6/2009 по 15.06.2026 15:00:00"},
+        {"calendar day first", "Календарь", "3/12/2025", 0, "2025-12-03 00:00:00", "2026-06-15 12:00:00",
          " за время с 3/12/2025 по 15.06.2026 12:00:00"},
     };
     for (const auto& c : cases) {
@@ -194,7 +198,7 @@ TEST(QueryBuilder, TimeWindows)
         in.timeAmount = c.amount;
         const BuildResult r = build(in, context(c.offset));
         EXPECT_EQ(r.state.time.sql, " AND date BETWEEN ? AND ?");
-        EXPECT_EQ(r.state.time.bindings, (Bindings{c.start, std::string("2026-06-15 12:00:00")}));
+        EXPECT_EQ(r.state.time.bindings, (Bindings{c.start, c.end}));
         EXPECT_EQ(r.state.timePart, c.part);
         EXPECT_EQ(r.timeAmountVisible, true);
         EXPECT_FALSE(r.timeAmountText);

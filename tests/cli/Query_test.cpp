@@ -111,14 +111,15 @@ TEST_F(QueryCommand, DefaultsOfTheShippedSettingsRow)
 
 TEST_F(QueryCommand, DefaultsFollowTheStoredSettings)
 {
-    // Hours, 3 of them, everything, by metal ascending, offset +1: the window starts two hours ago.
+    // Hours, 3 of them, everything, by metal ascending, offset +1: the window starts two hours ago and ends
+    // at the server's now, an hour after the local one.
     storage::SettingsStore settings(m_db.path());
     ASSERT_TRUE(settings.writeDefaults({.timeUnit = 1, .timeAmount = 3, .selectionMode = 0, .selectionValue = 5,
                                         .sortKey = 7, .sortDirection = 0}));
     ASSERT_TRUE(settings.writeHourOffset(1));
     CliRun run = runQuery(m_db, base());
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.out, "От планеты [1:100:5]  за время с 15.06.2026 10:00:00 по 15.06.2026 12:00:00 От координат "
+    EXPECT_EQ(run.out, "От планеты [1:100:5]  за время с 15.06.2026 10:00:00 по 15.06.2026 13:00:00 От координат "
                        "1:1:1 до 9:499:15  сортировка По металлу По возрастанию\n" +
                            kFar + kColony);
     // An option wins over the stored value.
