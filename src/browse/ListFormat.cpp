@@ -29,7 +29,11 @@ std::string compactNumber(std::string_view text)
         return std::string(text);
     std::string out(text.substr(0, starts[1]));
     out += " + [";
-    if (length <= 15)
+    // From 16 characters on a number used to be written in exponent form ("1,23456789012346E+15"), whose last
+    // two characters are the count of further digits. Numbers are plain digit runs now, so a long digit run
+    // counts its digits like a short one; only an exponent text is shortened by its last two characters.
+    const bool exponentText = text.find_first_of("Ee") != std::string_view::npos;
+    if (length <= 15 || !exponentText)
         out += std::to_string(length - 1);
     else
         out += text.substr(starts[length - 2]);

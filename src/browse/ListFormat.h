@@ -4,6 +4,7 @@
 //
 //   compactNumber("368769779") == "3 + [8]",  compactNumber("999") == "999"
 //   compactNumber("-1234") == "- + [4]"   (any text is shortened as it stands, counted in characters)
+//   compactNumber("1234567890123456") == "1 + [15]",  compactNumber("1,23456789012346E+15") == "1 + [15]"
 //   moonMark("True") == "Луна",  columnWidthTwips(12) == 1200
 #include <cstddef>
 #include <string>

@@ -15,15 +15,18 @@ TEST(ListFormat, CompactNumber)
         {"zero stays", "0", "0"},
         {"empty stays", "", ""},
         {"fifteen digits", "123456789012345", "1 + [14]"},
-        {"sixteen characters: last two", "1234567890123456", "1 + [56]"},
+        // A long digit run counts its digits; an exponent text shows its exponent.
+        {"sixteen digits", "1234567890123456", "1 + [15]"},
+        {"twenty digits", "10000000000000000000", "1 + [19]"},
         {"exponent text", "1,23456789012346E+15", "1 + [15]"},
+        {"sixteen characters of exponent text", "1,2345678901E+20", "1 + [20]"},
         // A minus sign is a character like any other: the text is shortened as it stands.
         {"negative", "-1234", "- + [4]"},
         {"negative short", "-12", "-12"},
         // Characters, not bytes: three Cyrillic letters stay, four are shortened after the first letter.
         {"three letters", "абв", "абв"},
         {"four letters", "абвг", "а + [3]"},
-        {"sixteen letters", "абвгдежзийклмноп", "а + [оп]"},
+        {"sixteen letters", "абвгдежзийклмноп", "а + [15]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
