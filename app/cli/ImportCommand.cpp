@@ -89,8 +89,7 @@ int runImport(const std::vector<std::string>& args)
     const std::int64_t uni = std::stoll(options.universe);
     intake::MarkList marks;
     try {
-        for (const auto& row : storage::MarkStore(options.database).loadMarks(uni))
-            marks.push_back({row.mark, row.nickname});
+        marks = storage::MarkStore(options.database).loadMarkList(uni);
     } catch (const storage::Error&) {
         std::cerr << "Не удалось добавить доклад.\n";
         return 1;

@@ -30,6 +30,14 @@ std::vector<MarkRow> MarkStore::loadMarks(std::int64_t uni) const
     return rows;
 }
 
+intake::MarkList MarkStore::loadMarkList(std::int64_t uni) const
+{
+    intake::MarkList marks;
+    for (const auto& row : loadMarks(uni))
+        marks.push_back({row.mark, row.nickname});
+    return marks;
+}
+
 void MarkStore::giveMark(std::int64_t uni, const std::string& nickname, const std::string& mark, bool playerKnown) const
 {
     Connection db = Connection::openExisting(m_file);

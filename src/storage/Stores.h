@@ -86,6 +86,8 @@ class MarkStore
 public:
     explicit MarkStore(std::filesystem::path file) : m_file(std::move(file)) {}
     std::vector<MarkRow> loadMarks(std::int64_t uni) const; // ORDER BY mark DESC
+    // The same rows as the (mark, nickname) pairs the parsers look players up in, in that order.
+    intake::MarkList loadMarkList(std::int64_t uni) const;
     // Gives the mark to the player: rewrites the player's metka row when `playerKnown`, appends one otherwise,
     // and writes the mark into all the player's reports of the universe; one transaction.
     void giveMark(std::int64_t uni, const std::string& nickname, const std::string& mark, bool playerKnown) const;

@@ -96,8 +96,7 @@ intake::MarkList UniverseEditor::loadMarks(const std::string& number) const
     intake::MarkList marks;
     try {
         const storage::MarkStore store(m_database);
-        for (const auto& row : store.loadMarks(*key))
-            marks.push_back({row.mark, row.nickname});
+        marks = store.loadMarkList(*key);
         // As the mark dialog does on loading: a universe without marks gets "--" to choose from.
         if (marks.empty())
             store.ensureDefaultMark(*key, false);
