@@ -5,6 +5,7 @@
 //   talvir-cli parse --layout redesign < page.txt              exit 1 after "Не удалось обработать доклад."
 #include "Command.h"
 #include "Json.h"
+#include "Output.h"
 #include "ParseInput.h"
 #include "common/Numbers.h"
 #include "intake/ReportParser.h"
@@ -103,11 +104,7 @@ int runParse(const std::vector<std::string>& args)
         return 1;
     }
     // The records are the result: output that did not get through (a full disk, a closed pipe) is no success.
-    if (!std::cout) {
-        std::cerr << "Не удалось записать стандартный вывод.\n";
-        return 1;
-    }
-    return 0;
+    return outputWritten() ? 0 : 1;
 }
 
 const Registration kRegistration{

@@ -116,4 +116,12 @@ void ResultSet::shrinkToFit()
     m_scratch.shrink_to_fit();
 }
 
+RowCopy ResultSet::copyRow(std::size_t row) const
+{
+    RowCopy copy;
+    for (int j = 0; j < kFieldCount; ++j)
+        copy[static_cast<std::size_t>(j)] = std::string(field(row, j));
+    return copy;
+}
+
 } // namespace talvir::browse

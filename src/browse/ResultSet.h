@@ -5,6 +5,7 @@
 //   auto out = loadResult(db, statement(state), &ownPlanets[0], "По расстоянию", "По возрастанию");
 //   if (out.ok) out.rows.field(0, 78) == "5";      // the own planet's own report comes first
 #include "browse/QueryBuilder.h"
+#include "common/RowCopy.h"
 #include "storage/Stores.h"
 
 #include <array>
@@ -27,6 +28,7 @@ public:
     std::string_view field(std::size_t row, int j) const;
     std::size_t maxTextLength(int j) const; // MaxTextLength, in characters (not bytes)
     std::size_t memoryBytes() const;        // what the loaded rows take in memory, bookkeeping included
+    RowCopy copyRow(std::size_t row) const; // all 79 fields of one row, as the marked list and the detail keep them
 
     // Building, field by field in the order 0..78 (used by the loader and by tests).
     void reserve(std::size_t rows) { m_rows.reserve(rows); }

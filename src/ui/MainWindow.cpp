@@ -62,9 +62,27 @@ void MainWindow::buildTabs()
 
     connect(m_universe, &UniversePage::tabsRequested, this, &MainWindow::setTabs);
     connect(m_reports, &ReportsPage::tabsRequested, this, &MainWindow::setTabs);
+    connect(m_reports, &ReportsPage::rowButtonPressed, this, &MainWindow::onReportRowButton);
     connect(m_universe, &UniversePage::universeLoaded, m_reports, &ReportsPage::onUniverseLoaded);
     // Selecting a universe hides the report list until the next query, as loading one does.
     connect(m_universe, &UniversePage::universeSelected, m_reports, &ReportsPage::onUniverseLoaded);
+}
+
+void MainWindow::onReportRowButton(RowButton button, int slot)
+{
+    (void)slot;
+    switch (button) {
+    case RowButton::MarkReport:
+        break;
+    case RowButton::Transport:
+        setTabs({0, 1, 2, 3}, 2);
+        break;
+    case RowButton::Statistics:
+        setTabs({0, 1, 2, 3}, 3);
+        break;
+    case RowButton::PlayerMark:
+        break;
+    }
 }
 
 QAction* MainWindow::addItem(QMenu* menu, const char* name, const QString& caption, bool available)

@@ -11,6 +11,7 @@
 //   MainWindow window(databasePath, ports);   // start-up has run: only tab 7 enabled and in front
 //   window.findChild<QAction*>("ViewDoc")->trigger();   // tabs 0..3 enabled, tab 0 in front
 #include "ui/Session.h"
+#include "ui/pages/ReportTable.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -53,6 +54,9 @@ private:
     void buildTabs();
     void buildMenus();
     void startUp();
+    // A row button of the report list: the row's report goes to the marked list, the calculator, the detail
+    // view or the mark dialog.
+    void onReportRowButton(RowButton button, int slot);
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, bool available = true);
 
     Session m_session;

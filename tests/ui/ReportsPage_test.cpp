@@ -552,39 +552,40 @@ TEST_F(ReportsPageTest, CalendarPanelWritesTheDayFirstDate)
     EXPECT_FALSE(find("Text5")->isVisibleTo(page.get()));
 }
 
-TEST_F(ReportsPageTest, RowButtonsBringTheirTabsToTheFront)
+TEST_F(ReportsPageTest, RowButtonsNameTheirButtonAndSlot)
 {
     store({Report{}, Report{}});
     open();
     chooseAll();
     press("cmd");
-    QSignalSpy tabs(page.get(), &ReportsPage::tabsRequested);
+    QSignalSpy pressed(page.get(), &ReportsPage::rowButtonPressed);
 
-    QToolButton* transport = rowButton(1, "CmdTransport");
-    ASSERT_NE(transport, nullptr);
-    EXPECT_EQ(transport->toolTip(), "Транспорт");
-    EXPECT_FALSE(transport->icon().isNull());
-    QTest::mouseClick(transport, Qt::LeftButton);
-    ASSERT_EQ(tabs.count(), 1);
-    EXPECT_EQ(tabs[0][0].value<QList<int>>(), QList<int>({0, 1, 2, 3}));
-    EXPECT_EQ(tabs[0][1].toInt(), 2);
-
-    QToolButton* statistics = rowButton(0, "CmdStatistika");
-    ASSERT_NE(statistics, nullptr);
-    EXPECT_EQ(statistics->toolTip(), "Статистика");
-    QTest::mouseClick(statistics, Qt::LeftButton);
-    ASSERT_EQ(tabs.count(), 2);
-    EXPECT_EQ(tabs[1][1].toInt(), 3);
-
-    // Marking a report and giving a mark are not there yet.
-    for (const char* name : {"CmdDoklad", "CmdMetka"}) {
-        QToolButton* b = rowButton(0, name);
-        ASSERT_NE(b, nullptr) << name;
-        EXPECT_FALSE(b->isEnabled()) << name;
-        EXPECT_FALSE(b->icon().isNull()) << name;
+    struct Case
+    {
+        const char* name;
+        const char* tip;
+        RowButton button;
+        int slot;
+    };
+    const Case cases[] = {
+        {"CmdDoklad", "Отметить доклад", RowButton::MarkReport, 0},
+        {"CmdTransport", "Транспорт", RowButton::Transport, 1},
+        {"CmdStatistika", "Статистика", RowButton::Statistics, 0},
+        {"CmdMetka", "Метка", RowButton::PlayerMark, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QToolButton* b = rowButton(c.slot, c.name);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->toolTip(), c.tip);
+        EXPECT_FALSE(b->icon().isNull());
+        ASSERT_TRUE(b->isEnabled());
+        QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_EQ(pressed.count(), 1);
+        EXPECT_EQ(pressed[0][0].value<RowButton>(), c.button);
+        EXPECT_EQ(pressed[0][1].toInt(), c.slot);
+        pressed.clear();
     }
-    EXPECT_EQ(rowButton(0, "CmdDoklad")->toolTip(), "Отметить доклад");
-    EXPECT_EQ(rowButton(0, "CmdMetka")->toolTip(), "Метка");
 }
 
 TEST_F(ReportsPageTest, ChangeOfUniverseHidesTheTableAndRefillsThePlanets)

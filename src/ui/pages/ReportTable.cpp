@@ -192,14 +192,12 @@ QWidget* ReportTable::makeButtons(int slot)
         const char* name;
         QString tip;
         RowButton button;
-        bool enabled;
     };
-    // Marking a report and giving a player a mark come with the marked list and the mark dialog.
     const ButtonDef buttonDefs[4] = {
-        {"CmdDoklad", QStringLiteral("Отметить доклад"), RowButton::MarkReport, false},
-        {"CmdTransport", QStringLiteral("Транспорт"), RowButton::Transport, true},
-        {"CmdStatistika", QStringLiteral("Статистика"), RowButton::Statistics, true},
-        {"CmdMetka", QStringLiteral("Метка"), RowButton::PlayerMark, false},
+        {"CmdDoklad", QStringLiteral("Отметить доклад"), RowButton::MarkReport},
+        {"CmdTransport", QStringLiteral("Транспорт"), RowButton::Transport},
+        {"CmdStatistika", QStringLiteral("Статистика"), RowButton::Statistics},
+        {"CmdMetka", QStringLiteral("Метка"), RowButton::PlayerMark},
     };
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("rowButtons"));
@@ -216,7 +214,6 @@ QWidget* ReportTable::makeButtons(int slot)
         b->setIconSize(QSize(16, 16));
         b->setFixedSize(m_rowHeight, m_rowHeight - 2);
         b->setAutoRaise(true);
-        b->setEnabled(buttonDefs[i].enabled);
         b->setProperty("slot", slot);
         const RowButton which = buttonDefs[i].button;
         connect(b, &QToolButton::clicked, this, [this, which, slot] { emit rowButtonClicked(which, slot); });

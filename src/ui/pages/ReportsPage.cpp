@@ -116,12 +116,7 @@ ReportsPage::ReportsPage(Session& session, Ports& ports, QWidget* parent)
     connect(save, &QPushButton::clicked, this, [this] { saveCalendar(); });
     connect(cancel, &QPushButton::clicked, this, [this] { cancelCalendar(); });
     connect(m_table, &ReportTable::areaResized, this, [this] { pageLayout(); });
-    connect(m_table, &ReportTable::rowButtonClicked, this, [this](RowButton button, int) {
-        if (button == RowButton::Transport)
-            emit tabsRequested({0, 1, 2, 3}, 2);
-        else if (button == RowButton::Statistics)
-            emit tabsRequested({0, 1, 2, 3}, 3);
-    });
+    connect(m_table, &ReportTable::rowButtonClicked, this, &ReportsPage::rowButtonPressed);
 }
 
 ReportsPage::~ReportsPage() = default;
@@ -196,6 +191,21 @@ std::int64_t ReportsPage::rowOfSlot(int slot) const
 {
     return slot >= 0 && slot < static_cast<int>(m_rowRecord.size()) ? m_rowRecord[static_cast<std::size_t>(slot)]
                                                                      : -1;
+}
+
+int ReportsPage::ownPlanetIndex() const
+{
+    return m_filters->combo7->currentIndex();
+}
+
+QString ReportsPage::ownPlanetText() const
+{
+    return m_filters->combo7->currentText();
+}
+
+ReportTable* ReportsPage::table() const
+{
+    return m_table;
 }
 
 browse::QueryControls ReportsPage::controls() const

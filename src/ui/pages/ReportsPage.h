@@ -20,6 +20,7 @@
 #include "browse/ResultSet.h"
 #endif
 #include "ui/Session.h"
+#include "ui/pages/ReportTable.h"
 
 #include <QList>
 #include <QString>
@@ -36,7 +37,6 @@ class QResizeEvent;
 namespace talvir::ui {
 
 class ReportFilters;
-class ReportTable;
 
 class ReportsPage : public QWidget
 {
@@ -58,9 +58,14 @@ public:
     // buttons' receivers; a slot that is not shown keeps its last value.
     const browse::ResultSet& resultRows() const { return m_rows; }
     std::int64_t rowOfSlot(int slot) const;
+    int ownPlanetIndex() const;    // the item chosen in Combo7 (-1: none), an index into session.ownPlanets
+    QString ownPlanetText() const; // its text, "[1:150:7] Родина"
+    ReportTable* table() const;
 
 signals:
-    void tabsRequested(QList<int> enabled, int front); // CmdTransport -> ({0,1,2,3},2), CmdStatistika -> ({0,1,2,3},3)
+    void tabsRequested(QList<int> enabled, int front);
+    // A row button of list slot `slot` was pressed; the main window hands the row on (rowOfSlot, resultRows).
+    void rowButtonPressed(talvir::ui::RowButton button, int slot);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,0 +1,32 @@
+#include "Output.h"
+
+#include <iostream>
+
+namespace talvir::cli {
+
+std::string escapeField(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        case '\\': out += "\\\\"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+bool outputWritten()
+{
+    std::cout.flush();
+    if (std::cout)
+        return true;
+    std::cerr << "Не удалось записать стандартный вывод.\n";
+    return false;
+}
+
+} // namespace talvir::cli

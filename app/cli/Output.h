@@ -1,0 +1,19 @@
+#pragma once
+// Writing talvir-cli's standard output: tab-separated lines whose values cannot break a line apart, and
+// output that did not get through (a full disk, a closed pipe) treated as the failure it is.
+//
+//   std::cout << escapeField("a\tb") << "\n";   // a\tb written as the four characters a \ t b
+//   if (!outputWritten()) return 1;            // message already on standard error
+#include <string>
+#include <string_view>
+
+namespace talvir::cli {
+
+// A tab, CR and LF become "\t", "\r", "\n", and a backslash "\\", so every line keeps its fields.
+std::string escapeField(std::string_view text);
+
+// Flushes standard output; false (with "Не удалось записать стандартный вывод." on standard error) when
+// anything written to it was lost.
+bool outputWritten();
+
+} // namespace talvir::cli
