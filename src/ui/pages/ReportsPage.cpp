@@ -208,6 +208,16 @@ ReportTable* ReportsPage::table() const
     return m_table;
 }
 
+void ReportsPage::setRunDue()
+{
+    setBackColour(m_filters->cmd, kGreen);
+}
+
+void ReportsPage::hideList()
+{
+    m_table->hide();
+}
+
 browse::QueryControls ReportsPage::controls() const
 {
     const ReportFilters& f = *m_filters;

@@ -61,6 +61,10 @@ public:
     int ownPlanetIndex() const;    // the item chosen in Combo7 (-1: none), an index into session.ownPlanets
     QString ownPlanetText() const; // its text, "[1:150:7] Родина"
     ReportTable* table() const;
+    // The shown list no longer matches the archive (a mark was given, old reports were cleared): "Выполнить"
+    // turns green; hideList() also hides the report list until the next run.
+    void setRunDue();
+    void hideList();
 
 signals:
     void tabsRequested(QList<int> enabled, int front);
