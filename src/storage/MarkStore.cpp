@@ -44,7 +44,9 @@ void MarkStore::giveMark(std::int64_t uni, const std::string& nickname, const st
     Transaction tx(db);
     if (playerKnown)
         run(db, "UPDATE metka SET Metka = ?1 WHERE Nic = ?2 AND Uni = ?3", {mark, nickname, uni});
-    else
+    // A player the caller's list knows may still have no row in this universe (the list was loaded for another
+    // one): the row is appended then, so the mark is not lost for the reports parsed later.
+    if (!playerKnown || db.changes() == 0)
         run(db, "INSERT INTO metka (Metka, Nic, Uni) VALUES (?1, ?2, ?3)", {mark, nickname, uni});
     run(db, "UPDATE planet SET metka = ?1 WHERE nic = ?2 AND Uni = ?3", {mark, nickname, uni});
     tx.commit();

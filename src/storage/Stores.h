@@ -88,8 +88,9 @@ public:
     std::vector<MarkRow> loadMarks(std::int64_t uni) const; // ORDER BY mark DESC
     // The same rows as the (mark, nickname) pairs the parsers look players up in, in that order.
     intake::MarkList loadMarkList(std::int64_t uni) const;
-    // Gives the mark to the player: rewrites the player's metka row when `playerKnown`, appends one otherwise,
-    // and writes the mark into all the player's reports of the universe; one transaction.
+    // Gives the mark to the player: rewrites the player's metka row when `playerKnown`, appends one otherwise
+    // (also when `playerKnown` but the universe holds no row of the player), and writes the mark into all the
+    // player's reports of the universe; one transaction.
     void giveMark(std::int64_t uni, const std::string& nickname, const std::string& mark, bool playerKnown) const;
     // Deletes the mark's rows and sets "--" in every report that carried it; one transaction.
     void deleteMark(std::int64_t uni, const std::string& mark) const;

@@ -43,9 +43,14 @@ TEST(MarkStore, GivesMarksWithApostrophesToTheRowAndEveryReport)
     EXPECT_EQ(pairs(marks.loadMarks(1)), (std::vector<std::pair<std::string, std::string>>{{"фарм", "О'Нил"}}));
     EXPECT_EQ(reportMarks(db), "О'Нил=фарм@1,Вася=--@1,О'Нил=фарм@1,О'Нил=--@2");
 
+    // A player said to be known but without a row in this universe gets one; the other universe keeps its own.
+    marks.giveMark(2, "О'Нил", "чужая", true);
+    EXPECT_EQ(pairs(marks.loadMarks(2)), (std::vector<std::pair<std::string, std::string>>{{"чужая", "О'Нил"}}));
+    EXPECT_EQ(pairs(marks.loadMarks(1)), (std::vector<std::pair<std::string, std::string>>{{"фарм", "О'Нил"}}));
+
     // Giving "--" takes the mark back off the reports.
     marks.giveMark(1, "О'Нил", "--", true);
-    EXPECT_EQ(reportMarks(db), "О'Нил=--@1,Вася=--@1,О'Нил=--@1,О'Нил=--@2");
+    EXPECT_EQ(reportMarks(db), "О'Нил=--@1,Вася=--@1,О'Нил=--@1,О'Нил=чужая@2");
 }
 
 TEST(MarkStore, LoadsMarksInDescendingOrderWithEqualMarksTogether)
