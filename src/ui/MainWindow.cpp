@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "ui/HelpWindow.h"
+#include "ui/dialogs/MarkDialog.h"
 #include "ui/pages/IntakePage.h"
 #include "ui/pages/ReportsPage.h"
 #include "ui/pages/SettingsPage.h"
@@ -70,7 +71,6 @@ void MainWindow::buildTabs()
 
 void MainWindow::onReportRowButton(RowButton button, int slot)
 {
-    (void)slot;
     switch (button) {
     case RowButton::MarkReport:
         break;
@@ -80,9 +80,24 @@ void MainWindow::onReportRowButton(RowButton button, int slot)
     case RowButton::Statistics:
         setTabs({0, 1, 2, 3}, 3);
         break;
-    case RowButton::PlayerMark:
+    case RowButton::PlayerMark: {
+        const std::int64_t row = m_reports->rowOfSlot(slot);
+        if (row >= 0 && static_cast<std::size_t>(row) < m_reports->resultRows().size())
+            openMarkDialog(QString::fromStdString(
+                std::string(m_reports->resultRows().field(static_cast<std::size_t>(row), 6))));
         break;
     }
+    }
+}
+
+void MainWindow::openMarkDialog(const QString& nickname)
+{
+    if (!m_markDialog) {
+        m_markDialog = new MarkDialog(m_session, m_ports.prompter, this);
+        // A mark given or deleted changed stored reports: the shown list is out of date.
+        connect(m_markDialog, &MarkDialog::marksChanged, m_reports, &ReportsPage::setRunDue);
+    }
+    m_markDialog->openFor(nickname);
 }
 
 QAction* MainWindow::addItem(QMenu* menu, const char* name, const QString& caption, bool available)
@@ -180,8 +195,11 @@ void MainWindow::openHelp()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // The settings dialogs close with the main window; the help window is left to end with the program.
+    // The settings dialogs and the mark dialog close with the main window; the help window is left to end
+    // with the program.
     m_settings->closeDialogs();
+    if (m_markDialog)
+        m_markDialog->close();
     event->accept();
 }
 

@@ -25,6 +25,7 @@ namespace talvir::ui {
 
 class HelpWindow;
 class IntakePage;
+class MarkDialog;
 class ReportsPage;
 class SettingsPage;
 class UniversePage;
@@ -43,6 +44,10 @@ public:
 
     const Session& session() const { return m_session; }
     HelpWindow* helpWindow() const { return m_help; }
+    MarkDialog* markDialog() const { return m_markDialog; } // nullptr until first opened
+
+    // The mark button of a row (report list or marked list): the one mark dialog, for that row's player.
+    void openMarkDialog(const QString& nickname);
 
 public slots:
     void openHelp(); // "Справка" > "О программе"
@@ -68,6 +73,7 @@ private:
     SettingsPage* m_settings = nullptr;
     UniversePage* m_universe = nullptr;
     HelpWindow* m_help = nullptr;
+    MarkDialog* m_markDialog = nullptr;
 };
 
 } // namespace talvir::ui

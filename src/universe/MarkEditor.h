@@ -23,7 +23,7 @@ namespace talvir::universe {
 
 class MarkEditor
 {
-public:
+  public:
     explicit MarkEditor(std::filesystem::path database) : m_database(std::move(database)) {}
 
     // MetkaLoad: reads the universe's rows and, when there are none, writes the default row as the load
@@ -34,7 +34,7 @@ public:
                  const intake::MarkList& marks) const;
     Outcome remove(const std::string& number, const std::string& mark) const;
 
-private:
+  private:
     std::filesystem::path m_database;
 };
 

@@ -30,7 +30,7 @@ struct MarkLoad
     intake::MarkList marks;         // MarkList after the load (the previous pairs when nothing was loaded)
     std::vector<std::string> items; // the dialog's list, each distinct mark once; item 0 is the one selected
     DefaultMarkRow defaultRow = DefaultMarkRow::None;
-    bool unreadable = false;        // the rows could not be read at all (not merely none there)
+    bool unreadable = false; // the rows could not be read at all (not merely none there)
     bool operator==(const MarkLoad&) const = default;
 };
 

@@ -1,11 +1,9 @@
-#include "universe/MarkEditor.h"
-
 #include "storage/Connection.h"
 #include "storage/Stores.h"
 #include "support/TempDatabase.h"
+#include "universe/MarkEditor.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -16,7 +14,7 @@ using Items = std::vector<std::string>;
 
 class MarkEditorTest : public ::testing::Test
 {
-protected:
+  protected:
     void exec(const std::string& sql) { storage::Connection::openExisting(db.path()).exec(sql); }
     std::string rows(const std::string& table, const std::string& columns)
     {

@@ -1,7 +1,6 @@
 #include "universe/MarkRules.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,10 +22,12 @@ TEST(MarkRules, LoadKeepsEveryPairAndListsEachMarkOnceInTheirOrder)
     };
     const Case cases[] = {
         {"one row", {{1, "фарм", "Аня"}}, {"фарм"}},
-        {"equal marks together", {{1, "фарм", "Аня"}, {4, "фарм", "Гена"}, {2, "--", "Метка по умолчанию"}},
+        {"equal marks together",
+         {{1, "фарм", "Аня"}, {4, "фарм", "Гена"}, {2, "--", "Метка по умолчанию"}},
          {"фарм", "--"}},
         // Case makes a different mark; an empty mark is a mark like any other.
-        {"case and empty", {{1, "фарм", "Аня"}, {3, "Фарм", "Вова"}, {5, "", "Дима"}, {6, "", "Женя"}},
+        {"case and empty",
+         {{1, "фарм", "Аня"}, {3, "Фарм", "Вова"}, {5, "", "Дима"}, {6, "", "Женя"}},
          {"фарм", "Фарм", ""}},
         // The list compares with the row before only: a mark that comes back after another is listed again.
         {"not together", {{1, "б", "Аня"}, {2, "а", "Боря"}, {3, "б", "Вова"}}, {"б", "а", "б"}},
@@ -85,8 +86,13 @@ TEST(MarkRules, GivingRewritesOnlyForANicknameThePairsHoldExactly)
         const char* nickname;
         bool rewrites;
     };
-    const Case cases[] = {{"О'Нил", true},  {"о'нил", false}, {"ОНил", false}, {"Вася ", true},
-                          {"Вася", false},  {"", false},      {"Метка по умолчанию", true}};
+    const Case cases[] = {{"О'Нил", true},
+                          {"о'нил", false},
+                          {"ОНил", false},
+                          {"Вася ", true},
+                          {"Вася", false},
+                          {"", false},
+                          {"Метка по умолчанию", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nickname);
         EXPECT_EQ(rewritesMarkRow(marks, c.nickname), c.rewrites);
