@@ -98,6 +98,13 @@ TEST_F(MarkEditorTest, FailuresChangeNeitherTableAndSaySo)
     EXPECT_EQ(editor.give("", "Вася", "новая", {}).kind, Outcome::Kind::Refused);
     EXPECT_EQ(editor.load("", {}, "").defaultRow, DefaultMarkRow::None);
     EXPECT_EQ(metka(), "Вася=старая@3");
+
+    // An archive that cannot be read loads nothing and says it could not read, which an empty one does not.
+    const MarkLoad unreadable = MarkEditor(db.directory() / "missing.mdb").load("3", {{"фарм", "Аня"}}, "");
+    EXPECT_TRUE(unreadable.unreadable);
+    EXPECT_TRUE(unreadable.items.empty());
+    EXPECT_EQ(unreadable.marks, (intake::MarkList{{"фарм", "Аня"}}));
+    EXPECT_FALSE(editor.load("3", {}, "").unreadable);
 }
 
 } // namespace

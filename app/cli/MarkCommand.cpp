@@ -1,0 +1,121 @@
+// talvir-cli mark: the mark dialog from the command line. The universe's marks are loaded first, as opening
+// the dialog does (a universe without any mark row gets the default row "--" for the next load); then a mark
+// is given to a player as "Выбрать метку" / "Добавить новую метку" do, a mark is deleted as "Удалить метку"
+// does, or the dialog's list is written, one mark a line in its order.
+//
+//   talvir-cli mark --db zartadb.mdb --uni 3 --player "О'Нил" --set фарм   exit 0, "Новая метка добавлена."
+//   talvir-cli mark --db zartadb.mdb --uni 3 --delete фарм                 exit 0, "Метка удалена."
+//   talvir-cli mark --db zartadb.mdb --uni 3 --list                        "цель", "--"
+//   an archive that refuses the write: "Не удалось добавить метку." on stderr, exit 1, nothing changed
+#include "Command.h"
+#include "Output.h"
+#include "common/Numbers.h"
+#include "storage/Database.h"
+#include "universe/MarkEditor.h"
+
+#include <iostream>
+#include <optional>
+
+namespace talvir::cli {
+
+namespace {
+
+const char* const kName = "mark";
+
+struct Options
+{
+    std::string database;
+    std::string universe;
+    std::optional<std::string> player, set, remove;
+    bool list = false;
+};
+
+// The universe selector holds stored numbers: digits within 16 bits.
+bool isUniverseNumber(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && parseInt16(text);
+}
+
+// Reads "--name value" and "--name=value" (a value may be empty, or "--", the mark for none); false on
+// anything unknown, repeated or incomplete, and unless exactly one of --set (with --player), --delete and
+// --list is given.
+bool readOptions(const std::vector<std::string>& args, Options& options)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        if (arg.rfind("--", 0) != 0)
+            return false;
+        if (arg == "--list") {
+            if (options.list)
+                return false;
+            options.list = true;
+            continue;
+        }
+        std::string value;
+        if (const auto eq = arg.find('='); eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg.resize(eq);
+        } else {
+            if (i + 1 >= args.size())
+                return false;
+            value = args[++i];
+        }
+        if (arg == "--db" && !value.empty() && options.database.empty())
+            options.database = value;
+        else if (arg == "--uni" && isUniverseNumber(value) && options.universe.empty())
+            options.universe = value;
+        else if (arg == "--player" && !options.player)
+            options.player = value;
+        else if (arg == "--set" && !options.set)
+            options.set = value;
+        else if (arg == "--delete" && !options.remove)
+            options.remove = value;
+        else
+            return false;
+    }
+    const int actions = (options.set ? 1 : 0) + (options.remove ? 1 : 0) + (options.list ? 1 : 0);
+    return !options.database.empty() && !options.universe.empty() && actions == 1 &&
+           options.player.has_value() == options.set.has_value();
+}
+
+int runMark(const std::vector<std::string>& args)
+{
+    Options options;
+    if (!readOptions(args, options))
+        return usageError(kName);
+    const auto check = storage::prepareDatabase(options.database);
+    if (!check.ok) {
+        std::cerr << check.message << "\n";
+        return 2;
+    }
+
+    const universe::MarkEditor editor(options.database);
+    // A run starts with no pairs loaded, as the program does: the default row is appended, never rewritten.
+    const universe::MarkLoad load = editor.load(options.universe, {}, options.player.value_or(""));
+    if (load.unreadable) {
+        std::cerr << "Не удалось прочитать метки.\n";
+        return 1;
+    }
+
+    if (options.list) {
+        for (const auto& mark : load.items)
+            std::cout << escapeField(mark) << "\n";
+        return outputWritten() ? 0 : 1;
+    }
+    const universe::Outcome outcome = options.set
+                                          ? editor.give(options.universe, *options.player, *options.set, load.marks)
+                                          : editor.remove(options.universe, *options.remove);
+    if (outcome.kind != universe::Outcome::Kind::Done) {
+        std::cerr << outcome.text << "\n";
+        return 1;
+    }
+    std::cout << outcome.text << "\n";
+    return outputWritten() ? 0 : 1;
+}
+
+const Registration kRegistration{kName, "mark --db PATH --uni N (--player NICK --set MARK | --delete MARK | --list)",
+                                 runMark};
+
+} // namespace
+
+} // namespace talvir::cli
