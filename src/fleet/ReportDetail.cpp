@@ -162,6 +162,7 @@ ReportDetail Peredacha(const RowCopy& row, const std::optional<OwnPlanet>& own, 
     d.debris[1] = debrisRow(row, 28, 35);
 
     const auto speed = wholeSpeed(universeSpeed);
+    d.speedAccepted = speed.has_value();
     d.production[0] = productionRow(d.value(41), speed, metalBase);
     d.production[1] = productionRow(d.value(42), speed, crystalBase);
     d.production[2] = productionRow(d.value(43), speed, deuteriumBase);

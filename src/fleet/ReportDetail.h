@@ -52,6 +52,7 @@ struct ReportDetail
     // "Производство ресурсов": rows metal, crystal, deuterium; columns 1, 12 and 24 hours; a row is empty when
     // its mine level is not a number, all rows when the speed is not a whole number of 1 or more.
     std::array<std::array<std::string, 3>, 3> production;
+    bool speedAccepted = false; // the universe speed was a whole number of 1 or more
     std::string simText; // the report text box `ClipTextBox` (BuildSimText)
 
     const std::string& value(int field) const { return values[static_cast<std::size_t>(field - kFirstValueField)]; }

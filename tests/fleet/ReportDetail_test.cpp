@@ -216,6 +216,14 @@ TEST(ReportDetail, ProductionPerMineAndUniverseSpeed)
     }
 }
 
+TEST(ReportDetail, SpeedAcceptedOnlyAsAWholeNumberOfOneOrMore)
+{
+    const std::pair<const char*, bool> cases[] = {{"1", true}, {" 2 ", true},  {"2.0", true}, {"0", false},
+                                                  {"", false}, {"1.5", false}, {"x", false},  {"-2", false}};
+    for (const auto& [speed, accepted] : cases)
+        EXPECT_EQ(Peredacha(zeroRow(), kHome, kDrives, speed).speedAccepted, accepted) << '"' << speed << '"';
+}
+
 TEST(ReportDetail, SimulatorTextOfTheWholeReport)
 {
     RowCopy row = zeroRow();
