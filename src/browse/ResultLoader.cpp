@@ -211,4 +211,23 @@ LoadOutcome loadResult(const std::filesystem::path& db, const Query& query, cons
     return out;
 }
 
+std::optional<RowCopy> loadRowById(const std::filesystem::path& db, std::int64_t id, std::int64_t uni,
+                                   const storage::OwnPlanetRow& ownPlanet)
+{
+    const storage::Bindings key{id, uni};
+    {
+        // Told apart first, so an unknown ID is not mistaken for a row that failed to load.
+        storage::Connection connection = storage::Connection::openExisting(db, true);
+        storage::Statement count = connection.prepare("SELECT COUNT(*) FROM planet WHERE ID = ? AND Uni = ?");
+        count.bindAll(key);
+        if (!count.step() || count.integer(0) == 0)
+            return std::nullopt;
+    }
+    const Query query{"SELECT * FROM planet WHERE ID = ? AND Uni = ?", key};
+    const LoadOutcome out = loadResult(db, query, &ownPlanet, "", "");
+    if (!out.ok || out.rows.size() != 1)
+        throw storage::Error(SQLITE_ERROR, "Доклад " + std::to_string(id) + " не удалось прочитать.");
+    return out.rows.copyRow(0);
+}
+
 } // namespace talvir::browse

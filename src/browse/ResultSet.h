@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,5 +72,13 @@ struct LoadOutcome // !ok: "Не удалось обнаружить докла�
 // distance (stable) when sortKey is "По расстоянию" (ascending when direction is "По возрастанию", else descending).
 LoadOutcome loadResult(const std::filesystem::path& db, const Query& query, const storage::OwnPlanetRow* ownPlanet,
                        const std::string& sortKey, const std::string& sortDirection);
+
+// The stored report `id` of universe `uni` as the list loads it: the 79 texts of a list row, slot 78 its
+// distance from `ownPlanet`. nullopt when the universe holds no report of that ID (a report of another
+// universe included); throws storage::Error when the archive cannot be read or the row does not load.
+//
+//   auto row = loadRowById(db, 17, 3, {"1", "100", "5", ""});   // (*row)[9] == "Колония", (*row)[78] == "1750"
+std::optional<RowCopy> loadRowById(const std::filesystem::path& db, std::int64_t id, std::int64_t uni,
+                                   const storage::OwnPlanetRow& ownPlanet);
 
 } // namespace talvir::browse

@@ -1,16 +1,20 @@
 #include "ui/MainWindow.h"
 
+#include "fleet/ReportDetail.h"
 #include "ui/HelpWindow.h"
 #include "ui/dialogs/MarkDialog.h"
 #include "ui/pages/IntakePage.h"
 #include "ui/pages/ReportsPage.h"
 #include "ui/pages/SettingsPage.h"
+#include "ui/pages/StatisticsPage.h"
 #include "ui/pages/UniversePage.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QTabWidget>
+
+#include <optional>
 
 namespace talvir::ui {
 namespace {
@@ -50,12 +54,13 @@ void MainWindow::buildTabs()
     m_intake = new IntakePage(m_session, m_ports);
     m_settings = new SettingsPage(m_session, m_ports, *m_reports);
     m_universe = new UniversePage(m_session, m_ports);
+    m_statistics = new StatisticsPage;
 
     m_tabs->addTab(m_reports, QStringLiteral("Доклады"));
-    // The marked list, the transport calculator and the report detail get their pages in later work.
+    // The marked list and the transport calculator get their pages in later work.
     m_tabs->addTab(emptyPage("MarkedTab"), QStringLiteral("Отмеченные"));
     m_tabs->addTab(emptyPage("TransportTab"), QStringLiteral("Транспорт"));
-    m_tabs->addTab(emptyPage("StatisticsTab"), QStringLiteral("Статистика"));
+    m_tabs->addTab(m_statistics, QStringLiteral("Статистика"));
     m_tabs->addTab(emptyPage("ChoiceTab"), QStringLiteral("Выбор"));
     m_tabs->addTab(m_intake, QStringLiteral("Добавление"));
     m_tabs->addTab(m_settings, QStringLiteral("Настройки"));
@@ -69,24 +74,32 @@ void MainWindow::buildTabs()
     connect(m_universe, &UniversePage::universeSelected, m_reports, &ReportsPage::onUniverseLoaded);
 }
 
+std::optional<RowCopy> MainWindow::reportRowOfSlot(int slot) const
+{
+    const std::int64_t row = m_reports->rowOfSlot(slot);
+    if (row < 0 || static_cast<std::size_t>(row) >= m_reports->resultRows().size())
+        return std::nullopt;
+    return m_reports->resultRows().copyRow(static_cast<std::size_t>(row));
+}
+
 void MainWindow::onReportRowButton(RowButton button, int slot)
 {
+    // A slot without a row does nothing.
+    const std::optional<RowCopy> row = reportRowOfSlot(slot);
+    if (!row)
+        return;
     switch (button) {
     case RowButton::MarkReport:
         break;
     case RowButton::Transport:
-        setTabs({0, 1, 2, 3}, 2);
-        break;
     case RowButton::Statistics:
-        setTabs({0, 1, 2, 3}, 3);
+        // Both buttons fill the same detail; only the tab in front differs.
+        setTabs({0, 1, 2, 3}, button == RowButton::Transport ? 2 : 3);
+        fillDetail(*row);
         break;
-    case RowButton::PlayerMark: {
-        const std::int64_t row = m_reports->rowOfSlot(slot);
-        if (row >= 0 && static_cast<std::size_t>(row) < m_reports->resultRows().size())
-            openMarkDialog(QString::fromStdString(
-                std::string(m_reports->resultRows().field(static_cast<std::size_t>(row), 6))));
+    case RowButton::PlayerMark:
+        openMarkDialog(QString::fromStdString((*row)[6]));
         break;
-    }
     }
 }
 
@@ -98,6 +111,23 @@ void MainWindow::openMarkDialog(const QString& nickname)
         connect(m_markDialog, &MarkDialog::marksChanged, m_reports, &ReportsPage::setRunDue);
     }
     m_markDialog->openFor(nickname);
+}
+
+void MainWindow::fillDetail(const RowCopy& row)
+{
+    // Peredacha: the own planet chosen on the reports tab (none when nothing valid is chosen), the universe's
+    // drive levels and speed as the universe tab shows them.
+    std::optional<fleet::OwnPlanet> own;
+    const int index = m_reports->ownPlanetIndex();
+    if (index >= 0 && static_cast<std::size_t>(index) < m_session.ownPlanets.size()) {
+        const storage::OwnPlanetRow& p = m_session.ownPlanets[static_cast<std::size_t>(index)];
+        own = fleet::OwnPlanet{p.galaxy, p.system, p.position, p.name};
+    }
+    const storage::UniverseRow& u = m_session.universe;
+    const fleet::ReportDetail detail =
+        fleet::Peredacha(row, own, {u.jetDrive, u.impulseDrive, u.hyperspaceDrive}, u.speed);
+    m_statistics->show(detail);
+    // handover to the calculator: m_transport->handOver(detail.inputs, detail.handover);
 }
 
 QAction* MainWindow::addItem(QMenu* menu, const char* name, const QString& caption, bool available)

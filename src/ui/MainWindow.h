@@ -3,13 +3,14 @@
 // It owns the run's state (`Session`) and the desktop ports, builds one page per tab, connects the pages'
 // signals and applies every tab change through `setTabs`: all eight tabs enabled or disabled, one in front.
 //
-// Tabs: 0 "Доклады" (ReportsPage), 1 "Отмеченные", 2 "Транспорт", 3 "Статистика", 4 "Выбор" (empty, never
-// enabled), 5 "Добавление" (IntakePage), 6 "Настройки" (SettingsPage, never enabled), 7 "Вселенная"
-// (UniversePage). Menus and items carry their internal names as object names (file/compactdb, View/ViewDoc,
-// ...); the menu "Вселенная" has none of its own and is called UniMenu.
+// Tabs: 0 "Доклады" (ReportsPage), 1 "Отмеченные", 2 "Транспорт", 3 "Статистика" (StatisticsPage), 4 "Выбор"
+// (empty, never enabled), 5 "Добавление" (IntakePage), 6 "Настройки" (SettingsPage, never enabled),
+// 7 "Вселенная" (UniversePage). Menus and items carry their internal names as object names (file/compactdb,
+// View/ViewDoc, ...); the menu "Вселенная" has none of its own and is called UniMenu.
 //
 //   MainWindow window(databasePath, ports);   // start-up has run: only tab 7 enabled and in front
 //   window.findChild<QAction*>("ViewDoc")->trigger();   // tabs 0..3 enabled, tab 0 in front
+#include "common/RowCopy.h"
 #include "ui/Session.h"
 #include "ui/pages/ReportTable.h"
 
@@ -17,6 +18,7 @@
 #include <QMainWindow>
 
 #include <filesystem>
+#include <optional>
 
 class QAction;
 class QTabWidget;
@@ -28,6 +30,7 @@ class IntakePage;
 class MarkDialog;
 class ReportsPage;
 class SettingsPage;
+class StatisticsPage;
 class UniversePage;
 
 class MainWindow : public QMainWindow
@@ -62,6 +65,9 @@ private:
     // A row button of the report list: the row's report goes to the marked list, the calculator, the detail
     // view or the mark dialog.
     void onReportRowButton(RowButton button, int slot);
+    std::optional<RowCopy> reportRowOfSlot(int slot) const; // the row a list slot shows; none for an empty slot
+    // Peredacha: fills the detail tab and hands the report to the calculator (report list and marked list).
+    void fillDetail(const RowCopy& row);
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, bool available = true);
 
     Session m_session;
@@ -72,6 +78,7 @@ private:
     IntakePage* m_intake = nullptr;
     SettingsPage* m_settings = nullptr;
     UniversePage* m_universe = nullptr;
+    StatisticsPage* m_statistics = nullptr;
     HelpWindow* m_help = nullptr;
     MarkDialog* m_markDialog = nullptr;
 };

@@ -1,0 +1,177 @@
+// talvir-cli detail: the detail view of one stored report, as the tab "Статистика" shows it after the row's
+// statistics button: the nine cells of "Общие данные", the debris grid, the production grid and the simulator
+// text, one tab-separated line each (caption, then the values; an empty cell stays an empty field).
+//
+//   talvir-cli detail --db zartadb.mdb --uni 3 --id 17 --own 1:100:5
+//   Дата<TAB>15.06.2026 11:30:00   ...   Флот<TAB>6000<TAB>6000<TAB>12000   ...   Металл<TAB>798<TAB>9576<TAB>19152
+//   Симулятор<TAB>Сырье на Колония [1:90:5] (Игрок 'Анна ') на 15.06.2026 11:30:00\t\tметалла: ...
+#include "Command.h"
+#include "Output.h"
+#include "browse/ResultSet.h"
+#include "fleet/ReportDetail.h"
+#include "storage/Database.h"
+#include "storage/Stores.h"
+#include "universe/Settings.h"
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+
+namespace talvir::cli {
+
+namespace {
+
+const char* const kName = "detail";
+
+struct Options
+{
+    std::filesystem::path db;
+    std::int16_t universe = 0;
+    std::int64_t id = 0;
+    storage::OwnPlanetRow own;
+    std::optional<std::string> speed; // as typed into the universe tab's speed box
+};
+
+// "G:S:P", three whole numbers within 16 bits.
+bool readOwnPlanet(const std::string& text, storage::OwnPlanetRow& own)
+{
+    const auto first = text.find(':');
+    const auto second = first == std::string::npos ? first : text.find(':', first + 1);
+    if (second == std::string::npos || text.find(':', second + 1) != std::string::npos)
+        return false;
+    const std::string parts[] = {text.substr(0, first), text.substr(first + 1, second - first - 1),
+                                 text.substr(second + 1)};
+    std::string* targets[] = {&own.galaxy, &own.system, &own.position};
+    for (int i = 0; i < 3; ++i) {
+        const auto value = universe::parseWholeInt16(parts[i]);
+        if (!value)
+            return false;
+        *targets[i] = std::to_string(*value);
+    }
+    return true;
+}
+
+bool readDigits(const std::string& text, std::int64_t& value)
+{
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size() && value >= 0;
+}
+
+// Reads "--name value" and "--name=value"; false on anything unknown, repeated or incomplete.
+bool readOptions(const std::vector<std::string>& args, Options& o)
+{
+    std::map<std::string, std::string> given;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        if (name.rfind("--", 0) != 0)
+            return false;
+        if (const auto eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+        } else {
+            if (i + 1 >= args.size())
+                return false;
+            value = args[++i];
+        }
+        if (!given.emplace(name.substr(2), value).second)
+            return false;
+    }
+    auto take = [&](const char* name) -> std::optional<std::string> {
+        const auto it = given.find(name);
+        if (it == given.end())
+            return std::nullopt;
+        std::string value = it->second;
+        given.erase(it);
+        return value;
+    };
+    const auto db = take("db");
+    const auto uni = take("uni");
+    const auto id = take("id");
+    const auto own = take("own");
+    o.speed = take("speed");
+    if (!db || db->empty() || !uni || !id || !own || !given.empty())
+        return false;
+    o.db = *db;
+    std::int64_t number = 0;
+    if (!readDigits(*uni, number) || number > 32767)
+        return false;
+    o.universe = static_cast<std::int16_t>(number);
+    return readDigits(*id, o.id) && readOwnPlanet(*own, o.own);
+}
+
+std::string line(std::string_view caption, std::initializer_list<std::string> values)
+{
+    std::string out(caption);
+    for (const std::string& v : values) {
+        out += '\t';
+        out += escapeField(v);
+    }
+    out += '\n';
+    return out;
+}
+
+int runDetail(const std::vector<std::string>& args)
+{
+    Options o;
+    if (!readOptions(args, o))
+        return usageError(kName);
+
+    // Reading a report never creates an archive: a missing file is named and left missing.
+    std::error_code ec;
+    if (!std::filesystem::exists(o.db, ec)) {
+        std::cerr << "Файл базы данных \"" << o.db.string() << "\" не найден.\n";
+        return 2;
+    }
+    try {
+        const storage::DatabaseCheck check = storage::prepareDatabase(o.db);
+        if (!check.ok) {
+            std::cerr << check.message << "\n";
+            return 2;
+        }
+        const std::optional<RowCopy> row = browse::loadRowById(o.db, o.id, o.universe, o.own);
+        if (!row) {
+            std::cerr << "Доклад с ID " << o.id << " во вселенной " << o.universe << " не найден.\n";
+            return 1;
+        }
+        // The universe's speed and drive levels as the universe tab would show them.
+        storage::UniverseRow stored;
+        for (const storage::UniverseRow& u : storage::UniverseStore(o.db).loadUniverses())
+            if (universe::parseWholeInt16(u.number) == o.universe)
+                stored = u;
+        const std::string speed = o.speed.value_or(stored.speed);
+        const fleet::ReportDetail d =
+            fleet::Peredacha(*row, fleet::OwnPlanet{o.own.galaxy, o.own.system, o.own.position, ""},
+                             {stored.jetDrive, stored.impulseDrive, stored.hyperspaceDrive}, speed);
+
+        std::string out;
+        for (std::size_t i = 0; i < d.general.size(); ++i)
+            out += line(fleet::kGeneralCaptions[i], {d.general[i]});
+        for (std::size_t r = 0; r < d.debris.size(); ++r)
+            out += line(fleet::kDebrisRows[r], {d.debris[r][0], d.debris[r][1], d.debris[r][2]});
+        for (std::size_t r = 0; r < d.production.size(); ++r)
+            out += line(fleet::kProductionRows[r], {d.production[r][0], d.production[r][1], d.production[r][2]});
+        out += line("Симулятор", {d.simText});
+        std::cout << out;
+        if (!outputWritten())
+            return 1;
+        if (!d.speedAccepted) {
+            std::cerr << "Скорость вселенной \"" << speed
+                      << "\" не целое число от 1: производство ресурсов не рассчитано.\n";
+            return 1;
+        }
+        return 0;
+    } catch (const storage::Error& e) {
+        std::cout.flush();
+        std::cerr << "Ошибка базы данных: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+const Registration kRegistration{kName, "detail --db PATH --uni N --id ID --own G:S:P [--speed S]", runDetail};
+
+} // namespace
+
+} // namespace talvir::cli

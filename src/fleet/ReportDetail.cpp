@@ -1,0 +1,186 @@
+#include "fleet/ReportDetail.h"
+
+#include "common/DateTime.h"
+#include "common/Numbers.h"
+#include "intake/UnitCost.h"
+
+#include <cmath>
+
+namespace talvir::fleet {
+
+namespace {
+
+constexpr int kMoonField = 4;
+constexpr int kDateField = 5;
+constexpr int kFirstFlag = 74; // 74 fleet, 75 defence, 76 buildings, 77 research
+constexpr int kDistanceSlot = 78;
+constexpr double kDebrisShare = 0.3;
+
+std::string_view field(const RowCopy& row, int j)
+{
+    return row[static_cast<std::size_t>(j)];
+}
+
+// A truth value as the record holds it: "0" is false, any other number or the text True is true.
+bool readsTrue(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (text.size() == 4) {
+        std::string lower(text);
+        for (char& c : lower)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+        if (lower == "true")
+            return true;
+    }
+    const auto number = parseDecimal(text);
+    return number && *number != 0.0;
+}
+
+// A finite result as plain decimal text; an overflowing one (a huge level) is no number to show.
+std::string numberText(double value)
+{
+    return std::isfinite(value) ? formatNumber(value) : std::string();
+}
+
+// The list shows the date as DD.MM.YYYY HH:MM:SS; a row that still holds the database's form is shown so too.
+std::string displayDate(std::string_view text)
+{
+    if (const auto date = DateTime::parseSql(text))
+        return date->displayText();
+    return std::string(text);
+}
+
+// The universe speed the production needs: a whole number of 1 or more.
+std::optional<double> wholeSpeed(std::string_view text)
+{
+    const auto speed = parseDecimal(text);
+    if (!speed || *speed < 1.0 || *speed != std::floor(*speed))
+        return std::nullopt;
+    return speed;
+}
+
+std::array<std::string, 3> debrisRow(const RowCopy& row, int first, int last)
+{
+    double metal = 0.0;
+    double crystal = 0.0;
+    for (int f = first; f <= last; ++f) {
+        const double count = parseDecimal(field(row, f)).value_or(0.0);
+        const auto cost = intake::unitCost(f);
+        if (!cost || count == 0.0)
+            continue;
+        metal += count * cost->metal;
+        crystal += count * cost->crystal;
+    }
+    return {numberText(metal * kDebrisShare), numberText(crystal * kDebrisShare),
+            numberText((metal + crystal) * kDebrisShare)};
+}
+
+// One production row from the mine's value cell: per hour nearest(base(L)) × S, then × 12 and × 24.
+std::array<std::string, 3> productionRow(const std::string& levelCell, std::optional<double> speed,
+                                         double (*base)(double))
+{
+    const auto level = parseDecimal(levelCell);
+    if (!speed || !level)
+        return {};
+    const double perHour = roundHalfEven(base(*level)) * *speed;
+    if (!std::isfinite(perHour * 24.0))
+        return {};
+    return {numberText(perHour), numberText(perHour * 12.0), numberText(perHour * 24.0)};
+}
+
+double metalBase(double level)
+{
+    return 30.0 * level * std::pow(1.1, level) + 20.0;
+}
+double crystalBase(double level)
+{
+    return 20.0 * level * std::pow(1.1, level) + 10.0;
+}
+double deuteriumBase(double level)
+{
+    return 10.0 * level * std::pow(1.1, level) * 1.16;
+}
+
+} // namespace
+
+ReportDetail Peredacha(const RowCopy& row, const std::optional<OwnPlanet>& own, const DriveLevels& drives,
+                       std::string_view universeSpeed)
+{
+    ReportDetail d;
+    auto text = [&](int j) { return std::string(field(row, j)); };
+    const std::string coordinates = "[" + text(1) + ":" + text(2) + ":" + text(3) + "]";
+
+    // Own planet, target, drive levels and resources to the calculator.
+    if (own) {
+        d.inputs.ownGalaxy = own->galaxy;
+        d.inputs.ownSystem = own->system;
+        d.inputs.ownPosition = own->position;
+        d.handover.fromPlanet = "[" + own->galaxy + ":" + own->system + ":" + own->position + "] " + own->name;
+    } else {
+        d.inputs.ownGalaxy.clear();
+        d.inputs.ownSystem.clear();
+        d.inputs.ownPosition.clear();
+    }
+    d.inputs.targetGalaxy = text(1);
+    d.inputs.targetSystem = text(2);
+    d.inputs.targetPosition = text(3);
+    d.handover.toPlanet = coordinates + " " + text(9);
+    d.handover.player = text(6);
+    d.inputs.combustion = drives.combustion;
+    d.inputs.impulse = drives.impulse;
+    d.inputs.hyperspace = drives.hyperspace;
+    d.inputs.metal = text(10);
+    d.inputs.crystal = text(11);
+    d.inputs.deuterium = text(12);
+
+    // Value cells: a zero count or level shows as an empty cell.
+    for (int f = kFirstValueField; f <= kLastValueField; ++f) {
+        std::string& cell = d.values[static_cast<std::size_t>(f - kFirstValueField)];
+        cell = text(f);
+        if (cell == "0")
+            cell.clear();
+    }
+
+    d.general = {displayDate(field(row, kDateField)),
+                 readsTrue(field(row, kMoonField)) ? "Луна" : "Планета",
+                 coordinates,
+                 text(kDistanceSlot),
+                 text(9),
+                 text(6),
+                 text(8),
+                 d.value(56),
+                 d.value(57)};
+
+    for (int s = 0; s < 4; ++s)
+        d.sections[static_cast<std::size_t>(s)] = readsTrue(field(row, kFirstFlag + s));
+
+    // Debris from the record's counts (not from the cells): ships with the satellites, defence without missiles.
+    d.debris[0] = debrisRow(row, 14, 27);
+    d.debris[1] = debrisRow(row, 28, 35);
+
+    const auto speed = wholeSpeed(universeSpeed);
+    d.speedAccepted = speed.has_value();
+    d.production[0] = productionRow(d.value(41), speed, metalBase);
+    d.production[1] = productionRow(d.value(42), speed, crystalBase);
+    d.production[2] = productionRow(d.value(43), speed, deuteriumBase);
+
+    d.simText = BuildSimText(d);
+    return d;
+}
+
+std::string BuildSimText(const ReportDetail& detail)
+{
+    const auto& g = detail.general;
+    std::string out = "Сырье на " + g[4] + " " + g[2] + " (Игрок '" + g[5] + " ') на " + g[0] + "\t";
+    for (int f = kFirstValueField; f <= kLastValueField; ++f) {
+        out += '\t';
+        out += simLabel(f);
+        out += detail.value(f);
+    }
+    return out;
+}
+
+} // namespace talvir::fleet

@@ -1,0 +1,71 @@
+#pragma once
+// The detail view of one report (`Peredacha`): everything the tab "Статистика" shows and everything handed to
+// the flight calculator, worked out from a copy of the list row, the own planet chosen on the reports tab, the
+// universe's drive levels and its speed as the universe tab shows them. Nothing is computed by the window.
+//
+//   row[1..3] = "1","2","3"; row[9] = "Колония"; row[6] = "Икс"; row[5] = "05.12.2009 10:11:12";
+//   row[41] = "10"; row[14] = "10"; row[74] = "1"; the other numbers "0"
+//   auto d = Peredacha(row, OwnPlanet{"1", "100", "5", "Родина"}, {"6", "4", "2"}, "1");
+//   d.handover.fromPlanet == "[1:100:5] Родина"     d.handover.toPlanet == "[1:2:3] Колония"
+//   d.general[1] == "Планета"                         d.value(12) == "" (a zero shows as an empty cell)
+//   d.production[0] == {"798", "9576", "19152"}       d.debris[0] == {"6000", "6000", "12000"}
+//   d.sections == {true, false, false, false}         (only the fleet flag is set)
+//   d.simText starts "Сырье на Колония [1:2:3] (Игрок 'Икс ') на 05.12.2009 10:11:12\t\tметалла: "
+//
+// Numbers are plain decimal text: no grouping, no exponent, every digit of a large value.
+#include "common/RowCopy.h"
+#include "fleet/CalculatorInputs.h"
+#include "fleet/DetailTexts.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace talvir::fleet {
+
+// An own planet of the selected universe, as the universe tab holds it.
+struct OwnPlanet
+{
+    std::string galaxy, system, position, name;
+};
+
+// The three drive levels of the universe tab ("Реактивный", "Импульстный", "Гипер"), as typed there.
+struct DriveLevels
+{
+    std::string combustion, impulse, hyperspace;
+};
+
+struct ReportDetail
+{
+    CalculatorInputs inputs; // handed to the calculator; the calculation is not run
+    HandoverLines handover;  // "От своей планеты:" stays empty without an own planet
+    // "Общие данные", in kGeneralCaptions order: date (DD.MM.YYYY HH:MM:SS), type, coordinates, distance, name,
+    // nickname, mark, full fleet cost, full defence cost (the last two are the value cells of fields 56, 57).
+    std::array<std::string, 9> general;
+    // The value cells (`Label52`): cell k = 7..70 shows field k + 3, at values[k - 7]; "0" shows as empty.
+    std::array<std::string, kValueCount> values;
+    // Frames "Флот", "Оборона", "Постройки", "Исследования" shown (section flags 74..77).
+    std::array<bool, 4> sections{};
+    // "Теоритическое поле обломков": rows "Флот", "Оборона (ОВО)"; columns metal, crystal, total.
+    std::array<std::array<std::string, 3>, 2> debris;
+    // "Производство ресурсов": rows metal, crystal, deuterium; columns 1, 12 and 24 hours; a row is empty when
+    // its mine level is not a number, all rows when the speed is not a whole number of 1 or more.
+    std::array<std::array<std::string, 3>, 3> production;
+    bool speedAccepted = false; // the universe speed was a whole number of 1 or more
+    std::string simText; // the report text box `ClipTextBox` (BuildSimText)
+
+    const std::string& value(int field) const { return values[static_cast<std::size_t>(field - kFirstValueField)]; }
+    bool operator==(const ReportDetail&) const = default;
+};
+
+// The fill of the detail view and the calculator from one list row (report list or marked list alike).
+// Without an own planet the "От" inputs and the line "От своей планеты:" are empty texts.
+ReportDetail Peredacha(const RowCopy& row, const std::optional<OwnPlanet>& own, const DriveLevels& drives,
+                       std::string_view universeSpeed);
+
+// The text for the battle simulator, from the cells of `detail`: the header "Сырье на NAME [G:S:P] (Игрок
+// 'NICK ') на DATE" and a tab, then for fields 10..73 a tab, the field's label and its cell text.
+std::string BuildSimText(const ReportDetail& detail);
+
+} // namespace talvir::fleet

@@ -1,0 +1,35 @@
+#include "ui/pages/ClipTextBox.h"
+
+#include <QTextCursor>
+
+namespace talvir::ui {
+
+ClipTextBox::ClipTextBox(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setObjectName(QStringLiteral("ClipTextBox"));
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ClipTextBox::selectWholeText()
+{
+    QTextCursor cursor = textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+void ClipTextBox::focusInEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    selectWholeText();
+}
+
+void ClipTextBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseReleaseEvent(event);
+    selectWholeText();
+}
+
+} // namespace talvir::ui
