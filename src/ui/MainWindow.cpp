@@ -4,6 +4,7 @@
 #include "ui/pages/IntakePage.h"
 #include "ui/pages/ReportsPage.h"
 #include "ui/pages/SettingsPage.h"
+#include "ui/pages/TransportPage.h"
 #include "ui/pages/UniversePage.h"
 
 #include <QAction>
@@ -49,11 +50,12 @@ void MainWindow::buildTabs()
     m_intake = new IntakePage(m_session, m_ports);
     m_settings = new SettingsPage(m_session, m_ports, *m_reports);
     m_universe = new UniversePage(m_session, m_ports);
+    m_transport = new TransportPage(m_session);
 
     m_tabs->addTab(m_reports, QStringLiteral("Доклады"));
-    // The marked list, the transport calculator and the report detail get their pages in later work.
+    // The marked list and the report detail get their pages in later work.
     m_tabs->addTab(emptyPage("MarkedTab"), QStringLiteral("Отмеченные"));
-    m_tabs->addTab(emptyPage("TransportTab"), QStringLiteral("Транспорт"));
+    m_tabs->addTab(m_transport, QStringLiteral("Транспорт"));
     m_tabs->addTab(emptyPage("StatisticsTab"), QStringLiteral("Статистика"));
     m_tabs->addTab(emptyPage("ChoiceTab"), QStringLiteral("Выбор"));
     m_tabs->addTab(m_intake, QStringLiteral("Добавление"));

@@ -27,6 +27,7 @@ class HelpWindow;
 class IntakePage;
 class ReportsPage;
 class SettingsPage;
+class TransportPage;
 class UniversePage;
 
 class MainWindow : public QMainWindow
@@ -67,6 +68,7 @@ private:
     IntakePage* m_intake = nullptr;
     SettingsPage* m_settings = nullptr;
     UniversePage* m_universe = nullptr;
+    TransportPage* m_transport = nullptr;
     HelpWindow* m_help = nullptr;
 };
 
