@@ -7,6 +7,7 @@
 #include "ui/pages/ReportsPage.h"
 #include "ui/pages/SettingsPage.h"
 #include "ui/pages/StatisticsPage.h"
+#include "ui/pages/TransportPage.h"
 #include "ui/pages/UniversePage.h"
 
 #include <QAction>
@@ -55,11 +56,12 @@ void MainWindow::buildTabs()
     m_settings = new SettingsPage(m_session, m_ports, *m_reports);
     m_universe = new UniversePage(m_session, m_ports);
     m_statistics = new StatisticsPage;
+    m_transport = new TransportPage(m_session);
 
     m_tabs->addTab(m_reports, QStringLiteral("Доклады"));
-    // The marked list and the transport calculator get their pages in later work.
+    // The marked list gets its page in later work.
     m_tabs->addTab(emptyPage("MarkedTab"), QStringLiteral("Отмеченные"));
-    m_tabs->addTab(emptyPage("TransportTab"), QStringLiteral("Транспорт"));
+    m_tabs->addTab(m_transport, QStringLiteral("Транспорт"));
     m_tabs->addTab(m_statistics, QStringLiteral("Статистика"));
     m_tabs->addTab(emptyPage("ChoiceTab"), QStringLiteral("Выбор"));
     m_tabs->addTab(m_intake, QStringLiteral("Добавление"));
@@ -127,7 +129,7 @@ void MainWindow::fillDetail(const RowCopy& row)
     const fleet::ReportDetail detail =
         fleet::Peredacha(row, own, {u.jetDrive, u.impulseDrive, u.hyperspaceDrive}, u.speed);
     m_statistics->show(detail);
-    // handover to the calculator: m_transport->handOver(detail.inputs, detail.handover);
+    m_transport->handOver(detail.inputs, detail.handover);
 }
 
 QAction* MainWindow::addItem(QMenu* menu, const char* name, const QString& caption, bool available)

@@ -31,6 +31,7 @@ class MarkDialog;
 class ReportsPage;
 class SettingsPage;
 class StatisticsPage;
+class TransportPage;
 class UniversePage;
 
 class MainWindow : public QMainWindow
@@ -79,6 +80,7 @@ private:
     SettingsPage* m_settings = nullptr;
     UniversePage* m_universe = nullptr;
     StatisticsPage* m_statistics = nullptr;
+    TransportPage* m_transport = nullptr;
     HelpWindow* m_help = nullptr;
     MarkDialog* m_markDialog = nullptr;
 };
