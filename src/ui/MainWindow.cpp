@@ -2,6 +2,7 @@
 
 #include "ui/HelpWindow.h"
 #include "ui/pages/IntakePage.h"
+#include "ui/pages/MarkedPage.h"
 #include "ui/pages/ReportsPage.h"
 #include "ui/pages/SettingsPage.h"
 #include "ui/pages/UniversePage.h"
@@ -46,13 +47,14 @@ void MainWindow::buildTabs()
     setCentralWidget(m_tabs);
 
     m_reports = new ReportsPage(m_session, m_ports);
+    m_marked = new MarkedPage(m_ports);
     m_intake = new IntakePage(m_session, m_ports);
     m_settings = new SettingsPage(m_session, m_ports, *m_reports);
     m_universe = new UniversePage(m_session, m_ports);
 
     m_tabs->addTab(m_reports, QStringLiteral("Доклады"));
-    // The marked list, the transport calculator and the report detail get their pages in later work.
-    m_tabs->addTab(emptyPage("MarkedTab"), QStringLiteral("Отмеченные"));
+    m_tabs->addTab(m_marked, QStringLiteral("Отмеченные"));
+    // The transport calculator and the report detail get their pages in later work.
     m_tabs->addTab(emptyPage("TransportTab"), QStringLiteral("Транспорт"));
     m_tabs->addTab(emptyPage("StatisticsTab"), QStringLiteral("Статистика"));
     m_tabs->addTab(emptyPage("ChoiceTab"), QStringLiteral("Выбор"));
@@ -63,6 +65,10 @@ void MainWindow::buildTabs()
     connect(m_universe, &UniversePage::tabsRequested, this, &MainWindow::setTabs);
     connect(m_reports, &ReportsPage::tabsRequested, this, &MainWindow::setTabs);
     connect(m_reports, &ReportsPage::rowButtonPressed, this, &MainWindow::onReportRowButton);
+    // The report-list row marked last is lit; another page or result of the list puts the light out.
+    connect(m_marked, &MarkedPage::listHighlightChanged, m_reports->table(), &ReportTable::setHighlightedSlot);
+    connect(m_reports->table(), &ReportTable::pageReplaced, m_marked, &MarkedPage::clearListHighlight);
+    connect(m_marked, &MarkedPage::entryButtonPressed, this, &MainWindow::onMarkedEntryButton);
     connect(m_universe, &UniversePage::universeLoaded, m_reports, &ReportsPage::onUniverseLoaded);
     // Selecting a universe hides the report list until the next query, as loading one does.
     connect(m_universe, &UniversePage::universeSelected, m_reports, &ReportsPage::onUniverseLoaded);
@@ -70,10 +76,16 @@ void MainWindow::buildTabs()
 
 void MainWindow::onReportRowButton(RowButton button, int slot)
 {
-    (void)slot;
     switch (button) {
-    case RowButton::MarkReport:
+    case RowButton::MarkReport: {
+        const std::int64_t row = m_reports->rowOfSlot(slot);
+        const browse::ResultSet& rows = m_reports->resultRows();
+        if (row < 0 || static_cast<std::size_t>(row) >= rows.size())
+            break; // the slot shows no row
+        // The origin is the planet the row's distance was measured from, even when Combo7 has changed since.
+        m_marked->markFromList(slot, rows, static_cast<std::size_t>(row), m_reports->resultOwnPlanetText());
         break;
+    }
     case RowButton::Transport:
         setTabs({0, 1, 2, 3}, 2);
         break;
@@ -81,6 +93,23 @@ void MainWindow::onReportRowButton(RowButton button, int slot)
         setTabs({0, 1, 2, 3}, 3);
         break;
     case RowButton::PlayerMark:
+        break;
+    }
+}
+
+void MainWindow::onMarkedEntryButton(MarkedButton button, [[maybe_unused]] const RowCopy& row)
+{
+    switch (button) {
+    case MarkedButton::Detail:
+        setTabs({0, 1, 2, 3}, 3);
+        // TODO(lead): fillDetail(row) here, once the detail view is merged.
+        break;
+    case MarkedButton::Transport:
+        setTabs({0, 1, 2, 3}, 2);
+        // TODO(lead): fillDetail(row) here, once the detail view is merged.
+        break;
+    case MarkedButton::PlayerMark:
+        // TODO(lead): openMarkDialog(row[6]) here (field 6 is the nickname), once the mark dialog is merged.
         break;
     }
 }

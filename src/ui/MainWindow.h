@@ -3,14 +3,15 @@
 // It owns the run's state (`Session`) and the desktop ports, builds one page per tab, connects the pages'
 // signals and applies every tab change through `setTabs`: all eight tabs enabled or disabled, one in front.
 //
-// Tabs: 0 "Доклады" (ReportsPage), 1 "Отмеченные", 2 "Транспорт", 3 "Статистика", 4 "Выбор" (empty, never
-// enabled), 5 "Добавление" (IntakePage), 6 "Настройки" (SettingsPage, never enabled), 7 "Вселенная"
-// (UniversePage). Menus and items carry their internal names as object names (file/compactdb, View/ViewDoc,
-// ...); the menu "Вселенная" has none of its own and is called UniMenu.
+// Tabs: 0 "Доклады" (ReportsPage), 1 "Отмеченные" (MarkedPage), 2 "Транспорт", 3 "Статистика", 4 "Выбор"
+// (empty, never enabled), 5 "Добавление" (IntakePage), 6 "Настройки" (SettingsPage, never enabled),
+// 7 "Вселенная" (UniversePage). Menus and items carry their internal names as object names (file/compactdb,
+// View/ViewDoc, ...); the menu "Вселенная" has none of its own and is called UniMenu.
 //
 //   MainWindow window(databasePath, ports);   // start-up has run: only tab 7 enabled and in front
 //   window.findChild<QAction*>("ViewDoc")->trigger();   // tabs 0..3 enabled, tab 0 in front
 #include "ui/Session.h"
+#include "ui/pages/MarkedPage.h"
 #include "ui/pages/ReportTable.h"
 
 #include <QList>
@@ -57,6 +58,9 @@ private:
     // A row button of the report list: the row's report goes to the marked list, the calculator, the detail
     // view or the mark dialog.
     void onReportRowButton(RowButton button, int slot);
+    // A row button of the marked list, with the entry that row shows: to the detail view, the calculator or
+    // the mark dialog.
+    void onMarkedEntryButton(MarkedButton button, const RowCopy& row);
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, bool available = true);
 
     Session m_session;
@@ -64,6 +68,7 @@ private:
 
     QTabWidget* m_tabs = nullptr;
     ReportsPage* m_reports = nullptr;
+    MarkedPage* m_marked = nullptr;
     IntakePage* m_intake = nullptr;
     SettingsPage* m_settings = nullptr;
     UniversePage* m_universe = nullptr;
