@@ -13,6 +13,11 @@
 namespace talvir::ui {
 namespace {
 
+int twipsToPixels(int twips)
+{
+    return static_cast<int>(std::lround(twips / static_cast<double>(browse::kTwipsPerPixel)));
+}
+
 constexpr int kCellPadding = 10; // the cell's own margins
 // The gaps before the first button and between the buttons, in twips; 100 more after the last one.
 constexpr int kButtonGapsTwips[] = {100, 100, 0, 100};
@@ -53,11 +58,6 @@ class CoordinateHeader : public QHeaderView
 };
 
 } // namespace
-
-int twipsToPixels(int twips)
-{
-    return static_cast<int>(std::lround(twips / static_cast<double>(browse::kTwipsPerPixel)));
-}
 
 RowTableView::RowTableView(const QString& objectName, int firstCoordinateColumn, QWidget* parent)
     : QTableView(parent), m_firstCoordinate(firstCoordinateColumn)

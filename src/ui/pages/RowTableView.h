@@ -60,6 +60,4 @@ private:
     int m_rowHeight = 17;
 };
 
-int twipsToPixels(int twips);
-
 } // namespace talvir::ui
