@@ -4,6 +4,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/dialogs/MarkDialog.h"
 #include "ui/pages/IntakePage.h"
+#include "ui/pages/MarkedPage.h"
 #include "ui/pages/ReportsPage.h"
 #include "ui/pages/SettingsPage.h"
 #include "ui/pages/StatisticsPage.h"
@@ -52,6 +53,7 @@ void MainWindow::buildTabs()
     setCentralWidget(m_tabs);
 
     m_reports = new ReportsPage(m_session, m_ports);
+    m_marked = new MarkedPage(m_ports);
     m_intake = new IntakePage(m_session, m_ports);
     m_settings = new SettingsPage(m_session, m_ports, *m_reports);
     m_universe = new UniversePage(m_session, m_ports);
@@ -59,8 +61,7 @@ void MainWindow::buildTabs()
     m_transport = new TransportPage(m_session);
 
     m_tabs->addTab(m_reports, QStringLiteral("Доклады"));
-    // The marked list gets its page in later work.
-    m_tabs->addTab(emptyPage("MarkedTab"), QStringLiteral("Отмеченные"));
+    m_tabs->addTab(m_marked, QStringLiteral("Отмеченные"));
     m_tabs->addTab(m_transport, QStringLiteral("Транспорт"));
     m_tabs->addTab(m_statistics, QStringLiteral("Статистика"));
     m_tabs->addTab(emptyPage("ChoiceTab"), QStringLiteral("Выбор"));
@@ -71,36 +72,43 @@ void MainWindow::buildTabs()
     connect(m_universe, &UniversePage::tabsRequested, this, &MainWindow::setTabs);
     connect(m_reports, &ReportsPage::tabsRequested, this, &MainWindow::setTabs);
     connect(m_reports, &ReportsPage::rowButtonPressed, this, &MainWindow::onReportRowButton);
+    // The report-list row marked last is lit; another page or result of the list puts the light out.
+    connect(m_marked, &MarkedPage::listHighlightChanged, m_reports->table(), &ReportTable::setHighlightedSlot);
+    connect(m_reports->table(), &ReportTable::pageReplaced, m_marked, &MarkedPage::clearListHighlight);
+    connect(m_marked, &MarkedPage::entryButtonPressed, this, &MainWindow::onMarkedEntryButton);
     connect(m_universe, &UniversePage::universeLoaded, m_reports, &ReportsPage::onUniverseLoaded);
     // Selecting a universe hides the report list until the next query, as loading one does.
     connect(m_universe, &UniversePage::universeSelected, m_reports, &ReportsPage::onUniverseLoaded);
 }
 
-std::optional<RowCopy> MainWindow::reportRowOfSlot(int slot) const
+std::optional<std::size_t> MainWindow::reportRowOfSlot(int slot) const
 {
     const std::int64_t row = m_reports->rowOfSlot(slot);
     if (row < 0 || static_cast<std::size_t>(row) >= m_reports->resultRows().size())
         return std::nullopt;
-    return m_reports->resultRows().copyRow(static_cast<std::size_t>(row));
+    return static_cast<std::size_t>(row);
 }
 
 void MainWindow::onReportRowButton(RowButton button, int slot)
 {
     // A slot without a row does nothing.
-    const std::optional<RowCopy> row = reportRowOfSlot(slot);
+    const std::optional<std::size_t> row = reportRowOfSlot(slot);
     if (!row)
         return;
+    const browse::ResultSet& rows = m_reports->resultRows();
     switch (button) {
     case RowButton::MarkReport:
+        // The origin is the planet the row's distance was measured from, even when Combo7 has changed since.
+        m_marked->markFromList(slot, rows, *row, m_reports->resultOwnPlanetText());
         break;
     case RowButton::Transport:
     case RowButton::Statistics:
         // Both buttons fill the same detail; only the tab in front differs.
         setTabs({0, 1, 2, 3}, button == RowButton::Transport ? 2 : 3);
-        fillDetail(*row);
+        fillDetail(rows.copyRow(*row));
         break;
     case RowButton::PlayerMark:
-        openMarkDialog(QString::fromStdString((*row)[6]));
+        openMarkDialog(QString::fromStdString(std::string(rows.field(*row, 6))));
         break;
     }
 }
@@ -130,6 +138,20 @@ void MainWindow::fillDetail(const RowCopy& row)
         fleet::Peredacha(row, own, {u.jetDrive, u.impulseDrive, u.hyperspaceDrive}, u.speed);
     m_statistics->show(detail);
     m_transport->handOver(detail.inputs, detail.handover);
+}
+
+void MainWindow::onMarkedEntryButton(MarkedButton button, const RowCopy& row)
+{
+    switch (button) {
+    case MarkedButton::Detail:
+    case MarkedButton::Transport:
+        setTabs({0, 1, 2, 3}, button == MarkedButton::Transport ? 2 : 3);
+        fillDetail(row);
+        break;
+    case MarkedButton::PlayerMark:
+        openMarkDialog(QString::fromStdString(row[6]));
+        break;
+    }
 }
 
 QAction* MainWindow::addItem(QMenu* menu, const char* name, const QString& caption, bool available)

@@ -3,7 +3,8 @@
 // It owns the run's state (`Session`) and the desktop ports, builds one page per tab, connects the pages'
 // signals and applies every tab change through `setTabs`: all eight tabs enabled or disabled, one in front.
 //
-// Tabs: 0 "Доклады" (ReportsPage), 1 "Отмеченные", 2 "Транспорт", 3 "Статистика" (StatisticsPage), 4 "Выбор"
+// Tabs: 0 "Доклады" (ReportsPage), 1 "Отмеченные" (MarkedPage), 2 "Транспорт" (TransportPage), 3 "Статистика"
+// (StatisticsPage), 4 "Выбор"
 // (empty, never enabled), 5 "Добавление" (IntakePage), 6 "Настройки" (SettingsPage, never enabled),
 // 7 "Вселенная" (UniversePage). Menus and items carry their internal names as object names (file/compactdb,
 // View/ViewDoc, ...); the menu "Вселенная" has none of its own and is called UniMenu.
@@ -12,6 +13,7 @@
 //   window.findChild<QAction*>("ViewDoc")->trigger();   // tabs 0..3 enabled, tab 0 in front
 #include "common/RowCopy.h"
 #include "ui/Session.h"
+#include "ui/pages/MarkedPage.h"
 #include "ui/pages/ReportTable.h"
 
 #include <QList>
@@ -66,9 +68,12 @@ private:
     // A row button of the report list: the row's report goes to the marked list, the calculator, the detail
     // view or the mark dialog.
     void onReportRowButton(RowButton button, int slot);
-    std::optional<RowCopy> reportRowOfSlot(int slot) const; // the row a list slot shows; none for an empty slot
+    std::optional<std::size_t> reportRowOfSlot(int slot) const; // the result row a list slot shows, if any
     // Peredacha: fills the detail tab and hands the report to the calculator (report list and marked list).
     void fillDetail(const RowCopy& row);
+    // A row button of the marked list, with the entry that row shows: to the detail view, the calculator or
+    // the mark dialog.
+    void onMarkedEntryButton(MarkedButton button, const RowCopy& row);
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, bool available = true);
 
     Session m_session;
@@ -76,6 +81,7 @@ private:
 
     QTabWidget* m_tabs = nullptr;
     ReportsPage* m_reports = nullptr;
+    MarkedPage* m_marked = nullptr;
     IntakePage* m_intake = nullptr;
     SettingsPage* m_settings = nullptr;
     UniversePage* m_universe = nullptr;

@@ -4,29 +4,25 @@
 // variable widths of the name, nickname, alliance and mark columns, and the four row buttons of each slot
 // (`CmdDoklad`, `CmdTransport`, `CmdStatistika`, `CmdMetka`, each with the property "slot").
 //
-// Widths follow the designed twips at 15 twips per pixel, the gap before a cell added to its column;
-// a variable column is W(MaxTextLength) of its field over the whole result, so it stays on every page.
-// The designed widths counted on a smaller font than today's screens use, so a column is widened where
-// its longest text of the whole result (or, for a fixed column, its widest possible text) would not fit.
+// A variable column is W(MaxTextLength) of its field over the whole result, so it stays on every page
+// (RowTableView has the sizing rule). The row marked last for the marked list is painted yellow.
 //
 //   table.setResult(rows);                 // after every run: the column widths of this result
 //   table.showPage(rows, {0, 1, 2});       // three slots
 //   table.areaHeight() / table.rowHeight() // what the page size is computed from
 //   clicking CmdTransport of slot 1 emits rowButtonClicked(RowButton::Transport, 1)
+//   table.setHighlightedSlot(1);           // slot 1 yellow until another page or run is shown
 // moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
 #ifndef Q_MOC_RUN
 #include "browse/ResultSet.h"
 #endif
 #include "ui/pages/ReportTableModel.h"
+#include "ui/pages/RowTableView.h"
 
 #include <QFrame>
-#include <QIcon>
 
-#include <array>
 #include <cstdint>
 #include <vector>
-
-class QTableView;
 
 namespace talvir::ui {
 
@@ -43,27 +39,29 @@ public:
     // Writes the page: slot i shows result row rowRecord[i]; `rows` must outlive the page.
     void showPage(const browse::ResultSet& rows, std::vector<std::int64_t> rowRecord);
     void clearPage();
+    // Paints list slot `slot` yellow (the row marked last), every other one plain; -1: none. Showing a page
+    // (or clearing it) puts the highlight out.
+    void setHighlightedSlot(int slot);
 
     int areaHeight() const; // height of the row container the page size is computed from
-    int rowHeight() const { return m_rowHeight; }
-    QTableView* view() const { return m_view; }
+    int rowHeight() const;
+    RowTableView* view() const { return m_view; }
     ReportTableModel* model() const { return m_model; }
 
 signals:
     void rowButtonClicked(talvir::ui::RowButton button, int slot);
     void areaResized();
+    void pageReplaced(); // the list shows another page (or none): the highlight is out
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setColumnWidths(const browse::ResultSet& rows);
-    QWidget* makeButtons(int slot);
 
-    QTableView* m_view = nullptr;
+    RowTableView* m_view = nullptr;
     ReportTableModel* m_model = nullptr;
-    int m_rowHeight = 17;
-    std::array<QIcon, 4> m_icons;
+    std::vector<RowTableView::Button> m_buttons;
 };
 
 } // namespace talvir::ui

@@ -1,6 +1,9 @@
 #include "ui/pages/ReportTableModel.h"
 
-#include "browse/ListFormat.h"
+#include "ui/pages/ReportCells.h"
+
+#include <QBrush>
+#include <QColor>
 
 #include <array>
 
@@ -13,28 +16,9 @@ constexpr std::array<int, ReportTableModel::kColumnCount> kFields{0, 4, 78, 1, 2
 QString caption(int column)
 {
     using M = ReportTableModel;
-    switch (column) {
-    case M::kDistance: return QStringLiteral("Расстояние");
-    case M::kGalaxy: return QStringLiteral("Координаты"); // stands over the three coordinate columns
-    case M::kPlanetName: return QStringLiteral("Название");
-    case M::kNickname: return QStringLiteral("Ник");
-    case M::kAlliance: return QStringLiteral("Альянс");
-    case M::kMark: return QStringLiteral("Метка");
-    case M::kButtons: return QStringLiteral("Кнопки управления информацией");
-    case M::kMetal: return QStringLiteral("Металл");
-    case M::kCrystal: return QStringLiteral("Кристалл");
-    case M::kDeuterium: return QStringLiteral("Деитерий");
-    case M::kEnergy: return QStringLiteral("Энергия");
-    case M::kFleet: return QStringLiteral("Флот");
-    case M::kDefence: return QStringLiteral("Оборона");
-    case M::kDate: return QStringLiteral("Дата");
-    default: return {};
-    }
-}
-
-QString fromView(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (column == M::kButtons)
+        return QStringLiteral("Кнопки управления информацией");
+    return fieldCaption(M::fieldOf(column));
 }
 
 } // namespace
@@ -48,7 +32,17 @@ void ReportTableModel::setPage(const browse::ResultSet* rows, std::vector<std::i
     m_rowRecord = std::move(rowRecord);
     if (!m_rows)
         m_rowRecord.clear();
+    m_highlightedSlot = -1; // the rows marked before are no longer shown
     endResetModel();
+}
+
+void ReportTableModel::setHighlightedSlot(int slot)
+{
+    const int old = m_highlightedSlot;
+    m_highlightedSlot = slot >= 0 && slot < rowCount() ? slot : -1;
+    for (int row : {old, m_highlightedSlot})
+        if (row >= 0 && row < rowCount())
+            emit dataChanged(index(row, 0), index(row, kColumnCount - 1), {Qt::BackgroundRole});
 }
 
 int ReportTableModel::fieldOf(int column)
@@ -73,17 +67,8 @@ QString ReportTableModel::cellText(int slot, int column) const
         return QString::number(r + 1);
     if (column == kButtons)
         return {};
-    const auto text = m_rows->field(static_cast<std::size_t>(r), fieldOf(column));
-    switch (column) {
-    case kMoon: return QString::fromStdString(browse::moonMark(text));
-    case kMetal:
-    case kCrystal:
-    case kDeuterium:
-    case kEnergy:
-    case kFleet:
-    case kDefence: return QString::fromStdString(browse::compactNumber(text));
-    default: return fromView(text);
-    }
+    const int field = fieldOf(column);
+    return fieldText(field, m_rows->field(static_cast<std::size_t>(r), field));
 }
 
 QVariant ReportTableModel::data(const QModelIndex& index, int role) const
@@ -94,6 +79,8 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const
         return cellText(index.row(), index.column());
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    if (role == Qt::BackgroundRole && index.row() == m_highlightedSlot)
+        return QBrush(QColor(255, 255, 0)); // the row marked last; the others keep the view's own background
     return {};
 }
 

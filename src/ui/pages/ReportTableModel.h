@@ -6,6 +6,7 @@
 //   model.data(index(0, kNumber))   == "52"  // 1-based position in the result
 //   model.data(index(0, kMetal))    == "3 + [8]" for a stored 368769779
 //   model.data(index(0, kMoon))     == "Луна" when field 4 reads "True"
+//   model.setHighlightedSlot(1);     // BackgroundRole of slot 1: yellow (255, 255, 0); a new page clears it
 // moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
 #ifndef Q_MOC_RUN
 #include "browse/ResultSet.h"
@@ -32,6 +33,9 @@ public:
 
     // Shows `rowRecord.size()` slots; `rows` must outlive the page (the page keeps the loaded result).
     void setPage(const browse::ResultSet* rows, std::vector<std::int64_t> rowRecord);
+    // The slot painted yellow (-1: none); setPage clears it.
+    void setHighlightedSlot(int slot);
+    int highlightedSlot() const { return m_highlightedSlot; }
     // The result field a column shows (1..78), or 0 for the row number and the buttons.
     static int fieldOf(int column);
 
@@ -45,6 +49,7 @@ private:
 
     const browse::ResultSet* m_rows = nullptr;
     std::vector<std::int64_t> m_rowRecord;
+    int m_highlightedSlot = -1;
 };
 
 } // namespace talvir::ui

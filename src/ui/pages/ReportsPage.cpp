@@ -320,10 +320,12 @@ void ReportsPage::load()
     }
     if (outcome.ok && outcome.rows.size() > 0) {
         m_rows = std::move(outcome.rows);
+        m_resultOwnPlanet = combo7->currentText();
         m_filters->label5->setText(QString::number(static_cast<qulonglong>(m_rows.size())));
         return;
     }
     m_rows = browse::ResultSet{};
+    m_resultOwnPlanet.clear();
     m_table->clearPage();
     m_filters->label5->setText(QStringLiteral("0"));
     m_table->hide();

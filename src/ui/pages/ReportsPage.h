@@ -60,6 +60,9 @@ public:
     std::int64_t rowOfSlot(int slot) const;
     int ownPlanetIndex() const;    // the item chosen in Combo7 (-1: none), an index into session.ownPlanets
     QString ownPlanetText() const; // its text, "[1:150:7] Родина"
+    // The text of the own planet the loaded result's distances were measured from (empty before a run); it
+    // stays when Combo7 changes until the next run.
+    QString resultOwnPlanetText() const { return m_resultOwnPlanet; }
     ReportTable* table() const;
     // The shown list no longer matches the archive (a mark was given, old reports were cleared): "Выполнить"
     // turns green; hideList() also hides the report list until the next run.
@@ -98,6 +101,7 @@ private:
 
     browse::QueryState m_state; // the clauses and description parts between builds
     browse::ResultSet m_rows;   // ResultRows of the last run
+    QString m_resultOwnPlanet;  // the Combo7 text they were loaded for
     browse::Pager m_pager;
     std::array<std::int64_t, 54> m_rowRecord{};
 };

@@ -68,6 +68,15 @@ void draw(QPainter& p, RowIcon which)
         p.drawEllipse(QPointF(5.5, 8), 1.6, 1.6);
         break;
     }
+    case RowIcon::Delete: {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 232, 230));
+        p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2, 2);
+        p.setPen(QPen(QColor(200, 30, 30), 2.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(4.5, 4.5), QPointF(11.5, 11.5));
+        p.drawLine(QPointF(11.5, 4.5), QPointF(4.5, 11.5));
+        break;
+    }
     }
 }
 

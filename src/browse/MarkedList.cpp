@@ -1,0 +1,55 @@
+#include "browse/MarkedList.h"
+
+#include <algorithm>
+
+namespace talvir::browse {
+
+MarkPress MarkedList::press(int slot, const ResultSet& rows, std::size_t row, std::string_view ownPlanetText)
+{
+    // The lit row is always the last entry added: an add lights its own slot, every removal puts the light out.
+    if (slot != kNoSlot && slot == m_highlightedSlot) {
+        m_highlightedSlot = kNoSlot;
+        if (!m_entries.empty())
+            m_entries.pop_back();
+        if (m_entries.empty())
+            emptied();
+        return MarkPress::TakenBack;
+    }
+    if (m_entries.size() >= kCapacity)
+        return MarkPress::LimitReached;
+    if (row >= rows.size())
+        return MarkPress::NoRow;
+
+    for (int j = 0; j < kLengthColumns; ++j) {
+        auto& length = m_textLength[static_cast<std::size_t>(j)];
+        length = std::max(length, rows.maxTextLength(j));
+    }
+    MarkedEntry entry{rows.copyRow(row), "От " + std::string(ownPlanetText), 0};
+    entry.number = static_cast<std::int16_t>(m_entries.size() + 1);
+    m_entries.push_back(std::move(entry));
+    m_highlightedSlot = slot;
+    return MarkPress::Added;
+}
+
+bool MarkedList::remove(std::size_t k)
+{
+    if (k >= m_entries.size())
+        return false;
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(k));
+    m_highlightedSlot = kNoSlot;
+    if (m_entries.empty())
+        emptied();
+    return true;
+}
+
+std::size_t MarkedList::textLength(int column) const
+{
+    return column >= 0 && column < kLengthColumns ? m_textLength[static_cast<std::size_t>(column)] : 0;
+}
+
+void MarkedList::emptied()
+{
+    m_textLength.fill(0);
+}
+
+} // namespace talvir::browse

@@ -1,0 +1,160 @@
+#include "ui/pages/MarkedPage.h"
+
+#include "browse/ListFormat.h"
+#include "ui/pages/MarkedTableModel.h"
+#include "ui/ports/BusyCursor.h"
+#include "ui/resources/RowIcons.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace talvir::ui {
+namespace {
+
+using M = MarkedTableModel;
+using Column = RowTableView::Column;
+using Kind = Column::Kind;
+
+// Laid out as the report list lays out its columns, with the origin after the distance.
+const std::vector<Column>& columns()
+{
+    static const std::vector<Column> kColumns = {
+        {Kind::Fixed, 600, 0, QStringLiteral("00000")},     // number
+        {Kind::Fixed, 1000, 100, QStringLiteral("000000")}, // distance
+        {Kind::Variable, 0, 100},                           // origin
+        {Kind::Fixed, 900, 10, QStringLiteral("Луна")},     // moon
+        {Kind::Fixed, 324, 100, QStringLiteral("000")},     // galaxy
+        {Kind::Fixed, 324, 10, QStringLiteral("000")},      // system
+        {Kind::Fixed, 324, 10, QStringLiteral("000")},      // position
+        {Kind::Variable, 0, 100},                           // planet name
+        {Kind::Variable, 0, 0},                             // nickname
+        {Kind::Variable, 0, 0},                             // alliance
+        {Kind::Variable, 0, 0},                             // mark
+        {Kind::Buttons},
+        {Kind::Fixed, 1000, 100, QStringLiteral("0 + [00]")}, // metal
+        {Kind::Fixed, 1000, 0, QStringLiteral("0 + [00]")},
+        {Kind::Fixed, 1000, 0, QStringLiteral("0 + [00]")},
+        {Kind::Fixed, 1000, 0, QStringLiteral("0 + [00]")},
+        {Kind::Fixed, 1000, 100, QStringLiteral("0 + [00]")}, // fleet
+        {Kind::Fixed, 1000, 0, QStringLiteral("0 + [00]")},
+        {Kind::Fixed, 1700, 100, QStringLiteral("00.00.0000 00:00:00")}, // date
+    };
+    return kColumns;
+}
+
+constexpr int kDeleteButton = 3;
+
+} // namespace
+
+MarkedPage::MarkedPage(Ports& ports, QWidget* parent) : QWidget(parent), m_ports(ports)
+{
+    setObjectName(QStringLiteral("MarkedPage"));
+    m_buttons = {
+        {"CmdStatistika2", QStringLiteral("Статистика"), rowIcon(RowIcon::Statistics)},
+        {"CmdMetka2", QStringLiteral("Метка"), rowIcon(RowIcon::PlayerMark)},
+        {"CmdTransport2", QStringLiteral("Транспорт"), rowIcon(RowIcon::Transport)},
+        {"CmdDelete2", QStringLiteral("Удалить из отмеченных"), rowIcon(RowIcon::Delete)},
+    };
+
+    auto* caption = new QLabel(QStringLiteral("Отмечено докладов:"), this);
+    caption->setObjectName(QStringLiteral("markedCaption"));
+    m_count = new QLabel(QStringLiteral("0"), this);
+    m_count->setObjectName(QStringLiteral("markedCount"));
+
+    m_frame = new QFrame(this);
+    m_frame->setObjectName(QStringLiteral("Frame4"));
+    m_model = new MarkedTableModel(this);
+    m_view = new RowTableView(QStringLiteral("poletablizi2"), M::kGalaxy, m_frame);
+    m_view->setModel(m_model);
+    m_view->setColumnHidden(M::kAlliance, true); // as in the report list, the alliance column is not offered
+    auto* frameLayout = new QVBoxLayout(m_frame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    frameLayout->addWidget(m_view);
+
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(caption);
+    countRow->addWidget(m_count);
+    countRow->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(countRow);
+    layout->addWidget(m_frame, 1);
+    layout->addStretch(); // keeps the count at the top while the table is hidden
+
+    m_model->setEntries(&m_marked.entries());
+    refresh();
+}
+
+MarkedPage::~MarkedPage() = default;
+
+void MarkedPage::markFromList(int slot, const browse::ResultSet& rows, std::size_t row, const QString& ownPlanetText)
+{
+    browse::MarkPress outcome = browse::MarkPress::NoRow;
+    guarded(m_ports.prompter, QStringLiteral("Не удалось отметить доклад."),
+            [&] { outcome = m_marked.press(slot, rows, row, ownPlanetText.toStdString()); });
+    switch (outcome) {
+    case browse::MarkPress::Added:
+    case browse::MarkPress::TakenBack:
+        refresh();
+        emit listHighlightChanged(m_marked.highlightedSlot());
+        break;
+    case browse::MarkPress::LimitReached:
+        m_ports.prompter.inform(QStringLiteral("Превышен лимит отмеченных докладов"), QString());
+        break;
+    case browse::MarkPress::NoRow:
+        break;
+    }
+}
+
+void MarkedPage::clearListHighlight()
+{
+    if (m_marked.highlightedSlot() == browse::MarkedList::kNoSlot)
+        return;
+    m_marked.clearHighlight();
+    emit listHighlightChanged(browse::MarkedList::kNoSlot);
+}
+
+void MarkedPage::rowButton(int row, int button)
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= m_marked.count())
+        return;
+    if (button == kDeleteButton) {
+        m_marked.remove(static_cast<std::size_t>(row));
+        refresh();
+        emit listHighlightChanged(browse::MarkedList::kNoSlot);
+        return;
+    }
+    constexpr MarkedButton kOrder[] = {MarkedButton::Detail, MarkedButton::PlayerMark, MarkedButton::Transport};
+    // A copy: a receiver may change the list before it is done with the row.
+    const RowCopy entry = m_marked.entries()[static_cast<std::size_t>(row)].row;
+    emit entryButtonPressed(kOrder[button], entry);
+}
+
+void MarkedPage::refresh()
+{
+    const int count = static_cast<int>(m_marked.count());
+    m_count->setText(QString::number(count));
+    m_model->setEntries(&m_marked.entries()); // the row buttons go with the reset and are made anew
+    for (int row = 0; row < count; ++row)
+        m_view->setRowButtons(row, M::kButtons, m_buttons, [this, row](int i) { rowButton(row, i); });
+    sizeColumns();
+    m_frame->setVisible(count > 0);
+}
+
+void MarkedPage::sizeColumns()
+{
+    m_view->sizeColumns(columns(), [this](int column) {
+        int widest = 0;
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            widest = std::max(widest, m_view->textWidth(m_model->cellText(row, column)));
+        // The origin is not a report column, so it has no longest-text value of its own.
+        const std::size_t n = column == M::kOrigin ? 0 : m_marked.textLength(M::fieldOf(column));
+        return RowTableView::VariableWidth{browse::columnWidthTwips(n), widest};
+    });
+}
+
+} // namespace talvir::ui

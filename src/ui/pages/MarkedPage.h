@@ -1,0 +1,75 @@
+#pragma once
+// Tab 1 "Отмеченные": the marked reports. The mark button `CmdDoklad` of a report-list row copies the row
+// here (markFromList); the row of the list marked last is lit yellow, and pressing its button again takes
+// the entry back. Each marked row has the buttons detail `CmdStatistika2`, mark `CmdMetka2`, transport
+// `CmdTransport2` and delete `CmdDelete2`; the first three hand on the entry the row shows now, delete acts
+// here (the rows behind move up and keep their numbers, and no list row stays lit).
+//
+//   MarkedPage page(ports);
+//   page.markFromList(0, rows, 4, "[1:100:5] Родина");   // markedCount "1", Frame4 shown, listHighlightChanged(0)
+//   page.markFromList(0, rows, 4, "[1:100:5] Родина");   // taken back: "0", Frame4 hidden, listHighlightChanged(-1)
+//   clicking CmdStatistika2 of row 0 emits entryButtonPressed(MarkedButton::Detail, <that entry's row>)
+//
+// The count is the label `markedCount` beside the caption "Отмечено докладов:"; the table frame is `Frame4`
+// with the view `poletablizi2`, shown (with its scroll bars) only while entries exist.
+// moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
+#ifndef Q_MOC_RUN
+#include "browse/MarkedList.h"
+#include "browse/ResultSet.h"
+#include "common/RowCopy.h"
+#endif
+#include "ui/Session.h"
+#include "ui/pages/RowTableView.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <cstddef>
+#include <vector>
+
+class QFrame;
+class QLabel;
+
+namespace talvir::ui {
+
+class MarkedTableModel;
+
+enum class MarkedButton { Detail, PlayerMark, Transport };
+
+class MarkedPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MarkedPage(Ports& ports, QWidget* parent = nullptr);
+    ~MarkedPage() override;
+
+    // The mark button of report-list slot `slot`, which shows row `row` of `rows`; `ownPlanetText` is the
+    // own-planet choice of this moment. Adds the row, takes it back, or says the list is full.
+    void markFromList(int slot, const browse::ResultSet& rows, std::size_t row, const QString& ownPlanetText);
+    // The report list shows another page or result: no list row is lit any more.
+    void clearListHighlight();
+
+    const browse::MarkedList& marked() const { return m_marked; }
+    RowTableView* view() const { return m_view; }
+
+signals:
+    // The detail, mark or transport button of a marked row: the entry that row shows now.
+    void entryButtonPressed(talvir::ui::MarkedButton button, const talvir::RowCopy& row);
+    // The list slot to paint yellow (-1: none).
+    void listHighlightChanged(int slot);
+
+private:
+    void rowButton(int row, int button);
+    void refresh();
+    void sizeColumns();
+
+    Ports& m_ports;
+    browse::MarkedList m_marked;
+    QLabel* m_count = nullptr;
+    QFrame* m_frame = nullptr;
+    RowTableView* m_view = nullptr;
+    MarkedTableModel* m_model = nullptr;
+    std::vector<RowTableView::Button> m_buttons;
+};
+
+} // namespace talvir::ui

@@ -1,0 +1,84 @@
+#include "ui/pages/MarkedTableModel.h"
+
+#include "ui/pages/ReportCells.h"
+
+#include <array>
+
+namespace talvir::ui {
+namespace {
+
+constexpr std::array<int, MarkedTableModel::kColumnCount> kFields{0, 78, 0,  4,  1,  2,  3,  9,  6, 7,
+                                                                  8, 0,  10, 11, 12, 13, 56, 57, 5};
+
+} // namespace
+
+MarkedTableModel::MarkedTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void MarkedTableModel::setEntries(const std::vector<browse::MarkedEntry>* entries)
+{
+    beginResetModel();
+    m_entries = entries;
+    endResetModel();
+}
+
+int MarkedTableModel::fieldOf(int column)
+{
+    return column >= 0 && column < kColumnCount ? kFields[static_cast<std::size_t>(column)] : 0;
+}
+
+int MarkedTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_entries ? 0 : static_cast<int>(m_entries->size());
+}
+
+int MarkedTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+QString MarkedTableModel::cellText(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= kColumnCount)
+        return {};
+    const browse::MarkedEntry& entry = (*m_entries)[static_cast<std::size_t>(row)];
+    switch (column) {
+    case kNumber:
+        return QString::number(entry.number);
+    case kOrigin:
+        return fromUtf8(entry.origin);
+    case kButtons:
+        return {};
+    default: {
+        const int field = fieldOf(column);
+        return fieldText(field, entry.row[static_cast<std::size_t>(field)]);
+    }
+    }
+}
+
+QVariant MarkedTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumnCount)
+        return {};
+    if (role == Qt::DisplayRole)
+        return cellText(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    return {}; // marked rows keep the view's own background
+}
+
+QVariant MarkedTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal ||
+        (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::TextAlignmentRole))
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    QString text;
+    if (section == kButtons)
+        text = QStringLiteral("Кнопки управления информацией");
+    else if (section != kNumber && section != kOrigin)
+        text = fieldCaption(fieldOf(section));
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+} // namespace talvir::ui

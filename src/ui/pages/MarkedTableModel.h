@@ -1,0 +1,66 @@
+#pragma once
+// The cells of the marked list: one row per marked entry, in the order of the entries (a delete moves the
+// rows behind it up), with the number the entry got when it was added, its distance and origin, and the
+// report's cells as the report list shows them; one empty column carries the row buttons.
+//
+//   model.setEntries(&marked.entries());     // after every add, take-back or delete
+//   model.data(index(0, kNumber))  == "2"    // entry 1 was deleted: the row keeps its number
+//   model.data(index(0, kOrigin))  == "От [1:100:5] Родина"
+//   model.data(index(0, kMetal))   == "3 + [8]" for a stored 368769779
+// moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
+#ifndef Q_MOC_RUN
+#include "browse/MarkedList.h"
+#endif
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+namespace talvir::ui {
+
+class MarkedTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    // Columns, left to right.
+    enum Column {
+        kNumber,
+        kDistance,
+        kOrigin,
+        kMoon,
+        kGalaxy,
+        kSystem,
+        kPosition,
+        kPlanetName,
+        kNickname,
+        kAlliance,
+        kMark,
+        kButtons,
+        kMetal,
+        kCrystal,
+        kDeuterium,
+        kEnergy,
+        kFleet,
+        kDefence,
+        kDate,
+        kColumnCount
+    };
+
+    explicit MarkedTableModel(QObject* parent = nullptr);
+
+    // Shows the entries; they must outlive the model's use of them (the page owns both).
+    void setEntries(const std::vector<browse::MarkedEntry>* entries);
+    // The report field a column shows (1..78), or 0 for the number, the origin and the buttons.
+    static int fieldOf(int column);
+    QString cellText(int row, int column) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    const std::vector<browse::MarkedEntry>* m_entries = nullptr;
+};
+
+} // namespace talvir::ui

@@ -1,0 +1,151 @@
+#include "ui/pages/RowTableView.h"
+
+#include "browse/ListFormat.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPainter>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace talvir::ui {
+namespace {
+
+int twipsToPixels(int twips)
+{
+    return static_cast<int>(std::lround(twips / static_cast<double>(browse::kTwipsPerPixel)));
+}
+
+constexpr int kCellPadding = 10; // the cell's own margins
+// The gaps before the first button and between the buttons, in twips; 100 more after the last one.
+constexpr int kButtonGapsTwips[] = {100, 100, 0, 100};
+constexpr int kButtonGapCount = static_cast<int>(std::size(kButtonGapsTwips));
+
+int buttonGap(int i)
+{
+    return i < kButtonGapCount ? kButtonGapsTwips[i] : 0;
+}
+
+// A horizontal header that paints the three coordinate sections as one section captioned "Координаты";
+// QHeaderView has no spanning sections of its own. Each of the three paints the whole span, so a repaint
+// of any one of them leaves the caption whole.
+class CoordinateHeader : public QHeaderView
+{
+  public:
+    CoordinateHeader(int first, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), m_first(first) {}
+
+  protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        if (logicalIndex < m_first || logicalIndex > m_first + 2) {
+            QHeaderView::paintSection(painter, rect, logicalIndex);
+            return;
+        }
+        int width = 0;
+        for (int c = m_first; c <= m_first + 2; ++c)
+            width += sectionSize(c);
+        const QRect span(sectionViewportPosition(m_first), rect.top(), width, rect.height());
+        painter->save();
+        painter->setClipRect(span);
+        QHeaderView::paintSection(painter, span, m_first);
+        painter->restore();
+    }
+
+  private:
+    int m_first;
+};
+
+} // namespace
+
+RowTableView::RowTableView(const QString& objectName, int firstCoordinateColumn, QWidget* parent)
+    : QTableView(parent), m_firstCoordinate(firstCoordinateColumn)
+{
+    setObjectName(objectName);
+    m_rowHeight = std::max(twipsToPixels(255), fontMetrics().height() + 6);
+    setHorizontalHeader(new CoordinateHeader(firstCoordinateColumn, this));
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(m_rowHeight);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setFixedHeight(m_rowHeight + 2);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setMinimumSectionSize(1);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setWordWrap(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+int RowTableView::textWidth(const QString& text) const
+{
+    return fontMetrics().horizontalAdvance(text) + kCellPadding;
+}
+
+void RowTableView::sizeColumns(const std::vector<Column>& columns,
+                               const std::function<VariableWidth(int column)>& variable)
+{
+    const QFontMetrics header = horizontalHeader()->fontMetrics();
+    auto captionWidth = [&](int column) {
+        return header.horizontalAdvance(model()->headerData(column, Qt::Horizontal).toString()) + 12;
+    };
+    const int count = std::min(static_cast<int>(columns.size()), model() ? model()->columnCount() : 0);
+    for (int c = 0; c < count; ++c) {
+        const Column& spec = columns[static_cast<std::size_t>(c)];
+        int width = 0;
+        switch (spec.kind) {
+        case Column::Kind::Buttons: {
+            int gaps = 100;
+            for (int i = 0; i < kButtonCount; ++i)
+                gaps += buttonGap(i);
+            width = kButtonCount * m_rowHeight + twipsToPixels(gaps);
+            break;
+        }
+        case Column::Kind::Variable: {
+            const VariableWidth v = variable(c);
+            width = std::max(twipsToPixels(v.twips + spec.gapTwips), v.textPixels);
+            break;
+        }
+        case Column::Kind::Fixed:
+            width = std::max(twipsToPixels(spec.twips + spec.gapTwips), textWidth(spec.sample));
+            break;
+        }
+        // A caption stays readable: the columns it stands over are widened to it when narrower.
+        if (c >= m_firstCoordinate && c <= m_firstCoordinate + 2)
+            width = std::max(width, (captionWidth(m_firstCoordinate) + 2) / 3);
+        else
+            width = std::max(width, captionWidth(c));
+        setColumnWidth(c, width);
+    }
+}
+
+void RowTableView::setRowButtons(int row, int column, const std::vector<Button>& buttons,
+                                 const std::function<void(int)>& pressed)
+{
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("rowButtons"));
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(twipsToPixels(buttonGap(0)), 0, 0, 0);
+    layout->setSpacing(0);
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+        if (i > 0 && buttonGap(i) > 0)
+            layout->addSpacing(twipsToPixels(buttonGap(i)));
+        const Button& def = buttons[static_cast<std::size_t>(i)];
+        auto* b = new QToolButton(bar);
+        b->setObjectName(QString::fromLatin1(def.name));
+        b->setToolTip(def.tip);
+        b->setIcon(def.icon);
+        b->setIconSize(QSize(16, 16));
+        b->setFixedSize(m_rowHeight, m_rowHeight - 2);
+        b->setAutoRaise(true);
+        b->setProperty("slot", row);
+        connect(b, &QToolButton::clicked, this, [pressed, i] { pressed(i); });
+        layout->addWidget(b);
+    }
+    layout->addStretch();
+    setIndexWidget(model()->index(row, column), bar);
+}
+
+} // namespace talvir::ui

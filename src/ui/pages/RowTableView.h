@@ -1,0 +1,63 @@
+#pragma once
+// The table view of the report list and of the marked list: one fixed-height row per report, no selection
+// or editing, the header "Координаты" standing over the three coordinate columns, columns sized from their
+// designed twips, and a bar of picture buttons in one cell of each row.
+//
+// Widths follow the designed twips at 15 twips per pixel, the gap before a cell added to its column. A
+// variable column is W(n) of its longest text length n (so it stays the same on every page of a result).
+// The designed widths counted on a smaller font than today's screens use, so a column is widened where its
+// longest text (or, for a fixed column, its widest possible text) or its caption would not fit.
+//
+//   RowTableView view(QStringLiteral("poletablizi"), kGalaxy);   // columns kGalaxy..kGalaxy + 2 share a caption
+//   view.sizeColumns(columns, [&](int c) { return VariableWidth{columnWidthTwips(n[c]), widest[c]}; });
+//   view.setRowButtons(row, kButtons, buttons, [](int i) { ... });   // button i of that row was pressed
+#include <QIcon>
+#include <QTableView>
+
+#include <functional>
+#include <vector>
+
+namespace talvir::ui {
+
+class RowTableView : public QTableView
+{
+    Q_OBJECT
+public:
+    struct Column
+    {
+        enum class Kind { Fixed, Variable, Buttons } kind;
+        int twips = 0;       // Fixed: the designed width
+        int gapTwips = 0;    // the space before the cell
+        QString sample = {}; // Fixed: the widest text the column can hold
+    };
+    struct VariableWidth
+    {
+        int twips;      // W(n) of the column's longest text length
+        int textPixels; // the widest of its texts as drawn (0 when it has none)
+    };
+    struct Button
+    {
+        const char* name; // objectName
+        QString tip;
+        QIcon icon;
+    };
+
+    static constexpr int kButtonCount = 4; // the width of the button cell is made for four buttons
+
+    RowTableView(const QString& objectName, int firstCoordinateColumn, QWidget* parent = nullptr);
+
+    int rowHeight() const { return m_rowHeight; }
+    int textWidth(const QString& text) const; // what a cell needs to show `text`, its margins included
+    // Sizes every column of the model; `variable` is asked for each Variable column.
+    void sizeColumns(const std::vector<Column>& columns, const std::function<VariableWidth(int column)>& variable);
+    // Puts the buttons into cell (row, column); each carries the property "slot" = row. Pressing button i
+    // calls pressed(i). The bar goes with the row when the model is reset.
+    void setRowButtons(int row, int column, const std::vector<Button>& buttons,
+                       const std::function<void(int)>& pressed);
+
+private:
+    int m_firstCoordinate;
+    int m_rowHeight = 17;
+};
+
+} // namespace talvir::ui
