@@ -1,10 +1,8 @@
 #include "intake/AllianceStats.h"
-
 #include "intake/ReportParser.h"
 #include "support/RecordDump.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <string_view>
 
@@ -71,7 +69,8 @@ TEST(AllianceStats, TagsAndLines)
         {"Cyrillic tag in another case", "тЕг", "Вася  1 ТеГ 10 (2) 30 (4)", "Вася\t10\t2\t30\t4\r\n"},
         {"Latin tag in another case", "abc", "Вася  1 ABC 10 (2) 30 (4)", "Вася\t10\t2\t30\t4\r\n"},
         {"ё and Ё are one letter in two cases", "ЁЖ", "Вася  1 ёж 10 (2) 30 (4)", "Вася\t10\t2\t30\t4\r\n"},
-        {"suffix letters in another case", "ТЕГ", "Вася (ро)(b)  1 ТЕГ 10 (2) 30 (4)", "Вася (ро)(b)\t10\t2\t30\t4\r\n"},
+        {"suffix letters in another case", "ТЕГ", "Вася (ро)(b)  1 ТЕГ 10 (2) 30 (4)",
+         "Вася (ро)(b)\t10\t2\t30\t4\r\n"},
         {"spaces around the tag are dropped", "  ТЕГ  ", "Вася  1 ТЕГ 10 (2) 30 (4)", "Вася\t10\t2\t30\t4\r\n"},
         {"other tag", "ТЕГ", "Вася  1 ДРУГ 10 (2) 30 (4)", ""},
         {"a tag is matched as a pattern", "Т.Г", "Вася  1 ТЁГ 10 (2) 30 (4)", "Вася\t10\t2\t30\t4\r\n"},

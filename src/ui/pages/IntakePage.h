@@ -40,7 +40,8 @@ public slots:
     void pasteReports(); // "Добавить доклад из буфера обмена"
     void parseReports(); // "Обработать докдад "
     void saveReports();  // "Добавить все в базу данных"
-    void processStatistics(); // "Обработать статистику": the member table of the alliance in Text21
+    // "Обработать статистику": the member table of the alliance typed into Text21.
+    void processStatistics();
 
 private:
     void onUserEdit();
