@@ -10,6 +10,7 @@
 #include "ParseInput.h"
 #include "intake/AllianceStats.h"
 
+#include <exception>
 #include <iostream>
 #include <optional>
 
@@ -65,7 +66,12 @@ int runAlliance(const std::vector<std::string>& args)
         std::cerr << input.error << "\n";
         return 2;
     }
-    const intake::AllianceStats stats = intake::allianceStats(*options.tag, input.text);
+    intake::AllianceStats stats;
+    try {
+        stats = intake::allianceStats(*options.tag, input.text);
+    } catch (const std::exception&) { // memory for the pattern engine ran out
+        stats.ok = false;
+    }
     // A table cut short by a failure is not the table: nothing of it is printed.
     if (!stats.ok) {
         std::cerr << "Не удалось обработать доклад.\n";
