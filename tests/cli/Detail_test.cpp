@@ -60,7 +60,7 @@ class DetailCommand : public ::testing::Test
         std::vector<std::string> args{"detail", "--db",   m_db.path().string(), "--uni", "3", "--id", id,
                                       "--own",  "1:100:5"};
         args.insert(args.end(), more.begin(), more.end());
-        return test::runCli(m_db.directory(), args, to);
+        return test::runCli(args, "", to);
     }
 
     test::TempDatabase m_db;
@@ -152,7 +152,7 @@ TEST_F(DetailCommand, UnknownIdsAndIdsOfAnotherUniverse)
         EXPECT_EQ(run.err, "Доклад с ID " + std::string(id) + " во вселенной 3 не найден.\n");
     }
     // Report 3 is found in its own universe.
-    const test::CliRun run = test::runCli(m_db.directory(), {"detail", "--db", m_db.path().string(), "--uni", "4",
+    const test::CliRun run = test::runCli({"detail", "--db", m_db.path().string(), "--uni", "4",
                                                              "--id", "3", "--own", "1:100:5", "--speed", "1"});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out.substr(0, kGeneral.size()), kGeneral);
@@ -169,7 +169,7 @@ TEST_F(DetailCommand, WrongArgumentsMissingArchiveAndRefusedOutput)
         {"detail", "--db", m_db.path().string(), "--uni", "x", "--id", "1", "--own", "1:100:5"},
     };
     for (const auto& args : wrong) {
-        const test::CliRun run = test::runCli(m_db.directory(), args);
+        const test::CliRun run = test::runCli(args);
         EXPECT_EQ(run.code, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, usage);
@@ -177,7 +177,7 @@ TEST_F(DetailCommand, WrongArgumentsMissingArchiveAndRefusedOutput)
 
     const std::string missing = (m_db.directory() / "none.mdb").string();
     test::CliRun run =
-        test::runCli(m_db.directory(), {"detail", "--db", missing, "--uni", "3", "--id", "1", "--own", "1:100:5"});
+        test::runCli({"detail", "--db", missing, "--uni", "3", "--id", "1", "--own", "1:100:5"});
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.err, "Файл базы данных \"" + missing + "\" не найден.\n");
     EXPECT_FALSE(std::filesystem::exists(missing));

@@ -1,5 +1,5 @@
 // talvir-cli flight, run as a user runs it: the built program, its exit code and both output streams.
-#include "support/CliRunner.h"
+#include "support/CliRun.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -140,7 +140,7 @@ TEST(FlightCommand, WrongArgumentsShowTheUsage)
 
 TEST(FlightCommand, OutputThatCannotBeWrittenIsAFailure)
 {
-    const CliRun run = test::runCli({"flight", "--from", "0:0:0", "--to", "0:0:0", "--ships", "1"}, "/dev/full");
+    const CliRun run = test::runCli({"flight", "--from", "0:0:0", "--to", "0:0:0", "--ships", "1"}, "", "/dev/full");
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.err, "Не удалось записать стандартный вывод.\n");
 }

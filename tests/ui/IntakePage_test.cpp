@@ -3,6 +3,7 @@
 #include "ui/pages/IntakePage.h"
 
 #include "storage/Connection.h"
+#include "support/RecordDump.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
 
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -303,6 +305,120 @@ TEST_F(IntakePageTest, TooManyReportsLeaveTheBoxAndTheBatchAsTheyWere)
     EXPECT_EQ(session.batch.count, 3);
     save();
     EXPECT_EQ(storedRows(db.path()).size(), 3u);
+}
+
+// The statistics frame as a user drives it: paste a statistics page, type the alliance tag, process.
+class StatisticsFrameTest : public IntakePageTest
+{
+protected:
+    StatisticsFrameTest() { page.showStatisticsFrame(); }
+
+    // QTest::keyClicks knows Latin-1 only; Cyrillic is typed as key events that carry their text.
+    static void type(QWidget* widget, const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+
+    void pasteStatistics(const std::string& text)
+    {
+        clipboard.content = QString::fromStdString(text);
+        click(QStringLiteral("Добавить статистику из буфера обмена"));
+    }
+    void process(const QString& tag)
+    {
+        auto* alliance = page.findChild<QLineEdit*>("Text21");
+        ASSERT_NE(alliance, nullptr);
+        alliance->selectAll();
+        QTest::keyClick(alliance, Qt::Key_Delete);
+        type(alliance, tag);
+        click(QStringLiteral("Обработать статистику"));
+    }
+
+    const QString header = QStringLiteral("Имя игрока\tОчков\tОчков(поз)\tФлот\tФлот(поз)");
+};
+
+TEST_F(StatisticsFrameTest, ProcessingPutsTheMemberTableIntoTheBox)
+{
+    const std::string lf = test::readTestData("alliance-page.txt");
+    std::string crlf;
+    for (char c : lf)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const QString table = header + QStringLiteral("\r\nВася (I)(B)\t150000\t1\t90000\t2\r\n"
+                                                  "Коля (РО)\t90000\t3\t120000\t1\r\n"
+                                                  "Даша (iI)(РО)(B)\t70000\t5\t500\t10\r\n");
+    for (const std::string& statistics : {lf, crlf}) {
+        SCOPED_TRACE(statistics == lf ? "LF" : "CR LF");
+        pasteStatistics(statistics);
+        process(QStringLiteral("  тег "));
+        EXPECT_TRUE(prompter.shown.empty());
+        EXPECT_EQ(page.boxText(), table);
+        QString shown = table;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        EXPECT_EQ(box()->toPlainText().toStdString(), shown.toStdString());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST_F(StatisticsFrameTest, TheReportBatchIsNeitherUsedNorChanged)
+{
+    page.showReportFrame();
+    paste(threeReports());
+    parse();
+    ASSERT_EQ(session.batch.count, 3);
+    page.showStatisticsFrame();
+    pasteStatistics(test::readTestData("alliance-page.txt"));
+    process(QStringLiteral("ДРУГ"));
+    EXPECT_EQ(page.boxText(), header + QStringLiteral("\r\nПетя\t120000\t2\t80000\t3\r\n"));
+    // "Добавить в базу данных" does nothing: no message, the box and the batch as they were, nothing stored.
+    click(QStringLiteral("Добавить в базу данных"));
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(page.boxText(), header + QStringLiteral("\r\nПетя\t120000\t2\t80000\t3\r\n"));
+    EXPECT_EQ(session.batch.count, 3);
+    EXPECT_TRUE(storedRows(db.path()).empty());
+}
+
+TEST_F(StatisticsFrameTest, NoMemberLeavesTheBoxAsItWas)
+{
+    pasteStatistics(test::readTestData("alliance-page.txt"));
+    // A line typed by hand counts as well; the box keeps the text as it stands.
+    box()->moveCursor(QTextCursor::End);
+    type(box(), QStringLiteral("\nЕщё строка"));
+    const QString before = page.boxText();
+    ASSERT_TRUE(before.endsWith(QStringLiteral("Ещё строка")));
+    process(QStringLiteral("НИКТО"));
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(page.boxText(), before);
+}
+
+TEST_F(StatisticsFrameTest, AnInvalidOrRunawayTagWarnsAndKeepsWhatWasWritten)
+{
+    struct Case
+    {
+        const char* name;
+        QString tag;
+        std::string statistics;
+        QString box; // the box text afterwards; empty: the pasted page
+    };
+    const std::string runaway = "Петя  2 " + std::string(40, 'a') + "b 11 (3) 31 (5)\n";
+    const Case cases[] = {
+        {"unbalanced group", QStringLiteral("(ТЕГ"), test::readTestData("alliance-page.txt"), QString()},
+        {"runaway on the first line", QStringLiteral("(a+)+$"), runaway, QString()},
+        {"runaway after a member", QStringLiteral("(?:ТЕГ|(a+)+$)"), "Вася  1 ТЕГ 10 (2) 30 (4)\n" + runaway,
+         header + QStringLiteral("\r\nВася\t10\t2\t30\t4\r\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.shown.clear();
+        pasteStatistics(c.statistics);
+        process(c.tag);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].kind, Shown::Kind::Inform);
+        EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Не удалось обработать доклад."));
+        EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Предупреждение"));
+        EXPECT_EQ(page.boxText(), c.box.isEmpty() ? QString::fromStdString(c.statistics) : c.box);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }
 
 } // namespace

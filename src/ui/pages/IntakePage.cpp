@@ -1,5 +1,6 @@
 #include "ui/pages/IntakePage.h"
 
+#include "intake/AllianceStats.h"
 #include "intake/ReportParser.h"
 #include "storage/Stores.h"
 #include "ui/TextBreaks.h"
@@ -58,7 +59,7 @@ IntakePage::IntakePage(Session& session, Ports& ports, QWidget* parent)
     allianceLabel->setBuddy(m_alliance);
     auto* statPaste =
         button("StatPasteButton", QStringLiteral("Добавить статистику из буфера обмена"), m_statisticsFrame);
-    // Processing the member table comes with the statistics work; storing it has no table to go to.
+    // Storing the member table has no table to go to: "Добавить в базу данных" does nothing.
     auto* statProcess = button("StatProcessButton", QStringLiteral("Обработать статистику"), m_statisticsFrame);
     auto* statSave = button("StatSaveButton", QStringLiteral("Добавить в базу данных"), m_statisticsFrame);
     auto* statRow = new QHBoxLayout(m_statisticsFrame);
@@ -84,6 +85,7 @@ IntakePage::IntakePage(Session& session, Ports& ports, QWidget* parent)
     connect(parse, &QPushButton::clicked, this, &IntakePage::parseReports);
     connect(save, &QPushButton::clicked, this, &IntakePage::saveReports);
     connect(statPaste, &QPushButton::clicked, this, &IntakePage::pasteReports);
+    connect(statProcess, &QPushButton::clicked, this, &IntakePage::processStatistics);
     connect(m_box, &QPlainTextEdit::textChanged, this, &IntakePage::onUserEdit);
 }
 
@@ -156,6 +158,22 @@ void IntakePage::saveReports()
         }
     }
     setBoxText(QString());
+}
+
+void IntakePage::processStatistics()
+{
+    const std::string tag = m_alliance->text().toStdString();
+    const std::string text = m_text.toStdString();
+    const QString failure = QStringLiteral("Не удалось обработать доклад.");
+    guarded(m_ports.prompter, failure, [&] {
+        BusyCursor busy;
+        const intake::AllianceStats stats = intake::allianceStats(tag, text);
+        // No member leaves the box as it is; members found before a failure stay in it.
+        if (stats.members > 0)
+            setBoxText(QString::fromStdString(stats.table));
+        if (!stats.ok)
+            m_ports.prompter.inform(failure, kWarningTitle);
+    });
 }
 
 } // namespace talvir::ui

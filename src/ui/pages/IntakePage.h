@@ -10,6 +10,7 @@
 //   IntakePage page(session, ports);  page.showReportFrame();
 //   clipboard "Сырьё на ..." -> PasteButton -> ParseButton: session.batch.count == 3, the box shows the log
 //   SaveButton -> 3 rows in `planet`, "Новые докдады добавлены [ 3 ]", batch empty, box empty
+//   showStatisticsFrame(); Text21 "ТЕГ", StatProcessButton -> the box holds the member table of ТЕГ
 #include "ui/Session.h"
 
 #include <QString>
@@ -39,6 +40,8 @@ public slots:
     void pasteReports(); // "Добавить доклад из буфера обмена"
     void parseReports(); // "Обработать докдад "
     void saveReports();  // "Добавить все в базу данных"
+    // "Обработать статистику": the member table of the alliance typed into Text21.
+    void processStatistics();
 
 private:
     void onUserEdit();
