@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QTabWidget>
@@ -181,6 +182,30 @@ TEST_F(MainWindowDetailTest, TransportAndStatisticsButtonsOfARowLeaveTheSameDeta
         EXPECT_EQ(front(), 2) << slot;
         EXPECT_EQ(shown(), byStatistics) << slot;
     }
+}
+
+TEST_F(MainWindowDetailTest, TransportButtonHandsTheReportToTheCalculator)
+{
+    auto input = [this](const char* name) { return find<QLineEdit>(name)->text(); };
+    find<QLineEdit>("Text16_1")->setText("3"); // ship counts typed before stay as they are
+    pressRowButton(0, "CmdTransport");
+    ASSERT_EQ(front(), 2);
+    // From the own planet chosen on the reports tab to the row's planet, the universe's drive levels and the
+    // report's resources.
+    const char* names[] = {"Text2", "Text6", "Text8", "Text3", "Text7", "Text9", "Text10", "Text11", "Text12",
+                           "Text13", "Text14", "Text15"};
+    const char* expected[] = {"1", "150", "7", "1", "150", "5", "6", "4", "2", "1250", "0", "0"};
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(input(names[i]), expected[i]) << names[i];
+    EXPECT_EQ(find<QLabel>("fromPlanetLine")->text(), "[1:150:7] Родина");
+    EXPECT_EQ(find<QLabel>("toPlanetLine")->text(), "[1:150:5] Колония");
+    EXPECT_EQ(find<QLabel>("playerLine")->text(), "O'Neil");
+    EXPECT_EQ(input("Text16_1"), "3");
+    // Nothing is calculated until the user asks.
+    EXPECT_EQ(find<QLabel>("thereCell0")->text(), "--:--:--:--");
+    QTest::mouseClick(find<QPushButton>("calculateButton"), Qt::LeftButton);
+    EXPECT_EQ(find<QLabel>("distanceText")->text(), "1010");
+    EXPECT_NE(find<QLabel>("thereCell0")->text(), "--:--:--:--");
 }
 
 } // namespace

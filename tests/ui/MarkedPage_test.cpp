@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -398,10 +399,20 @@ TEST_F(MarkedPageTest, RowButtonsActOnTheEntryTheRowShowsNow)
     EXPECT_EQ(tabs()->currentIndex(), 3);
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(tabs()->isTabEnabled(i)) << i;
+    // The detail tab shows the entry of row 0 now, the second one marked.
+    EXPECT_EQ(find<QLabel>("LabelName")->text(), "П2");
+    EXPECT_EQ(find<QLabel>("LabelDistance")->text(), "985");
     markedButton(1, "CmdTransport2");
     EXPECT_EQ(tabs()->currentIndex(), 2);
+    // The calculator got the third entry's target, not yet calculated.
+    EXPECT_EQ(find<QLabel>("toPlanetLine")->text(), "[1:100:3] П3");
+    EXPECT_EQ(find<QLineEdit>("Text9")->text(), "3");
+    EXPECT_EQ(find<QLabel>("LabelName")->text(), "П3");
     markedButton(0, "CmdMetka2");
     EXPECT_EQ(tabs()->currentIndex(), 1); // the mark dialog opens beside the tabs
+    auto* dialog = find<QWidget>("MarkDialog");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->findChild<QLabel*>("playerLabel")->text(), "Игрок2");
 
     ASSERT_EQ(handed.size(), 3u);
     EXPECT_EQ(handed[0].first, MarkedButton::Detail);
