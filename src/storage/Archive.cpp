@@ -76,8 +76,8 @@ std::string compactionMessage(std::uintmax_t bytesBefore, std::uintmax_t bytesAf
 
 CompactionResult compactArchive(const std::filesystem::path& archive, ArchiveFiles& files)
 {
-    const ArchivePaths p = archivePaths(archive);
     try {
+        const ArchivePaths p = archivePaths(archive);
         if (!files.exists(p.archive))
             return failed("Файл " + shownName(p.archive) + " не найден.");
         switch (takeOver(p.archive)) {

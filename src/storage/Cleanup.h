@@ -38,8 +38,8 @@ struct CleanupPlan
     };
     Action action = Action::Nothing;
     DateTime now;
-    std::int64_t days = 0; // DeleteOlder: N
-    DateTime cutoff;       // DeleteAll: now; DeleteOlder: now with the same time of day N calendar days before
+    std::int64_t days = 0;   // DeleteOlder: N
+    DateTime cutoff;         // DeleteAll: now; DeleteOlder: now with the same time of day N calendar days before
     std::string question;    // OK/Cancel; the plan runs only on OK
     std::string doneMessage; // after the run
     std::string refusal;     // NoPeriod: the message

@@ -4,9 +4,8 @@
 #include "storage/Schema.h"
 
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <system_error>
+#include <unistd.h>
 
 namespace talvir::storage {
 

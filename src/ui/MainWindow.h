@@ -45,7 +45,8 @@ public:
     HelpWindow* helpWindow() const { return m_help; }
 
 public slots:
-    void openHelp(); // "Справка" > "О программе"
+    void openHelp();       // "Справка" > "О программе"
+    void compactArchive(); // "Файл" > "Сжатие базы данных"
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -8,10 +8,9 @@
 #include "storage/Stores.h"
 #include "support/TempDatabase.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -298,8 +297,9 @@ TEST_F(ArchiveTest, RefusesWhileAnotherConnectionHoldsTheArchive)
         DiskFiles disk;
         const CompactionResult r = compactArchive(db.path(), disk);
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message,
-                  "Не удалось сжать базу данных. База данных занята другой программой: закройте её и повторите сжатие.");
+        EXPECT_EQ(
+            r.message,
+            "Не удалось сжать базу данных. База данных занята другой программой: закройте её и повторите сжатие.");
         EXPECT_EQ(db.readRaw(), original);
         EXPECT_FALSE(fs::exists(backup()));
         other.exec("ROLLBACK");

@@ -7,7 +7,6 @@
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 using namespace talvir::storage;
@@ -33,7 +32,7 @@ TEST(Cleanup, TheDaysBoxKeepsA16BitWholeNumber)
         const char* text;
         bool repaired;
     } cases[] = {
-        {"", true},      {"abc", true},   {"7", false},      {"2.5", false}, {"-3", false},
+        {"", true},       {"abc", true},   {"7", false},      {"2.5", false}, {"-3", false},
         {"32767", false}, {"32768", true}, {"32767.6", true}, {"1e3", true},  {"-", true},
     };
     for (const Case& c : cases) {
@@ -94,9 +93,9 @@ TEST(Cleanup, PlansTheQuestionTheCutOffAndTheMessage)
 TEST(Cleanup, OlderThanDeletesBeforeTheMomentToTheSecondInOneUniverse)
 {
     TempDatabase db;
-    ReportStore(db.path())
-        .saveBatch({makeReport(3, "раньше", "09.08.2026 11:59:59"), makeReport(3, "ровно", "09.08.2026 12:00:00"),
-                    makeReport(3, "позже", "09.08.2026 12:00:01"), makeReport(4, "чужой", "01.01.2020 00:00:00")});
+    ReportStore(db.path()).saveBatch(
+        {makeReport(3, "раньше", "09.08.2026 11:59:59"), makeReport(3, "ровно", "09.08.2026 12:00:00"),
+         makeReport(3, "позже", "09.08.2026 12:00:01"), makeReport(4, "чужой", "01.01.2020 00:00:00")});
     runCleanup(db.path(), "3", planCleanup("Старше Х дней", "30", kNow));
     EXPECT_EQ(nicknames(db), "3:ровно,3:позже,4:чужой");
 }
@@ -104,9 +103,9 @@ TEST(Cleanup, OlderThanDeletesBeforeTheMomentToTheSecondInOneUniverse)
 TEST(Cleanup, AllDeletesEveryReportOfTheUniverseFutureOnesToo)
 {
     TempDatabase db;
-    ReportStore(db.path())
-        .saveBatch({makeReport(3, "старый", "01.01.2020 00:00:00"), makeReport(3, "будущий", "12.31.2030 23:59:59"),
-                    makeReport(4, "чужой", "10.08.2026 11:00:00"), makeReport(33, "тридцать три", "10.08.2026 11:00:00")});
+    ReportStore(db.path()).saveBatch(
+        {makeReport(3, "старый", "01.01.2020 00:00:00"), makeReport(3, "будущий", "12.31.2030 23:59:59"),
+         makeReport(4, "чужой", "10.08.2026 11:00:00"), makeReport(33, "тридцать три", "10.08.2026 11:00:00")});
     runCleanup(db.path(), "3", planCleanup("Все", "1", kNow));
     EXPECT_EQ(nicknames(db), "4:чужой,33:тридцать три");
 }
@@ -114,13 +113,13 @@ TEST(Cleanup, AllDeletesEveryReportOfTheUniverseFutureOnesToo)
 TEST(Cleanup, AFailedStatementDeletesNothing)
 {
     TempDatabase db;
-    ReportStore(db.path())
-        .saveBatch({makeReport(3, "первый", "01.01.2020 00:00:00"), makeReport(3, "второй", "01.02.2020 00:00:00"),
-                    makeReport(3, "третий", "01.03.2020 00:00:00")});
+    ReportStore(db.path()).saveBatch({makeReport(3, "первый", "01.01.2020 00:00:00"),
+                                      makeReport(3, "второй", "01.02.2020 00:00:00"),
+                                      makeReport(3, "третий", "01.03.2020 00:00:00")});
     // The statement fails at its last row, after it has deleted the others.
-    Connection::openExisting(db.path())
-        .exec("CREATE TRIGGER stop BEFORE DELETE ON planet WHEN OLD.nic = 'третий' BEGIN "
-              "SELECT RAISE(ABORT, 'stop'); END");
+    Connection::openExisting(db.path()).exec(
+        "CREATE TRIGGER stop BEFORE DELETE ON planet WHEN OLD.nic = 'третий' BEGIN "
+        "SELECT RAISE(ABORT, 'stop'); END");
     const std::string before = nicknames(db);
     EXPECT_THROW(runCleanup(db.path(), "3", planCleanup("Все", "1", kNow)), Error);
     EXPECT_THROW(runCleanup(db.path(), "3", planCleanup("Старше Х дней", "1", kNow)), Error);

@@ -36,6 +36,7 @@ class QResizeEvent;
 
 namespace talvir::ui {
 
+class CleanupPanel;
 class ReportFilters;
 
 class ReportsPage : public QWidget
@@ -92,6 +93,7 @@ private:
     Session& m_session;
     Ports& m_ports;
     ReportFilters* m_filters = nullptr;
+    CleanupPanel* m_cleanup = nullptr; // "Очистка архива базы данных"
     ReportTable* m_table = nullptr;
     QFrame* m_frame3 = nullptr;
     QCalendarWidget* m_calendar = nullptr;
