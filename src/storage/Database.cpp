@@ -107,6 +107,17 @@ std::optional<std::string> compactionLeftover(const std::filesystem::path& file)
 
 } // namespace
 
+DatabaseCheck prepareExistingDatabase(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    if (std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found) {
+        if (const auto left = compactionLeftover(file))
+            return refuse(*left);
+        return refuse("Файл базы данных " + quoted(file) + " не найден.");
+    }
+    return prepareDatabase(file);
+}
+
 std::filesystem::path defaultDatabasePath(const std::filesystem::path& executableDir)
 {
     return executableDir / kDatabaseFileName;

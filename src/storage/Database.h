@@ -28,4 +28,8 @@ struct DatabaseCheck
 // TimeUnit 0, TimeAmount 1, SortDirection 1, HourOffset 0); checks an existing one without changing it.
 DatabaseCheck prepareDatabase(const std::filesystem::path& file);
 
+// prepareDatabase for upkeep, which has nothing to do on a new archive: a missing file is refused (the
+// compaction message when its siblings lie there) and never created.
+DatabaseCheck prepareExistingDatabase(const std::filesystem::path& file);
+
 } // namespace talvir::storage
