@@ -100,8 +100,9 @@ std::optional<std::string> compactionLeftover(const std::filesystem::path& file)
         return std::nullopt;
     const std::string archive = file.filename().string();
     const std::string backup = paths.backup.filename().string();
-    return "Файл базы данных " + quoted(file) + " не найден, но рядом с ним " + (count > 1 ? "лежат " : "лежит ") + found +
-           ": сжатие базы данных не завершилось. Новая база данных не создана. Восстановите архив из файла " +
+    const std::string lies = count > 1 ? "лежат " : "лежит ";
+    return "Файл базы данных " + quoted(file) + " не найден, но рядом с ним " + lies + found +
+           ": похоже, сжатие базы данных не завершилось. Новая база данных не создана. Восстановите архив из файла " +
            backup + ", переименовав его в " + archive + ".";
 }
 

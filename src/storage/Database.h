@@ -24,8 +24,9 @@ struct DatabaseCheck
     std::string message;   // when !ok: a Russian message that names the file (old Jet format told apart)
 };
 
-// Creates a missing file without compaction siblings (tables, indexes, the settings row SortKey 1, SelectionMode 3, SelectionValue 20001,
-// TimeUnit 0, TimeAmount 1, SortDirection 1, HourOffset 0); checks an existing one without changing it.
+// Creates a missing file without compaction siblings (tables, indexes, the settings row SortKey 1, SelectionMode 3,
+// SelectionValue 20001, TimeUnit 0, TimeAmount 1, SortDirection 1, HourOffset 0); checks an existing one without
+// changing it.
 DatabaseCheck prepareDatabase(const std::filesystem::path& file);
 
 // prepareDatabase for upkeep, which has nothing to do on a new archive: a missing file is refused (the

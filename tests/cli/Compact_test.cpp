@@ -85,10 +85,11 @@ TEST(CompactCommand, AMissingArchiveBesideItsBackupIsNotCreatedAnew)
     const CliRun r = runCli({"compact", "--db", dir.path().string()});
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "Файл базы данных «" + dir.path().string() +
-                         "» не найден, но рядом с ним лежит «zartadb2.mdb»: сжатие базы данных не завершилось. Новая "
-                         "база данных не создана. Восстановите архив из файла zartadb2.mdb, переименовав его в "
-                         "zartadb.mdb.\n");
+    EXPECT_EQ(r.err,
+              "Файл базы данных «" + dir.path().string() +
+                  "» не найден, но рядом с ним лежит «zartadb2.mdb»: похоже, сжатие базы данных не завершилось. Новая "
+                  "база данных не создана. Восстановите архив из файла zartadb2.mdb, переименовав его в "
+                  "zartadb.mdb.\n");
     EXPECT_FALSE(fs::exists(dir.path()));
 
     EXPECT_EQ(runCli({"compact"}).code, 2);

@@ -190,7 +190,7 @@ TEST(PrepareDatabase, AMissingArchiveBesideACompactionFileIsNotAFirstStart)
         EXPECT_FALSE(check.ok);
         EXPECT_FALSE(std::filesystem::exists(archive));
         EXPECT_EQ(check.message, "Файл базы данных «" + archive.string() + "» не найден, но рядом с ним " + c.lies +
-                                     ": сжатие базы данных не завершилось. Новая база данных не создана. "
+                                     ": похоже, сжатие базы данных не завершилось. Новая база данных не создана. "
                                      "Восстановите архив из файла " +
                                      c.backup + ", переименовав его в " + c.archive + ".");
     }

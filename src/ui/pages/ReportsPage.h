@@ -12,7 +12,8 @@
 //   // user: Combo2 "Все", press cmd -> Label5 "120", LabelNachalo "1", LabeKonez "51", Nextbtm green
 //
 // Controls carry their names as objectName (see ReportFilters and ReportTable); the calendar panel is
-// `Frame3` with `Calendar1`, "Сохранить" `Command11` and "Отмена" `Command10`.
+// `Frame3` with `Calendar1`, "Сохранить" `Command11` and "Отмена" `Command10`; the clean-up frame is
+// CleanupPanel (`cleanupFrame`), whose clearing hides the list and turns "Выполнить" green.
 // moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
 #ifndef Q_MOC_RUN
 #include "browse/Pager.h"
