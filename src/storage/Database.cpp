@@ -1,5 +1,6 @@
 #include "storage/Database.h"
 
+#include "storage/Archive.h"
 #include "storage/Connection.h"
 #include "storage/Schema.h"
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 namespace talvir::storage {
@@ -83,7 +85,39 @@ DatabaseCheck checkDatabase(const std::filesystem::path& file, bool mayRecover)
     return refuse(foreignFile(file));
 }
 
+// The message for a missing archive with the backup or the compaction output beside it, if there is one.
+std::optional<std::string> compactionLeftover(const std::filesystem::path& file)
+{
+    const ArchivePaths paths = archivePaths(file);
+    std::string found;
+    int count = 0;
+    for (const auto& sibling : {paths.backup, paths.output}) {
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(sibling, ec)))
+            found += (count++ ? " и " : "") + quoted(sibling.filename());
+    }
+    if (count == 0)
+        return std::nullopt;
+    const std::string archive = file.filename().string();
+    const std::string backup = paths.backup.filename().string();
+    const std::string lies = count > 1 ? "лежат " : "лежит ";
+    return "Файл базы данных " + quoted(file) + " не найден, но рядом с ним " + lies + found +
+           ": похоже, сжатие базы данных не завершилось. Новая база данных не создана. Восстановите архив из файла " +
+           backup + ", переименовав его в " + archive + ".";
+}
+
 } // namespace
+
+DatabaseCheck prepareExistingDatabase(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    if (std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found) {
+        if (const auto left = compactionLeftover(file))
+            return refuse(*left);
+        return refuse("Файл базы данных " + quoted(file) + " не найден.");
+    }
+    return prepareDatabase(file);
+}
 
 std::filesystem::path defaultDatabasePath(const std::filesystem::path& executableDir)
 {
@@ -94,8 +128,12 @@ DatabaseCheck prepareDatabase(const std::filesystem::path& file)
 {
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
-    if (status.type() == std::filesystem::file_type::not_found)
+    if (status.type() == std::filesystem::file_type::not_found) {
+        // A compaction that did not end leaves the data in the backup: that is no first start.
+        if (const auto left = compactionLeftover(file))
+            return refuse(*left);
         return createDatabase(file);
+    }
     if (ec)
         return refuse("Не удалось открыть файл базы данных " + quoted(file) + ": " + ec.message() + ".");
     if (status.type() != std::filesystem::file_type::regular)

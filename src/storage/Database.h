@@ -1,6 +1,8 @@
 #pragma once
 // The archive file: zartadb.mdb beside the executable (another path with --db). A missing file is created
 // with the five tables and the settings row; a file that is not this program's database is never touched.
+// A missing file with zartadb2.mdb or zartadb3.mdb beside it is a compaction that did not end, not a first
+// start: nothing is created and the message says to restore the archive from zartadb2.mdb.
 //
 //   auto check = prepareDatabase(path);
 //   if (!check.ok) { show(check.message); exit; }   // Russian text naming the file
@@ -22,8 +24,13 @@ struct DatabaseCheck
     std::string message;   // when !ok: a Russian message that names the file (old Jet format told apart)
 };
 
-// Creates a missing file (tables, indexes, the settings row SortKey 1, SelectionMode 3, SelectionValue 20001,
-// TimeUnit 0, TimeAmount 1, SortDirection 1, HourOffset 0); checks an existing one without changing it.
+// Creates a missing file without compaction siblings (tables, indexes, the settings row SortKey 1, SelectionMode 3,
+// SelectionValue 20001, TimeUnit 0, TimeAmount 1, SortDirection 1, HourOffset 0); checks an existing one without
+// changing it.
 DatabaseCheck prepareDatabase(const std::filesystem::path& file);
+
+// prepareDatabase for upkeep, which has nothing to do on a new archive: a missing file is refused (the
+// compaction message when its siblings lie there) and never created.
+DatabaseCheck prepareExistingDatabase(const std::filesystem::path& file);
 
 } // namespace talvir::storage

@@ -1,6 +1,8 @@
 #include "ui/MainWindow.h"
 
 #include "fleet/ReportDetail.h"
+#include "storage/Archive.h"
+#include "storage/DiskFiles.h"
 #include "ui/HelpWindow.h"
 #include "ui/dialogs/MarkDialog.h"
 #include "ui/pages/IntakePage.h"
@@ -10,6 +12,7 @@
 #include "ui/pages/StatisticsPage.h"
 #include "ui/pages/TransportPage.h"
 #include "ui/pages/UniversePage.h"
+#include "ui/ports/BusyCursor.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -171,8 +174,8 @@ void MainWindow::buildMenus()
     };
 
     QMenu* file = menu("file", QStringLiteral("Файл"));
-    // Compaction of the file comes with the archive upkeep; until then the item is there but unavailable.
-    addItem(file, "compactdb", QStringLiteral("Сжатие базы данных"), false);
+    connect(addItem(file, "compactdb", QStringLiteral("Сжатие базы данных")), &QAction::triggered, this,
+            &MainWindow::compactArchive);
     addItem(file, "OptimExit", QStringLiteral("Сжатие и выход"), false);
 
     QMenu* uni = menu("UniMenu", QStringLiteral("Вселенная"));
@@ -245,6 +248,19 @@ void MainWindow::openHelp()
     if (!m_help)
         m_help = new HelpWindow(this);
     m_help->open();
+}
+
+void MainWindow::compactArchive()
+{
+    // Every operation has released its connection by now, so the file can be moved.
+    storage::CompactionResult result;
+    {
+        BusyCursor busy;
+        storage::DiskFiles disk;
+        result = storage::compactArchive(m_session.database, disk);
+    }
+    m_ports.prompter.inform(QString::fromStdString(result.message),
+                            result.ok ? QStringLiteral("Сообщение") : kWarningTitle);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

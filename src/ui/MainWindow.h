@@ -56,7 +56,8 @@ public:
     void openMarkDialog(const QString& nickname);
 
 public slots:
-    void openHelp(); // "Справка" > "О программе"
+    void openHelp();       // "Справка" > "О программе"
+    void compactArchive(); // "Файл" > "Сжатие базы данных"
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -163,3 +163,35 @@ TEST(PrepareDatabase, RecoversTheArchiveAfterACrashMidWrite)
     EXPECT_EQ(queryText(crashed.path(), "SELECT group_concat(nic, ',') FROM planet"), "Вася,Петя");
     EXPECT_FALSE(std::filesystem::exists(crashed.path().string() + "-journal"));
 }
+
+TEST(PrepareDatabase, AMissingArchiveBesideACompactionFileIsNotAFirstStart)
+{
+    struct Case
+    {
+        const char* name;
+        const char* archive;
+        std::vector<const char*> siblings;
+        const char* lies; // the words naming what was found
+        const char* backup;
+    } cases[] = {
+        {"backup", "zartadb.mdb", {"zartadb2.mdb"}, "лежит «zartadb2.mdb»", "zartadb2.mdb"},
+        {"output only", "zartadb.mdb", {"zartadb3.mdb"}, "лежит «zartadb3.mdb»", "zartadb2.mdb"},
+        {"both", "zartadb.mdb", {"zartadb2.mdb", "zartadb3.mdb"}, "лежат «zartadb2.mdb» и «zartadb3.mdb»",
+         "zartadb2.mdb"},
+        {"another name", "my.db", {"my2.db"}, "лежит «my2.db»", "my2.db"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDatabase dir(TempDatabase::Missing);
+        const auto archive = dir.directory() / c.archive;
+        for (const char* sibling : c.siblings)
+            std::filesystem::copy_file(TempDatabase().path(), dir.directory() / sibling);
+        const DatabaseCheck check = prepareDatabase(archive);
+        EXPECT_FALSE(check.ok);
+        EXPECT_FALSE(std::filesystem::exists(archive));
+        EXPECT_EQ(check.message, "Файл базы данных «" + archive.string() + "» не найден, но рядом с ним " + c.lies +
+                                     ": похоже, сжатие базы данных не завершилось. Новая база данных не создана. "
+                                     "Восстановите архив из файла " +
+                                     c.backup + ", переименовав его в " + c.archive + ".");
+    }
+}

@@ -2,6 +2,8 @@
 // items do, the help window, closing; and the splash window before it.
 #include "ui/MainWindow.h"
 
+#include "storage/Connection.h"
+#include "storage/ReportFixture.h"
 #include "storage/Stores.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
@@ -14,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -24,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <memory>
 
 namespace talvir::ui {
@@ -109,7 +114,7 @@ TEST_F(MainWindowTest, MenusCarryTheirNamesAndTheUnavailableItemsAreGreyed)
         bool available;
     };
     const Item items[] = {
-        {"file", "Файл", "compactdb", "Сжатие базы данных", false},
+        {"file", "Файл", "compactdb", "Сжатие базы данных", true},
         {"file", "Файл", "OptimExit", "Сжатие и выход", false},
         {"UniMenu", "Вселенная", "SelectUni", "Выбор вселенной", true},
         {"UniMenu", "Вселенная", "ChangeUni", "Изменение вселенной", true},
@@ -274,6 +279,86 @@ TEST_F(MainWindowTest, HelpOpensBesideTheWindowAndOutlivesTheDialogsAtClose)
             stillShown << w;
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(stillShown, QWidgetList{help});
+}
+
+// Descriptors of this process open on `file` (Linux): a connection that outlived its user action shows here.
+int openDescriptors(const std::filesystem::path& file)
+{
+    const auto target = std::filesystem::canonical(file);
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const auto link = std::filesystem::read_symlink(entry.path(), ec);
+        if (!ec && link == target)
+            ++count;
+    }
+    return count;
+}
+
+TEST_F(MainWindowTest, CompactionFromTheFileMenuKeepsTheBackupAndTheWindowWorking)
+{
+    addUniverse("3", "0");
+    std::vector<intake::ReportRecord> batch;
+    for (int i = 0; i < 200; ++i)
+        batch.push_back(test::makeReport(3, "Игрок" + std::to_string(i), "10.08.2026 11:00:00"));
+    storage::ReportStore(db.path()).saveBatch(batch);
+    storage::Connection::openExisting(db.path()).exec("DELETE FROM planet WHERE ID > 20");
+    start();
+    QTest::mouseClick(find<QPushButton>("selectUniverseButton"), Qt::LeftButton);
+    // A query run and a filter list filled: neither may keep the archive open afterwards.
+    find<QComboBox>("Combo2")->setCurrentIndex(0);
+    QTest::mouseClick(find<QPushButton>("cmd"), Qt::LeftButton);
+    find<QComboBox>("Combo4")->setCurrentIndex(1);
+    EXPECT_EQ(openDescriptors(db.path()), 0);
+    {
+        const auto held = storage::Connection::openExisting(db.path());
+        EXPECT_EQ(openDescriptors(db.path()), 1); // the check sees a connection that is open
+    }
+    const auto before = std::filesystem::file_size(db.path());
+
+    trigger("compactdb");
+    const auto backup = db.directory() / "zartadb2.mdb";
+    ASSERT_TRUE(std::filesystem::exists(backup));
+    EXPECT_EQ(std::filesystem::file_size(backup), before);
+    const auto after = std::filesystem::file_size(db.path());
+    EXPECT_LT(after, before);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Сообщение"));
+    // Thousands of bytes, halves to the even neighbour (the default rounding mode).
+    const auto thousands = [](std::uintmax_t bytes) {
+        return QString::number(static_cast<qint64>(std::nearbyint(static_cast<double>(bytes) / 1000.0)));
+    };
+    EXPECT_EQ(prompter.shown[0].text,
+              QStringLiteral("База данных успешно сжата. C %1 до %2 Mb").arg(thousands(before), thousands(after)));
+    EXPECT_EQ(openDescriptors(db.path()), 0);
+
+    // The compacted archive serves the next query at once.
+    find<QComboBox>("Combo4")->setCurrentIndex(0);
+    QTest::mouseClick(find<QPushButton>("cmd"), Qt::LeftButton);
+    EXPECT_EQ(find<QLabel>("Label5")->text(), QStringLiteral("20"));
+    EXPECT_EQ(prompter.shown.size(), 1u);
+}
+
+TEST_F(MainWindowTest, CompactionWhileAnotherProgramHoldsTheArchiveWarnsAndMovesNothing)
+{
+    addUniverse("3", "0");
+    start();
+    const std::string original = db.readRaw();
+    {
+        auto other = storage::Connection::openExisting(db.path());
+        other.exec("BEGIN IMMEDIATE");
+        trigger("compactdb");
+    }
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Предупреждение"));
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Не удалось сжать базу данных. База данных занята другой "
+                                                     "программой: закройте её и повторите сжатие."));
+    EXPECT_EQ(db.readRaw(), original);
+    EXPECT_FALSE(std::filesystem::exists(db.directory() / "zartadb2.mdb"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Once the other program lets go, the same item succeeds.
+    trigger("compactdb");
+    EXPECT_EQ(prompter.shown.back().title, QStringLiteral("Сообщение"));
 }
 
 TEST(SplashWindow, ShowsItsPictureBorderlessForTwoSeconds)

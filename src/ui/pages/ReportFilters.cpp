@@ -112,6 +112,7 @@ ReportFilters::ReportFilters(QWidget* parent) : QFrame(parent)
 
     label7 = named(new QLabel, "Label7");
     label7->setWordWrap(true);
+    label7->setAlignment(Qt::AlignLeft | Qt::AlignTop); // beside its caption when the row is taller
     label7->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* row = new QHBoxLayout;
@@ -123,6 +124,7 @@ ReportFilters::ReportFilters(QWidget* parent) : QFrame(parent)
     auto* description = new QHBoxLayout;
     description->addWidget(new QLabel(QStringLiteral("Запрос на выборку:")), 0, Qt::AlignTop);
     description->addWidget(label7, 1);
+    m_descriptionRow = description;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -131,6 +133,11 @@ ReportFilters::ReportFilters(QWidget* parent) : QFrame(parent)
     layout->addLayout(description);
 
     frames = {selection, time, filter, sort, control};
+}
+
+void ReportFilters::placeCleanupPanel(QWidget* panel)
+{
+    m_descriptionRow->addWidget(panel, 0, Qt::AlignTop);
 }
 
 } // namespace talvir::ui

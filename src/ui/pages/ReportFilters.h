@@ -9,6 +9,7 @@
 #include <QFrame>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,6 +21,10 @@ class ReportFilters : public QFrame
     Q_OBJECT
 public:
     explicit ReportFilters(QWidget* parent = nullptr);
+
+    // The clean-up frame goes at the end of the description row, where the row has room to spare: the row
+    // of filter frames above is as wide as the window allows already.
+    void placeCleanupPanel(QWidget* panel);
 
     // The controls, by their names on the tab; owned by this frame.
     QLabel* universeCaption = nullptr; // "<number> Вселенная"
@@ -41,6 +46,9 @@ public:
     QLabel* label5 = nullptr;          // row count
     QLabel* label7 = nullptr;          // query description
     QList<QWidget*> frames;            // the frames start-up shows
+
+private:
+    QHBoxLayout* m_descriptionRow = nullptr;
 };
 
 } // namespace talvir::ui

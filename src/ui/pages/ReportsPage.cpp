@@ -2,6 +2,7 @@
 
 #include "browse/FilterValues.h"
 #include "common/DateTime.h"
+#include "ui/pages/CleanupPanel.h"
 #include "ui/pages/ReportFilters.h"
 #include "ui/pages/ReportTable.h"
 #include "ui/ports/BusyCursor.h"
@@ -69,6 +70,8 @@ ReportsPage::ReportsPage(Session& session, Ports& ports, QWidget* parent)
 {
     setObjectName(QStringLiteral("ReportsPage"));
     m_filters = new ReportFilters(this);
+    m_cleanup = new CleanupPanel(session, ports);
+    m_filters->placeCleanupPanel(m_cleanup);
     m_table = new ReportTable(this);
 
     auto* layout = new QVBoxLayout(this);
@@ -117,6 +120,11 @@ ReportsPage::ReportsPage(Session& session, Ports& ports, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, [this] { cancelCalendar(); });
     connect(m_table, &ReportTable::areaResized, this, [this] { pageLayout(); });
     connect(m_table, &ReportTable::rowButtonClicked, this, &ReportsPage::rowButtonPressed);
+    // The shown list may hold reports that are gone now.
+    connect(m_cleanup, &CleanupPanel::archiveCleared, this, [this] {
+        hideList();
+        setRunDue();
+    });
 }
 
 ReportsPage::~ReportsPage() = default;
@@ -149,6 +157,7 @@ void ReportsPage::initialise()
             fill(combo, universe::kSortDirections);
     }
     f.combo4->setCurrentIndex(0); // "Нет", with its own reaction
+    m_cleanup->initialise();
 }
 
 void ReportsPage::onUniverseLoaded()

@@ -12,7 +12,8 @@
 //   // user: Combo2 "Все", press cmd -> Label5 "120", LabelNachalo "1", LabeKonez "51", Nextbtm green
 //
 // Controls carry their names as objectName (see ReportFilters and ReportTable); the calendar panel is
-// `Frame3` with `Calendar1`, "Сохранить" `Command11` and "Отмена" `Command10`.
+// `Frame3` with `Calendar1`, "Сохранить" `Command11` and "Отмена" `Command10`; the clean-up frame is
+// CleanupPanel (`cleanupFrame`), whose clearing hides the list and turns "Выполнить" green.
 // moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
 #ifndef Q_MOC_RUN
 #include "browse/Pager.h"
@@ -36,6 +37,7 @@ class QResizeEvent;
 
 namespace talvir::ui {
 
+class CleanupPanel;
 class ReportFilters;
 
 class ReportsPage : public QWidget
@@ -95,6 +97,7 @@ private:
     Session& m_session;
     Ports& m_ports;
     ReportFilters* m_filters = nullptr;
+    CleanupPanel* m_cleanup = nullptr; // "Очистка архива базы данных"
     ReportTable* m_table = nullptr;
     QFrame* m_frame3 = nullptr;
     QCalendarWidget* m_calendar = nullptr;

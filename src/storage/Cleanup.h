@@ -1,0 +1,55 @@
+#pragma once
+// Clearing the report archive of one universe, as the panel "Очистка архива базы данных" does it: the rules
+// of its days box, the plan a press of "Очистить архив" makes from the two controls and the clock (the
+// statement, the cut-off moment, the question and the message), and running that plan.
+//
+//   daysBoxRepair("") == "1"; daysBoxRepair("2.5") == nullopt (reads as 2); daysBoxRepair("40000") == "1"
+//   auto plan = planCleanup("Старше Х дней", "30", now /* 08.10.2026 12:00:00 */);
+//   plan.question == "Вы действительно хотите удалить доклады, старше 08.09.2026 12:00:00?"
+//   runCleanup(path, "3", plan);   // reports of universe 3 dated before 2026-09-08 12:00:00 are gone
+//   plan.doneMessage == "Архив доладов очищен, до 08.09.2026 12:00:00"
+#include "common/DateTime.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace talvir::storage {
+
+// The two items of the mode list, in order.
+inline constexpr std::string_view kCleanupAll = "Все";
+inline constexpr std::string_view kCleanupOlder = "Старше Х дней";
+
+// The days box is shown for "Старше Х дней" only.
+bool daysBoxVisible(std::string_view modeText);
+
+// "1" when the text does not read as a 16-bit whole number (decimals rounded); nullopt when it does.
+std::optional<std::string> daysBoxRepair(std::string_view text);
+
+struct CleanupPlan
+{
+    enum class Action {
+        NoPeriod,    // "Период очистки не задан", the days box back at "1"
+        Nothing,     // a mode text that is neither item
+        DeleteAll,   // every report of the universe, future-dated ones too
+        DeleteOlder, // reports dated before the cut-off
+    };
+    Action action = Action::Nothing;
+    DateTime now;
+    std::int64_t days = 0;   // DeleteOlder: N
+    DateTime cutoff;         // DeleteAll: now; DeleteOlder: now with the same time of day N calendar days before
+    std::string question;    // OK/Cancel; the plan runs only on OK
+    std::string doneMessage; // after the run
+    std::string refusal;     // NoPeriod: the message
+};
+
+// A negative N is refused as an empty box is.
+CleanupPlan planCleanup(std::string_view modeText, std::string_view daysText, const DateTime& now);
+
+// Deletes what the plan says from table planet, for the universe the selector shows (its digits), in one
+// statement: on failure (storage::Error) nothing is deleted. NoPeriod and Nothing delete nothing.
+void runCleanup(const std::filesystem::path& file, std::string_view universe, const CleanupPlan& plan);
+
+} // namespace talvir::storage
