@@ -54,8 +54,8 @@ InputText readInputText(const std::string& path)
         input.text.clear();
         input.text.shrink_to_fit();
         input.error = read == Read::TooLarge ? source + kTooLarge
-                      : fromStdin            ? std::string("Не удалось прочитать стандартный ввод.")
-                                             : "Не удалось прочитать файл \"" + path + "\".";
+                      : fromStdin ? std::string("Не удалось прочитать стандартный ввод.")
+                                  : "Не удалось прочитать файл \"" + path + "\".";
         return input;
     }
     if (!isValidUtf8(input.text)) {

@@ -6,9 +6,8 @@
 #include "support/CliProcess.h"
 #include "support/TempDatabase.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -74,8 +73,8 @@ CliShell after(const std::string& before)
 
 std::vector<std::string> queryArgs(const TempDatabase& db, std::vector<std::string> more)
 {
-    std::vector<std::string> args{"query", "--db", db.path().string(), "--uni", "3", "--own", "1:100:5",
-                                  "--now", "2026-06-15 12:00:00"};
+    std::vector<std::string> args{"query",   "--db",  db.path().string(),   "--uni", "3", "--own",
+                                  "1:100:5", "--now", "2026-06-15 12:00:00"};
     args.insert(args.end(), more.begin(), more.end());
     return args;
 }
@@ -92,8 +91,8 @@ TEST(HostileCli, OutputThatCannotBeWrittenIsAFailureForEveryCommand)
     };
     const Case cases[] = {
         {"parse", {"parse", "--now", kClock, dataFile("sample-page.txt")}},
-        {"import", {"import", "--db", importDb.path().string(), "--uni", "3", "--now", kClock,
-                    dataFile("sample-page.txt")}},
+        {"import",
+         {"import", "--db", importDb.path().string(), "--uni", "3", "--now", kClock, dataFile("sample-page.txt")}},
         {"query", queryArgs(queryDb, {"--select", "all"})},
     };
     for (const auto& c : cases) {
@@ -133,8 +132,8 @@ TEST(HostileCli, CoordinatesBeyondSixteenBitsAreRefusedOnImportAndToleratedInThe
     ASSERT_EQ(lines(run.out).size(), 2u) << run.out;
     EXPECT_EQ(fields(lines(run.out)[1])[5], "Дом");
 
-    run = runCli(queryArgs(db, {"--select", "galaxies", "--amount", "0", "--sort", "coordinates", "--direction",
-                                "ascending"}));
+    run = runCli(
+        queryArgs(db, {"--select", "galaxies", "--amount", "0", "--sort", "coordinates", "--direction", "ascending"}));
     EXPECT_EQ(run.code, 0) << run.err;
     const auto shown = lines(run.out);
     ASSERT_EQ(shown.size(), 4u) << run.out;
@@ -148,8 +147,12 @@ TEST(HostileCli, CoordinatesBeyondSixteenBitsAreRefusedOnImportAndToleratedInThe
 TEST(HostileCli, TabsAndLineBreaksInNamesStayInsideTheirColumn)
 {
     TempDatabase db;
-    test::storeReports(db.path(), {{.galaxy = 1, .system = 100, .position = 5, .nic = "Ва\tся\\",
-                                    .metka = "фер\r\nма", .planetName = "Дом\nс\tвидом"}});
+    test::storeReports(db.path(), {{.galaxy = 1,
+                                    .system = 100,
+                                    .position = 5,
+                                    .nic = "Ва\tся\\",
+                                    .metka = "фер\r\nма",
+                                    .planetName = "Дом\nс\tвидом"}});
     const CliRun run = runCli(queryArgs(db, {"--select", "all"}));
     EXPECT_EQ(run.code, 0) << run.err;
     const auto shown = lines(run.out);
@@ -159,16 +162,24 @@ TEST(HostileCli, TabsAndLineBreaksInNamesStayInsideTheirColumn)
     EXPECT_EQ(row[5], "Дом\\nс\\tвидом");
     EXPECT_EQ(row[6], "Ва\\tся\\\\");
     EXPECT_EQ(row[7], "фер\\r\\nма");
+
+    // The description line names the filter value as typed, escaped the same way.
+    const CliRun filtered = runCli(queryArgs(db, {"--select", "all", "--filter", "players", "--value", "Ва\tся\\"}));
+    EXPECT_EQ(filtered.code, 0) << filtered.err;
+    const auto described = lines(filtered.out);
+    ASSERT_EQ(described.size(), 2u) << filtered.out;
+    EXPECT_NE(described[0].find("из Игроки по Ва\\tся\\\\ сортировка"), std::string::npos) << described[0];
+    EXPECT_EQ(described[1], shown[1]);
 }
 
 TEST(HostileCli, AnArchiveWithATriggerIsRefusedUntouched)
 {
     TempDatabase db;
-    storage::Connection::openExisting(db.path())
-        .exec("CREATE TRIGGER swallow AFTER INSERT ON planet BEGIN DELETE FROM planet WHERE ID = NEW.ID; END");
+    storage::Connection::openExisting(db.path()).exec(
+        "CREATE TRIGGER swallow AFTER INSERT ON planet BEGIN DELETE FROM planet WHERE ID = NEW.ID; END");
     const std::string before = db.readRaw();
-    CliRun run = runCli({"import", "--db", db.path().string(), "--uni", "3", "--now", kClock,
-                         dataFile("sample-page.txt")});
+    CliRun run =
+        runCli({"import", "--db", db.path().string(), "--uni", "3", "--now", kClock, dataFile("sample-page.txt")});
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("«" + db.path().string() + "» не является базой данных программы"), std::string::npos)

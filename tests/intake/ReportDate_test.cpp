@@ -47,8 +47,8 @@ TEST(ReportDate, MonthDayYearAndTimeAsWritten)
          DateTime{2028, 2, 27, 9, 59, 59}, "02.29.2024 10:00:00"},
         {"29 February across 2100, which is no leap year", "02", "29", "00:00:00", DateTime{2101, 6, 1, 0, 0, 0},
          "02.29.2096 00:00:00"},
-        {"29 February read in the February before a leap year", "02", "29", "00:00:00",
-         DateTime{2027, 2, 27, 0, 0, 0}, "02.29.2024 00:00:00"},
+        {"29 February read in the February before a leap year", "02", "29", "00:00:00", DateTime{2027, 2, 27, 0, 0, 0},
+         "02.29.2024 00:00:00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

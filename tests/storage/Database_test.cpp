@@ -111,10 +111,11 @@ TEST(PrepareDatabase, RefusesForeignFilesAndLeavesThemUnchanged)
         {"a column added", alteredArchive("ALTER TABLE uni ADD COLUMN Extra INTEGER"), "«uni»"},
         // A trigger can swallow or alter what the program stores, so the import would report rows it never kept.
         {"a trigger that deletes new reports",
-         alteredArchive("CREATE TRIGGER swallow AFTER INSERT ON planet BEGIN DELETE FROM planet WHERE ID = NEW.ID; END"),
+         alteredArchive(
+             "CREATE TRIGGER swallow AFTER INSERT ON planet BEGIN DELETE FROM planet WHERE ID = NEW.ID; END"),
          "триггер «swallow»"},
-        {"a trigger on the settings", alteredArchive("CREATE TRIGGER t BEFORE UPDATE ON Properties BEGIN SELECT 1; END"),
-         "«Properties»"},
+        {"a trigger on the settings",
+         alteredArchive("CREATE TRIGGER t BEFORE UPDATE ON Properties BEGIN SELECT 1; END"), "«Properties»"},
         {"a table replaced by a view",
          alteredArchive("ALTER TABLE metka RENAME TO metka_old; CREATE VIEW metka AS SELECT * FROM metka_old"),
          "«metka»"},
