@@ -3,7 +3,9 @@
 //
 //   talvir-cli import --db zartadb.mdb --uni 3 page.txt     exit 0, "Новые докдады добавлены [ 5 ]"
 //   a page the parser cannot read, or a value the archive refuses: exit 1, nothing stored
+//   a page beyond 256 MB, or an archive that is not the program's: exit 2, nothing read or changed
 #include "Command.h"
+#include "Output.h"
 #include "ParseInput.h"
 #include "common/Numbers.h"
 #include "intake/ReportParser.h"
@@ -111,7 +113,8 @@ int runImport(const std::vector<std::string>& args)
     }
     if (!result.batch.records.empty())
         std::cout << "Новые докдады добавлены [ " << result.batch.records.size() << " ]\n";
-    return 0;
+    // A confirmation that did not get through is no success, though the reports are stored.
+    return outputWritten() ? 0 : 1;
 }
 
 const Registration kRegistration{

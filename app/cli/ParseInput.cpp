@@ -1,5 +1,8 @@
 #include "ParseInput.h"
 
+#include "intake/ReportParser.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -7,16 +10,26 @@ namespace talvir::cli {
 
 namespace {
 
-// Every byte of `stream`; false when reading fails part-way (a directory, an I/O error), so a page that
-// could not be read is never taken for an empty one.
-bool readAll(std::FILE* stream, std::string& bytes)
+enum class Read { Ok, Failed, TooLarge };
+
+// Every byte of `stream`, at most intake::kMaxPageBytes of them; Failed when reading fails part-way (a directory, an
+// I/O error), so a page that could not be read is never taken for an empty one, and TooLarge when there is
+// more, so endless input (/dev/zero) ends here instead of taking all memory.
+Read readAll(std::FILE* stream, std::string& bytes)
 {
     char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0)
+    while (bytes.size() <= intake::kMaxPageBytes) {
+        // Up to one byte beyond the limit, which tells a page of exactly 256 MB from a longer one.
+        const std::size_t want = std::min(sizeof buffer, intake::kMaxPageBytes + 1 - bytes.size());
+        const std::size_t got = std::fread(buffer, 1, want, stream);
+        if (got == 0)
+            return std::ferror(stream) ? Read::Failed : Read::Ok;
         bytes.append(buffer, got);
-    return !std::ferror(stream);
+    }
+    return Read::TooLarge;
 }
+
+const char* const kTooLarge = " больше 256 МБ; страницы больше 256 МБ программа не читает.";
 
 } // namespace
 
@@ -24,25 +37,26 @@ InputText readInputText(const std::string& path)
 {
     InputText input;
     const bool fromStdin = path.empty() || path == "-";
+    const std::string source = fromStdin ? std::string("Стандартный ввод") : "Файл \"" + path + "\"";
+    Read read = Read::Ok;
     if (fromStdin) {
-        if (!readAll(stdin, input.text)) {
-            input.text.clear();
-            input.error = "Не удалось прочитать стандартный ввод.";
-            return input;
-        }
+        read = readAll(stdin, input.text);
     } else {
         std::FILE* file = std::fopen(path.c_str(), "rb");
         if (!file) {
             input.error = "Не удалось открыть файл \"" + path + "\".";
             return input;
         }
-        const bool read = readAll(file, input.text);
+        read = readAll(file, input.text);
         std::fclose(file);
-        if (!read) {
-            input.text.clear();
-            input.error = "Не удалось прочитать файл \"" + path + "\".";
-            return input;
-        }
+    }
+    if (read != Read::Ok) {
+        input.text.clear();
+        input.text.shrink_to_fit();
+        input.error = read == Read::TooLarge ? source + kTooLarge
+                      : fromStdin ? std::string("Не удалось прочитать стандартный ввод.")
+                                  : "Не удалось прочитать файл \"" + path + "\".";
+        return input;
     }
     if (!isValidUtf8(input.text)) {
         input.error = fromStdin ? std::string("Стандартный ввод не в кодировке UTF-8.")

@@ -20,7 +20,8 @@ struct InputText
     std::string error; // one line in Russian naming the file (or standard input) that could not be read, when !ok
 };
 
-// The whole of `path`, or of standard input when `path` is empty or "-".
+// The whole of `path`, or of standard input when `path` is empty or "-"; more than intake::kMaxPageBytes
+// (256 MB) is an error// ("Файл \"page.txt\" больше 256 МБ; страницы больше 256 МБ программа не читает.").
 InputText readInputText(const std::string& path);
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF.

@@ -5,7 +5,9 @@
 //   talvir-cli query --db zartadb.mdb --uni 3 --own 1:100:5 --select all --sort metal
 //   От планеты [1:100:5]  От координат 1:1:1 до 9:499:15  сортировка По металлу По убыванию
 //   17<TAB>1750<TAB>1<TAB>90<TAB>5<TAB>Колония<TAB>Анна<TAB>--<TAB>368769779<TAB>...<TAB>03.02.2026 04:05:06
+// A tab, CR, LF or backslash inside a value is written as \t, \r, \n or \\, so every line keeps its columns.
 #include "Command.h"
+#include "Output.h"
 #include "ParseInput.h"
 
 #include "browse/QueryBuilder.h"
@@ -192,7 +194,7 @@ int runQuery(const std::vector<std::string>& args)
 
         // An empty or unreadable amount is taken as "1", as the window repairs it.
         const browse::BuildResult built = browse::buildQuery(controls, context, browse::QueryState{});
-        std::cout << built.description << "\n";
+        std::cout << escapeField(built.description) << "\n";
 
         const browse::LoadOutcome out = browse::loadResult(o.db, browse::statement(built.state), &context.ownPlanets[0],
                                                            controls.sortKey, controls.sortDirection);
@@ -207,13 +209,13 @@ int runQuery(const std::vector<std::string>& args)
             for (std::size_t k = 0; k < std::size(kPrinted); ++k) {
                 if (k > 0)
                     line += '\t';
-                line += out.rows.field(r, kPrinted[k]);
+                line += escapeField(out.rows.field(r, kPrinted[k]));
             }
             line += '\n';
             std::cout << line;
         }
-        std::cout.flush();
-        return 0;
+        // The rows are the result: output that did not get through (a full disk, a closed pipe) is a failure.
+        return outputWritten() ? 0 : 1;
     } catch (const storage::Error& e) {
         std::cerr << "Ошибка базы данных: " << e.what() << "\n";
         return 1;

@@ -2,7 +2,9 @@
 #include "Command.h"
 
 #include <iostream>
+#include <exception>
 #include <map>
+#include <new>
 
 namespace talvir::cli {
 
@@ -51,5 +53,19 @@ int main(int argc, char** argv)
     const auto it = registry().find(argv[1]);
     if (it == registry().end())
         return printUsage();
-    return it->second.run(std::vector<std::string>(argv + 2, argv + argc));
+    // No command ends the program with an uncaught exception: running out of memory on a page within the
+    // input limit, or any failure a command did not expect, is a failure with a message.
+    try {
+        return it->second.run(std::vector<std::string>(argv + 2, argv + argc));
+    } catch (const std::bad_alloc&) {
+        std::cout.flush();
+        std::cerr << "Не хватило памяти; команда прервана.\n";
+    } catch (const std::exception& e) {
+        std::cout.flush();
+        std::cerr << "Непредвиденная ошибка: " << e.what() << "\n";
+    } catch (...) {
+        std::cout.flush();
+        std::cerr << "Непредвиденная ошибка.\n";
+    }
+    return 1;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <limits>
 #include <string_view>
 
 namespace talvir::browse {
@@ -120,7 +121,7 @@ constexpr std::array<OrderRow, 14> kOrders{{
      " ORDER BY talvir_distance(1, 11, 11, GalaxyID, SolarsystemID, PlanetID)"},
 }};
 
-void buildCoordinates(const QueryControls& c, const QueryContext& context, std::int16_t d, BuildResult& out)
+void buildCoordinates(const QueryControls& c, const QueryContext& context, std::int32_t d, BuildResult& out)
 {
     if (c.selectionMode == "Все") {
         // The unary "+" keeps the meaning and keeps this catch-all range off the coordinate index, so the
@@ -278,10 +279,15 @@ BuildResult buildQuery(const QueryControls& controls, const QueryContext& contex
     }
     buildTime(controls, context, timeAmount, n, out);
 
-    // The selection amount: empty, unreadable or -32768 becomes "1".
-    std::int16_t d = 1;
-    const auto amount = parseInt16(controls.selectionAmount);
-    if (!amount || *amount == -32768)
+    // The selection amount: empty, unreadable or the lowest number becomes "1". Galaxy and system counts are
+    // 16-bit numbers; a distance reaches 160000 (eight galaxies), so there, and in the modes where the box is
+    // hidden, the amount is read in 32 bits and a typed 40000 is not lost on the way.
+    std::int32_t d = 1;
+    const bool counts = controls.selectionMode == "По галактикам" || controls.selectionMode == "По системам";
+    const auto amount = counts ? std::optional<std::int32_t>(parseInt16(controls.selectionAmount))
+                               : parseInt32(controls.selectionAmount);
+    const std::int32_t lowest = counts ? -32768 : std::numeric_limits<std::int32_t>::min();
+    if (!amount || *amount == lowest)
         out.selectionAmountText = kOne;
     else
         d = *amount;

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <optional>
 
@@ -55,24 +56,39 @@ bool bindAll(sqlite3_stmt* stmt, const storage::Bindings& bindings)
     return sqlite3_bind_parameter_count(stmt) == static_cast<int>(bindings.size());
 }
 
-// A coordinate column as a 16-bit whole number; nullopt when it does not read as one.
-std::optional<std::int16_t> coordinate(sqlite3_stmt* stmt, int column)
+// A 64-bit whole number from a double: rounded, and taken to the nearest end when beyond 64 bits.
+std::optional<std::int64_t> wholeNumber(double v)
+{
+    if (std::isnan(v))
+        return std::nullopt;
+    v = roundHalfEven(v);
+    if (v >= 9223372036854775807.0)
+        return std::numeric_limits<std::int64_t>::max();
+    if (v <= -9223372036854775808.0)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(v);
+}
+
+// A coordinate column as a whole number. The program stores only 16-bit coordinates, but another tool may
+// have written any number; such a row is still shown (its distance saturates), so one odd row never makes
+// the whole query fail. nullopt when the column holds no number at all.
+std::optional<std::int64_t> coordinate(sqlite3_stmt* stmt, int column)
 {
     switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER: {
-        const std::int64_t v = sqlite3_column_int64(stmt, column);
-        if (v < -32768 || v > 32767)
-            return std::nullopt;
-        return static_cast<std::int16_t>(v);
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(stmt, column);
+    case SQLITE_FLOAT:
+        return wholeNumber(sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT: {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const std::string_view text(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+        std::int64_t v = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (!text.empty() && ec == std::errc() && end == text.data() + text.size())
+            return v;
+        const auto decimal = parseDecimal(text);
+        return decimal ? wholeNumber(*decimal) : std::nullopt;
     }
-    case SQLITE_FLOAT: {
-        const double v = roundHalfEven(sqlite3_column_double(stmt, column));
-        if (!(v >= -32768.0 && v <= 32767.0))
-            return std::nullopt;
-        return static_cast<std::int16_t>(v);
-    }
-    case SQLITE_TEXT:
-        return parseInt16(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)));
     default:
         return std::nullopt;
     }

@@ -2,20 +2,41 @@
 // Distance between an own planet (g, s, p) and a report planet (G, S, P), as the report query filters
 // and the report list shows it. The absolute value is taken of the whole term, so a step down is shorter
 // than a step up: one system up is 2795, one system down 2605; 30 systems down is |-2850 + 2700| = 150.
+//
+// Coordinates are taken in 64 bits because a stored row may hold any whole number another tool wrote; a
+// distance that does not fit 64 bits is the largest 64-bit number, so such a row never overflows a query:
+//   reportDistance(1, 100, 5, 9223372036854775807, 1, 1) == 9223372036854775807
 #include <cstdint>
+#include <limits>
 
 namespace talvir {
+
+namespace distance_detail {
+
+inline constexpr std::int64_t kFar = std::numeric_limits<std::int64_t>::max();
+
+// |(a - b) * step + offset|, or kFar when any part of it leaves 64 bits.
+constexpr std::int64_t term(std::int64_t a, std::int64_t b, std::int64_t step, std::int64_t offset)
+{
+    std::int64_t v = 0;
+    if (__builtin_sub_overflow(a, b, &v) || __builtin_mul_overflow(v, step, &v) ||
+        __builtin_add_overflow(v, offset, &v) || v == std::numeric_limits<std::int64_t>::min())
+        return kFar;
+    return v < 0 ? -v : v;
+}
+
+} // namespace distance_detail
 
 constexpr std::int64_t reportDistance(std::int64_t ownGalaxy, std::int64_t ownSystem, std::int64_t ownPosition,
                                       std::int64_t galaxy, std::int64_t system, std::int64_t position)
 {
-    auto abs = [](std::int64_t v) { return v < 0 ? -v : v; };
+    using distance_detail::term;
     if (galaxy != ownGalaxy)
-        return abs((galaxy - ownGalaxy) * 20000);
+        return term(galaxy, ownGalaxy, 20000, 0);
     if (system != ownSystem)
-        return abs((system - ownSystem) * 5 * 19 + 2700);
+        return term(system, ownSystem, 5 * 19, 2700);
     if (position != ownPosition)
-        return abs((position - ownPosition) * 5 + 1000);
+        return term(position, ownPosition, 5, 1000);
     return 5;
 }
 

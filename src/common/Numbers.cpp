@@ -64,6 +64,17 @@ std::optional<std::int16_t> parseInt16(std::string_view text)
     return static_cast<std::int16_t>(rounded);
 }
 
+std::optional<std::int32_t> parseInt32(std::string_view text)
+{
+    const auto value = parseDecimal(text);
+    if (!value)
+        return std::nullopt;
+    const double rounded = roundHalfEven(*value);
+    if (rounded < -2147483648.0 || rounded > 2147483647.0)
+        return std::nullopt;
+    return static_cast<std::int32_t>(rounded);
+}
+
 std::string formatNumber(double value)
 {
     if (value == std::floor(value) && std::fabs(value) < 1e18) {

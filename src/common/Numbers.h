@@ -2,7 +2,8 @@
 // Number rules shared by the whole program: every count, index, level and coordinate is a signed 16-bit
 // whole number, and whatever is taken to a whole number goes to the nearest one, halves to the even one.
 //
-//   parseInt16(" 12 ") == 12, parseInt16("2.5") == 2, parseInt16("3.5") == 4, parseInt16("40000") == nullopt
+//   parseInt16(" 12 ") == 12, parseInt16("2.5") == 2, parseInt16("3.5") == 4, parseInt16("40000") == nullopt,
+//   parseInt32("40000") == 40000
 //   formatNumber(1e10) == "10000000000", formatNumber(2.5) == "2.5"
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,9 @@ std::optional<double> parseDecimal(std::string_view text);
 
 // parseDecimal, taken to the nearest whole number; nullopt when unreadable or outside -32768..32767.
 std::optional<std::int16_t> parseInt16(std::string_view text);
+
+// The same reading in -2147483648..2147483647, for the one amount that is a distance (160000 is eight galaxies).
+std::optional<std::int32_t> parseInt32(std::string_view text);
 
 // Plain decimal text of a double: no grouping, no exponent, no trailing ".0" for whole numbers.
 std::string formatNumber(double value);

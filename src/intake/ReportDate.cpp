@@ -45,17 +45,18 @@ std::optional<DateTime> reportMoment(int year, std::string_view month, std::stri
 std::string composeReportDate(std::string_view month, std::string_view day, std::string_view time, const DateTime& now)
 {
     // The report carries no year: take the latest year that does not put it more than two days after the
-    // clock. So a report of 31 December read on 2 January is last year's, and one of 1 January 00:30 read at
-    // 23:30 on 31 December (a server clock ahead of the local one) is next year's, not a year old.
+    // clock and in which the date exists. So a report of 31 December read on 2 January is last year's, one of
+    // 1 January 00:30 read at 23:30 on 31 December (a server clock ahead of the local one) is next year's, not
+    // a year old, and one of 29 February read in a later year is the last leap year's. Leap years lie at most
+    // eight years apart (2096 and 2104); a date that exists in none of them keeps the clock's year.
     int year = now.year;
-    auto aheadOfClock = [&](int candidate) {
+    for (int candidate = now.year + 1; candidate >= now.year - 8; --candidate) {
         const auto moment = reportMoment(candidate, month, day, time);
-        return moment ? std::optional<std::int64_t>(moment->toSeconds() - now.toSeconds()) : std::nullopt;
-    };
-    if (const auto next = aheadOfClock(year + 1); next && *next <= kTwoDays)
-        ++year;
-    else if (const auto ahead = aheadOfClock(year); ahead && *ahead > kTwoDays)
-        --year;
+        if (moment && moment->toSeconds() - now.toSeconds() <= kTwoDays) {
+            year = candidate;
+            break;
+        }
+    }
     char yearText[16];
     std::snprintf(yearText, sizeof yearText, "%04d", year);
     std::string text;

@@ -4,6 +4,7 @@
 #include "intake/PatternHelpers.h"
 #include "intake/ReportDate.h"
 
+#include <charconv>
 #include <optional>
 
 namespace talvir::intake {
@@ -61,6 +62,14 @@ std::size_t countOccurrences(std::string_view text, std::string_view what)
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// A 16-bit whole number written as digits with an optional minus: "12", "-3", "007"; not "2.5", "40000", "".
+bool isInt16Text(std::string_view text)
+{
+    std::int16_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
 // Position of the "[" that opens the coordinates "[g:s:p]" (so a name such as "[RUS] Столица" keeps its
@@ -163,6 +172,10 @@ bool readReport(std::string_view body, const ReportLayout& layout, const MarkLis
     };
     if (!cutInto(Field::GalaxyID, ":") || !cutInto(Field::SolarsystemID, ":") || !cutInto(Field::PlanetID, "]"))
         return false;
+    // Every distance query reads the coordinates back as 16-bit numbers: a report with others is no report.
+    for (const Field field : {Field::GalaxyID, Field::SolarsystemID, Field::PlanetID})
+        if (!isInt16Text(record[field]))
+            return false;
     if (!header.skipPast("'") || !cutInto(Field::nic, "'"))
         return false;
     record[Field::Moon] = "0";

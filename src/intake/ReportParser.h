@@ -10,16 +10,23 @@
 //   r.ok, r.batch.count == 1, r.batch.records[0][Field::Metal] == "1250000", field 5 "10.28.<year> 14:03:21"
 //   r.log == "3 Вселенная\n\rКолония 1 234 5 Вася --\rСырье 1250000 0 0 0\rФлот 0 … \r 0 0 0 0"
 //
+// A header whose galaxy, system or position is not a 16-bit whole number ("[9:40000:12]") fails the parse.
+//
 // Lines may end in LF alone (text copied on Linux): every LF without a CR before it gets one first.
 #include "common/DateTime.h"
 #include "intake/ReportLayout.h"
 #include "intake/ReportRecord.h"
 #include "intake/UnitCost.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace talvir::intake {
+
+// The most text a page may have, in bytes of UTF-8: 256 MB. A real message page is a few hundred kilobytes;
+// the command tool and the intake page refuse anything longer before it is read or parsed.
+inline constexpr std::size_t kMaxPageBytes = std::size_t{256} * 1024 * 1024;
 
 struct ParseResult
 {

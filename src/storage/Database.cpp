@@ -6,6 +6,11 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -15,6 +20,8 @@
 namespace talvir::storage {
 
 namespace {
+
+DatabaseCheck prepareExisting(const std::filesystem::path& file);
 
 constexpr char kSqliteMagic[] = "SQLite format 3"; // followed by a NUL in the first 16 bytes
 
@@ -36,23 +43,50 @@ std::string foreignFile(const std::filesystem::path& file)
            " не является базой данных программы. Файл оставлен без изменений; укажите другой файл базы данных.";
 }
 
-// The file is created by us (exclusively, so an archive that appears meanwhile is never overwritten) and
-// filled in one transaction; if anything fails, the half-made file is removed so the next start tries again.
+// A name beside `file` that no other process uses: the pid and a counter.
+std::filesystem::path scratchName(const std::filesystem::path& file)
+{
+    static std::atomic<unsigned> counter{0};
+    return file.string() + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+void removeWithJournal(const std::filesystem::path& file)
+{
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    std::filesystem::remove(file.string() + "-journal", ignored);
+}
+
+// The archive is built under a scratch name beside the file and then linked into place, which fails when
+// the name is taken: the file at `file` is therefore always a finished archive, never one another start is
+// still filling, and an archive that appears meanwhile is never overwritten. Two starts racing to create it
+// both end with that one archive: the loser opens the winner's.
 DatabaseCheck createDatabase(const std::filesystem::path& file)
 {
-    std::FILE* handle = std::fopen(file.c_str(), "wbx");
-    if (handle == nullptr)
+    const std::filesystem::path scratch = scratchName(file);
+    const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
         return refuse("Не удалось создать файл базы данных " + quoted(file) + ": " + std::strerror(errno) + ".");
-    std::fclose(handle);
+    ::close(fd);
     try {
-        Connection db = Connection::openExisting(file);
+        Connection db = Connection::openExisting(scratch);
         createSchema(db);
     } catch (const Error& e) {
-        std::error_code ignored;
-        std::filesystem::remove(file, ignored);
-        std::filesystem::remove(file.string() + "-journal", ignored);
+        removeWithJournal(scratch);
         return refuse("Не удалось создать базу данных " + quoted(file) + ": " + e.what() + ".");
     }
+    int placed = ::link(scratch.c_str(), file.c_str());
+    int placeError = errno;
+    if (placed != 0 && placeError != EEXIST) {
+        // A file system without hard links (a memory card): a rename that refuses to replace does the same.
+        placed = ::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE);
+        placeError = errno;
+    }
+    removeWithJournal(scratch);
+    if (placed != 0 && placeError == EEXIST)
+        return prepareExisting(file); // another start created it first: open that one
+    if (placed != 0)
+        return refuse("Не удалось создать файл базы данных " + quoted(file) + ": " + std::strerror(placeError) + ".");
     DatabaseCheck check;
     check.ok = true;
     check.created = true;
@@ -70,6 +104,9 @@ DatabaseCheck checkDatabase(const std::filesystem::path& file, bool mayRecover)
             if (const auto table = schemaMismatch(db))
                 return refuse("Файл " + quoted(file) + " не является базой данных программы: таблица «" + *table +
                               "» отсутствует или устроена иначе. Файл оставлен без изменений.");
+            if (const auto extra = schemaExtra(db))
+                return refuse("Файл " + quoted(file) + " не является базой данных программы: " + *extra +
+                              ". Файл оставлен без изменений.");
             DatabaseCheck check;
             check.ok = true;
             return check;
@@ -134,6 +171,15 @@ DatabaseCheck prepareDatabase(const std::filesystem::path& file)
             return refuse(*left);
         return createDatabase(file);
     }
+    return prepareExisting(file);
+}
+
+namespace {
+
+DatabaseCheck prepareExisting(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
     if (ec)
         return refuse("Не удалось открыть файл базы данных " + quoted(file) + ": " + ec.message() + ".");
     if (status.type() != std::filesystem::file_type::regular)
@@ -162,5 +208,7 @@ DatabaseCheck prepareDatabase(const std::filesystem::path& file)
     const bool rollbackMode = size >= 20 && head[18] == 1 && head[19] == 1;
     return checkDatabase(file, rollbackMode && std::filesystem::exists(file.string() + "-journal", ec));
 }
+
+} // namespace
 
 } // namespace talvir::storage

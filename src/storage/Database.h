@@ -25,8 +25,9 @@ struct DatabaseCheck
 };
 
 // Creates a missing file without compaction siblings (tables, indexes, the settings row SortKey 1, SelectionMode 3,
-// SelectionValue 20001, TimeUnit 0, TimeAmount 1, SortDirection 1, HourOffset 0); checks an existing one without
-// changing it.
+// SelectionValue 20001, TimeUnit 0, TimeAmount 1, SortDirection 1, HourOffset 0) under a scratch name beside it
+// and links it into place, so the file is never seen half-made and a start that loses the race to create it opens
+// the winner's; checks an existing one without changing it (a trigger or a view makes it foreign).
 DatabaseCheck prepareDatabase(const std::filesystem::path& file);
 
 // prepareDatabase for upkeep, which has nothing to do on a new archive: a missing file is refused (the

@@ -123,4 +123,17 @@ std::optional<std::string> schemaMismatch(Connection& db)
     return std::nullopt;
 }
 
+std::optional<std::string> schemaExtra(Connection& db)
+{
+    // The program makes neither triggers nor views. A trigger may swallow or change what is stored (so an import
+    // would count rows that never stayed), and a view may stand in for a table: either makes the file foreign.
+    Statement extra = db.prepare("SELECT type, name, tbl_name FROM sqlite_schema WHERE type IN ('trigger', 'view')"
+                                 " ORDER BY type, name LIMIT 1");
+    if (!extra.step())
+        return std::nullopt;
+    if (extra.text(0) == "trigger")
+        return "к таблице «" + extra.text(2) + "» привязан триггер «" + extra.text(1) + "»";
+    return "в нём есть представление «" + extra.text(1) + "»";
+}
+
 } // namespace talvir::storage

@@ -5,6 +5,7 @@
 //   createSchema(db);                    // only ever on a file the program has just created
 //   schemaMismatch(db) == std::nullopt   // every table there, every column in place with its kind
 //   schemaMismatch(foreign) == "planet"  // the first table that is missing or shaped otherwise
+//   schemaExtra(db) == std::nullopt      // no trigger, no view
 #include "storage/Connection.h"
 
 #include <optional>
@@ -34,5 +35,9 @@ void createSchema(Connection& db);
 
 // The name of the first table that is missing or whose columns differ in name (case aside), order or kind.
 std::optional<std::string> schemaMismatch(Connection& db);
+
+// What else the file holds that the program never makes (a trigger or a view), in words for the refusal:
+// "к таблице «planet» привязан триггер «swallow»"; nullopt for the program's own archive.
+std::optional<std::string> schemaExtra(Connection& db);
 
 } // namespace talvir::storage

@@ -1,6 +1,7 @@
 #include "storage/Stores.h"
 
 #include <limits>
+#include <type_traits>
 
 namespace talvir::storage {
 
@@ -11,16 +12,20 @@ std::optional<SettingsRow> SettingsStore::read() const
                                  " HourOffset FROM Properties ORDER BY ID LIMIT 1");
     if (!query.step())
         return std::nullopt;
-    std::int16_t values[7];
-    for (int i = 0; i < 7; ++i) {
-        // Every setting is read as a signed 16-bit number; a value that is not one makes the row unreadable.
-        const std::int64_t v = query.integer(i);
-        if (query.isNull(i) || v < std::numeric_limits<std::int16_t>::min() ||
-            v > std::numeric_limits<std::int16_t>::max())
-            return std::nullopt;
-        values[i] = static_cast<std::int16_t>(v);
-    }
-    return SettingsRow{values[0], values[1], values[2], values[3], values[4], values[5], values[6]};
+    SettingsRow row;
+    auto read = [&](int column, auto& into) {
+        using Kind = std::remove_reference_t<decltype(into)>;
+        const std::int64_t v = query.integer(column);
+        if (query.isNull(column) || v < std::numeric_limits<Kind>::min() || v > std::numeric_limits<Kind>::max())
+            return false;
+        into = static_cast<Kind>(v);
+        return true;
+    };
+    // Reading stops at the first value that does not read; what came before stays, the rest stays 0.
+    static_cast<void>(read(0, row.timeUnit) && read(1, row.timeAmount) && read(2, row.selectionMode) &&
+                      read(3, row.selectionValue) && read(4, row.sortKey) && read(5, row.sortDirection) &&
+                      read(6, row.hourOffset));
+    return row;
 }
 
 bool SettingsStore::writeDefaults(const SettingsRow& d) const

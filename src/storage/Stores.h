@@ -40,8 +40,10 @@ struct MarkRow
 // The settings row (table `Properties`, ID 1).
 struct SettingsRow
 {
-    std::int16_t timeUnit = 0, timeAmount = 0, selectionMode = 0, selectionValue = 0, sortKey = 0,
-                 sortDirection = 0, hourOffset = 0;
+    // SelectionValue is a distance (up to 160000 between planets), so it alone is a 32-bit number.
+    std::int16_t timeUnit = 0, timeAmount = 0, selectionMode = 0;
+    std::int32_t selectionValue = 0;
+    std::int16_t sortKey = 0, sortDirection = 0, hourOffset = 0;
     bool operator==(const SettingsRow&) const = default;
 };
 
@@ -105,7 +107,9 @@ class SettingsStore
 {
 public:
     explicit SettingsStore(std::filesystem::path file) : m_file(std::move(file)) {}
-    // The first row of Properties; nullopt when there is none or a value does not fit 16 bits.
+    // The first row of Properties, read in column order; nullopt when there is none. Reading stops at the
+    // first value that is NULL or does not fit its size (32 bits for SelectionValue, 16 for the rest): the
+    // values before it are kept and the rest stay 0.
     std::optional<SettingsRow> read() const;
     // Positions 1..6 of the row ID = 1; false (nothing written) when there is no such row.
     bool writeDefaults(const SettingsRow& defaults) const;

@@ -30,7 +30,10 @@ std::optional<storage::SettingsRow> rowFromDefaults(const ReportDefaults& defaul
         !inList(defaults.sortIndex, kSortKeys.size()) || !inList(defaults.directionIndex, kSortDirections.size()))
         return std::nullopt;
     const auto amount = parseWholeInt16(defaults.timeAmount);
-    const auto value = parseWholeInt16(defaults.selectionValue);
+    // The selection value is a distance and may reach 160000; the other amount keeps to 16 bits.
+    const auto decimal = parseDecimal(defaults.selectionValue);
+    const auto value = decimal && *decimal == std::floor(*decimal) ? parseInt32(defaults.selectionValue)
+                                                                   : std::nullopt;
     if (!amount || !value)
         return std::nullopt;
     storage::SettingsRow row;

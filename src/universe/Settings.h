@@ -4,8 +4,8 @@
 //
 // The indexes point into the lists of the reports tab; the report-defaults panel words some options
 // differently ("Календать", "По меткам"), so only the index links the two. A stored index outside its list
-// falls back to the first item; a save whose amounts are not whole 16-bit numbers is refused, so the stored
-// row always reads back at the next start.
+// falls back to the first item; a save whose time amount is not a whole 16-bit number, or whose selection
+// value (a distance) is not a whole 32-bit one, is refused, so the stored row always reads back at the next start.
 //
 //   defaultsFromRow({.timeUnit = 7, .timeAmount = 1, .selectionMode = 3, .selectionValue = 20001, .sortKey = 1})
 //       == ReportDefaults{0, "1", 3, "20001", 1, 0}
@@ -59,8 +59,9 @@ int indexOrFirst(int index, std::size_t count);
 // The defaults a stored row stands for: indexes brought into their lists, amounts as plain decimal text.
 ReportDefaults defaultsFromRow(const storage::SettingsRow& row);
 
-// The row to store for `defaults` (with `hourOffset` at position 7); nullopt when an amount is not a whole
-// number in -32768..32767 or an index lies outside its list.
+// The row to store for `defaults` (with `hourOffset` at position 7); nullopt when the time amount is not a
+// whole number in -32768..32767, the selection value (a distance) not one in 32 bits, or an index lies
+// outside its list.
 std::optional<storage::SettingsRow> rowFromDefaults(const ReportDefaults& defaults, std::int16_t hourOffset);
 
 // A whole number as typed, blanks around it allowed: " 12 " -> 12, "-5" -> -5; "2.5", "", "40000" -> nullopt.

@@ -235,8 +235,8 @@ TEST(QueryBuilder, AmountRepairs)
     const Case cases[] = {
         {"empty selection amount", "Все", "1", 0, "", std::nullopt, "1"},
         {"letters in the selection amount", "Все", "1", 0, "abc", std::nullopt, "1"},
-        {"-32768 in the selection amount", "Все", "1", 0, "-32768", std::nullopt, "1"},
-        {"selection amount beyond 16 bits", "Все", "1", 0, "40000", std::nullopt, "1"},
+        {"distance beyond 32 bits", "Все", "1", 0, "2147483648", std::nullopt, "1"},
+        {"the smallest 32-bit distance", "Все", "1", 0, "-2147483648", std::nullopt, "1"},
         {"letters in hours", "Часы", "abc", 0, "5", "1", std::nullopt},
         {"empty time amount, even in all", "Все", "", 0, "5", "1", std::nullopt},
         {"letters repaired outside the calendar too", "Все", "x", 0, "5", "1", std::nullopt},
@@ -264,6 +264,46 @@ TEST(QueryBuilder, AmountRepairs)
     in.timeMode = "Часы";
     in.timeAmount = "abc";
     EXPECT_EQ(build(in).state.time.bindings.front(), storage::Value(std::string("2026-06-15 11:00:00")));
+}
+
+TEST(QueryBuilder, TheAmountReadsForTheModeInUse)
+{
+    // A distance reaches 160000 (eight galaxies): in the distance mode the amount is read in 32 bits, while
+    // galaxy and system counts keep to 16 bits and a larger count is repaired to "1".
+    struct Case
+    {
+        const char* name;
+        const char* mode;
+        const char* amount;
+        std::optional<std::string> repair;
+        storage::Value lastBinding;
+    };
+    const Case cases[] = {
+        {"two galaxies away", "По расстоянию", "40000", std::nullopt, std::int64_t{40000}},
+        {"the largest distance", "По расстоянию", "2147483647", std::nullopt, std::int64_t{2147483647}},
+        {"a rounded distance", "По расстоянию", "40000.5", std::nullopt, std::int64_t{40000}},
+        {"beyond 32 bits", "По расстоянию", "2147483648", "1", std::int64_t{1}},
+        {"-32768 galaxies", "По галактикам", "-32768", "1", std::int64_t{3}},
+        {"-32768 is a distance like another", "По расстоянию", "-32768", std::nullopt, std::int64_t{-32768}},
+        {"40000 galaxies", "По галактикам", "40000", "1", std::int64_t{3}},
+        {"40000 systems", "По системам", "40000", "1", std::int64_t{152}},
+        {"32767 systems would overflow", "По системам", "32767", std::nullopt, std::monostate{}},
+        {"a hidden amount is left as typed", "Все", "40000", std::nullopt, std::monostate{}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QueryControls in = controls();
+        in.selectionMode = c.mode;
+        in.selectionAmount = c.amount;
+        const BuildResult r = build(in);
+        EXPECT_EQ(r.selectionAmountText, c.repair);
+        const auto& bindings = r.state.coordinate.bindings;
+        EXPECT_EQ(bindings.empty() ? storage::Value{} : bindings.back(), c.lastBinding);
+    }
+    QueryControls in = controls();
+    in.selectionMode = "По расстоянию";
+    in.selectionAmount = "40000";
+    EXPECT_EQ(build(in).state.coordinatePart, " С расстояние до 40000");
 }
 
 TEST(QueryBuilder, Filters)

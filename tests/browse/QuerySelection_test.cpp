@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace talvir::browse {
@@ -145,6 +146,49 @@ TEST(QuerySelection, GalaxyAndSystemRanges)
     EXPECT_EQ(ids(db.path(), c, context({"2", "5", "9", ""})), (Ids{"4", "5"}));
     c.selectionMode = "Все";
     EXPECT_EQ(ids(db.path(), c, context({"2", "5", "9", ""})), (Ids{"4", "5", "6", "7", "1", "2", "3"}));
+}
+
+TEST(QuerySelection, RowsWithCoordinatesBeyondSixteenBitsAreShownAndBreakNoQuery)
+{
+    // Another tool may write any whole number into a coordinate; such a row is loaded with its distance
+    // taken to the largest one, and the rows beside it are found as ever.
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    test::TempDatabase db;
+    test::storeReports(db.path(), {
+                                      {.galaxy = 1, .system = 100, .position = 5},        // 1: distance 5
+                                      {.galaxy = kMax, .system = 1, .position = 1},       // 2: beyond reach
+                                      {.galaxy = 1, .system = 4611686018427387904, .position = 1}, // 3
+                                      {.galaxy = 1, .system = 40000, .position = 12},     // 4: 3793200
+                                      {.galaxy = kMin, .system = kMin, .position = kMin}, // 5: beyond reach
+                                      {.galaxy = 1, .system = 100, .position = kMax},     // 6: beyond reach
+                                  });
+    QueryControls c = controls();
+    c.sortKey = "По расстоянию";
+    c.sortDirection = "По возрастанию";
+    auto distances = [&](const QueryControls& k) {
+        const BuildResult built = buildQuery(k, context(), QueryState{});
+        const LoadOutcome out =
+            loadResult(db.path(), statement(built.state), &context().ownPlanets[0], k.sortKey, k.sortDirection);
+        std::vector<std::string> rows;
+        for (std::size_t r = 0; out.ok && r < out.rows.size(); ++r)
+            rows.push_back(std::string(out.rows.field(r, 0)) + "@" + std::string(out.rows.field(r, 78)));
+        return rows;
+    };
+    const std::string far = std::to_string(kMax);
+    c.selectionMode = "По расстоянию";
+    EXPECT_EQ(distances(c), (Ids{"1@5"}));
+    // The galaxy range covers the rows of galaxy 1, whatever their system and position.
+    c.selectionMode = "По галактикам";
+    c.selectionAmount = "1";
+    const Ids byDistance = distances(c);
+    ASSERT_EQ(byDistance.size(), 4u);
+    EXPECT_EQ(byDistance[0], "1@5");
+    EXPECT_EQ(byDistance[1], "4@3793200");
+    EXPECT_EQ(std::set<std::string>(byDistance.begin() + 2, byDistance.end()),
+              (std::set<std::string>{"3@" + far, "6@" + far}));
+    c.sortKey = "По координатам";
+    EXPECT_EQ(distances(c), (Ids{"1@5", "6@" + far, "4@3793200", "3@" + far}));
 }
 
 TEST(QuerySelection, TimeWindows)

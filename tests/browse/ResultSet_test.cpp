@@ -98,9 +98,6 @@ TEST(ResultSet, Failures)
     EXPECT_FALSE(loadResult(missing.path(), everything(), &kOwn, "По времени", "По убыванию").ok);
     EXPECT_FALSE(std::filesystem::exists(missing.path()));
 
-    // A report whose coordinate is beyond 16 bits cannot give a distance.
-    test::storeReports(db.path(), {{.system = 40000}});
-    EXPECT_FALSE(loadResult(db.path(), everything(), &kOwn, "По времени", "По убыванию").ok);
 }
 
 TEST(ResultSet, DistanceSortBothDirections)

@@ -84,10 +84,12 @@ TEST_F(CleanCommand, AnInvalidPeriodIsRefused)
 
 TEST_F(CleanCommand, AFailedStatementDeletesNothing)
 {
-    talvir::storage::Connection::openExisting(db.path()).exec(
-        "CREATE TRIGGER stop BEFORE DELETE ON planet WHEN OLD.nic = 'будущий' BEGIN "
-        "SELECT RAISE(ABORT, 'stop'); END");
+    // Another program is writing to the archive (an archive with triggers is refused as foreign, so the
+    // statement is made to fail by a write lock held beside it).
+    talvir::storage::Connection writer = talvir::storage::Connection::openExisting(db.path());
+    writer.exec("BEGIN IMMEDIATE");
     const CliRun r = clean({"--yes"});
+    writer.exec("ROLLBACK");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Не удалось очистить архив.\n");

@@ -138,8 +138,10 @@ TEST_F(MarkCommand, DeletingAMarkClearsEveryPlayerOfTheUniverse)
 TEST_F(MarkCommand, FailuresGoToStandardErrorWithExitOneAndChangeNothing)
 {
     exec("INSERT INTO planet (Uni, nic, metka) VALUES (3, 'Вася', 'старая');"
-         "INSERT INTO metka (Metka, Nic, Uni) VALUES ('старая', 'Вася', 3);"
-         "CREATE TRIGGER refuse BEFORE UPDATE ON planet BEGIN SELECT RAISE(ABORT, 'read-only'); END;");
+         "INSERT INTO metka (Metka, Nic, Uni) VALUES ('старая', 'Вася', 3);");
+    // Another program is writing to the archive: the marks can be read, not changed.
+    storage::Connection writer = storage::Connection::openExisting(db.path());
+    writer.exec("BEGIN IMMEDIATE");
     const CliRun give = inUni3({"--player", "Вася", "--set", "новая"});
     EXPECT_EQ(give.code, 1);
     EXPECT_EQ(give.out, "");
@@ -148,6 +150,7 @@ TEST_F(MarkCommand, FailuresGoToStandardErrorWithExitOneAndChangeNothing)
     EXPECT_EQ(remove.code, 1);
     EXPECT_EQ(remove.out, "");
     EXPECT_EQ(remove.err, "Не удалось удалить метку.\n");
+    writer.exec("ROLLBACK");
     EXPECT_EQ(marks(), "Вася=старая@3");
     EXPECT_EQ(reports(), "Вася=старая@3");
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace talvir {
 namespace {
 
@@ -34,6 +36,22 @@ TEST(Numbers, ParseInt16)
     }
 }
 
+TEST(Numbers, ParseInt32)
+{
+    // The same reading as parseInt16, in the 32-bit range (a distance reaches 160000).
+    struct Case { const char* in; std::optional<std::int32_t> out; };
+    const Case cases[] = {
+        {"40000", 40000}, {" 160000 ", 160000}, {"-7", -7}, {"2.5", 2}, {"40000.5", 40000},
+        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"2147483647.4", 2147483647},
+        {"2147483648", std::nullopt}, {"2147483647.5", std::nullopt}, {"-2147483649", std::nullopt},
+        {"", std::nullopt}, {"abc", std::nullopt}, {"1e3", std::nullopt}, {"99999999999999999999", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(parseInt32(c.in), c.out);
+    }
+}
+
 TEST(Numbers, FormatNumber)
 {
     EXPECT_EQ(formatNumber(10000000000.0), "10000000000");
@@ -53,6 +71,32 @@ TEST(Distance, ReportListFormula)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
+        EXPECT_EQ(reportDistance(c.g, c.s, c.p, c.G, c.S, c.P), c.expected);
+    }
+}
+
+TEST(Distance, CoordinatesBeyondAnyRealOneGiveTheLargestDistance)
+{
+    // Another tool may have stored any 64-bit coordinate; the distance stops at the largest number instead of
+    // overflowing, whichever end the own planet or the report planet sits at.
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    struct Case { const char* name; std::int64_t g, s, p, G, S, P; std::int64_t expected; };
+    const Case cases[] = {
+        {"largest galaxy", 1, 100, 5, kMax, 1, 1, kMax},
+        {"smallest galaxy", 1, 100, 5, kMin, 1, 1, kMax},
+        {"huge system", 1, 100, 5, 1, 4611686018427387904, 1, kMax},
+        {"smallest system", 1, 100, 5, 1, kMin, 1, kMax},
+        {"largest position", 1, 100, 5, 1, 100, kMax, kMax},
+        {"smallest position", 1, 100, 5, 1, 100, kMin, kMax},
+        {"system 40000", 1, 100, 5, 1, 40000, 12, 3793200},
+        {"a galaxy step just within 64 bits", 1, 1, 1, 461168601842738, 1, 1, 461168601842737 * 20000},
+        {"own planet at the other end", kMin, kMin, kMin, kMax, kMax, kMax, kMax},
+        {"same galaxy, systems at both ends", kMax, kMin, kMin, kMax, kMax, kMax, kMax},
+        {"same system, positions at both ends", kMax, kMax, kMin, kMax, kMax, kMax, kMax},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(reportDistance(c.g, c.s, c.p, c.G, c.S, c.P), c.expected);
     }
 }

@@ -34,6 +34,21 @@ TEST(ReportDate, MonthDayYearAndTimeAsWritten)
         {"a time that is not H:M:S keeps the year", "12", "31", "23:59", newYear, "12.31.2026 23:59"},
         {"text before the month keeps the year", "на 12", "31", "23:59:00", newYear, "на 12.31.2026 23:59:00"},
         {"pieces are kept as written", "7", "3", "1:02:03", october, "7.3.2026 1:02:03"},
+        // 29 February exists only in leap years: the latest one that is not more than two days ahead.
+        {"29 February read in a leap year", "02", "29", "10:00:00", DateTime{2028, 3, 1, 9, 0, 0},
+         "02.29.2028 10:00:00"},
+        {"29 February read a year after a leap year", "02", "29", "10:00:00", DateTime{2029, 3, 1, 9, 0, 0},
+         "02.29.2028 10:00:00"},
+        {"29 February read three years later", "02", "29", "23:59:59", DateTime{2031, 12, 31, 23, 0, 0},
+         "02.29.2028 23:59:59"},
+        {"29 February two days ahead in a leap year", "02", "29", "10:00:00", DateTime{2028, 2, 27, 10, 0, 0},
+         "02.29.2028 10:00:00"},
+        {"29 February more than two days ahead is four years old", "02", "29", "10:00:00",
+         DateTime{2028, 2, 27, 9, 59, 59}, "02.29.2024 10:00:00"},
+        {"29 February across 2100, which is no leap year", "02", "29", "00:00:00", DateTime{2101, 6, 1, 0, 0, 0},
+         "02.29.2096 00:00:00"},
+        {"29 February read in the February before a leap year", "02", "29", "00:00:00", DateTime{2027, 2, 27, 0, 0, 0},
+         "02.29.2024 00:00:00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -111,8 +111,8 @@ TEST(ReportParser, ClassicHeader)
          "[RUS] Столица", "9", "94", "12", "Лена", "10.28.2026 14:03:21"},
         {"a bracket glued to the name", "Сырьё на База[1] [2:3:4] (Игрок 'Петя') на 10-28 14:03:21\r\n", "База[1]", "2",
          "3", "4", "Петя", "10.28.2026 14:03:21"},
-        {"no coordinates: the first bracket", "Сырьё на Луна [a :b: c] (Игрок 'Петя') на 10-28 14:03:21\r\n", "Луна",
-         "a", "b", "c", "Петя", "10.28.2026 14:03:21"},
+        {"coordinates at the ends of 16 bits", "Сырьё на Край [-32768:32767:007] (Игрок 'Петя') на 10-28 14:03:21\r\n",
+         "Край", "-32768", "32767", "007", "Петя", "10.28.2026 14:03:21"},
         {"only spaces are trimmed", "Сырьё на \tКолония [1:2:3] (Игрок 'Вася\t') на 10-28 14:03:21\r\n", "\tКолония",
          "1", "2", "3", "Вася\t", "10.28.2026 14:03:21"},
         {"December in October is last year's", "Сырьё на Колония [1:2:3] (Игрок 'Вася') на 12-31 23:00:00\r\n",
@@ -332,6 +332,28 @@ TEST(ReportParser, FailureKeepsWhatWasReadUpToIt)
         EXPECT_EQ(test::dumpRecord(r.batch.records[1]), test::dumpRecord(expected));
         EXPECT_EQ(r.batch.records[2], ReportRecord{});
         EXPECT_EQ(r.log, good.log + c.log);
+    }
+}
+
+TEST(ReportParser, CoordinatesThatAreNotSixteenBitWholeNumbersFailInBothLayouts)
+{
+    // A stored coordinate beyond 16 bits would follow the report into every distance query of the universe.
+    const char* const coordinates[] = {
+        "9223372036854775807:1:1", "1:4611686018427387904:1", "9:40000:12", "1:2:32768", "-32769:1:1",
+        "a :b: c",                 "1:2.5:3",                 "1:2:",       "1: :3",
+    };
+    for (const Layout layout : {Layout::Classic, Layout::Redesign}) {
+        const std::string dateLead = layout == Layout::Classic ? "на " : "";
+        for (const char* c : coordinates) {
+            SCOPED_TRACE(c);
+            const std::string page = "Сырьё на База [" + std::string(c) + "] (Игрок 'Вася') " + dateLead +
+                                     "10-28 14:03:21\r\nметалла:\t1\r\n" + kEnd;
+            const ParseResult r = parseReports(layout, page, "2", {}, kNow);
+            EXPECT_FALSE(r.ok);
+            EXPECT_FALSE(r.tooMany);
+            ASSERT_EQ(r.batch.count, 1);
+            EXPECT_EQ(r.batch.records[0][Field::nic], ""); // nothing behind the coordinates was read
+        }
     }
 }
 

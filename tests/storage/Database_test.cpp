@@ -5,7 +5,9 @@
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 #include <string>
+#include <thread>
 
 using namespace talvir::storage;
 using talvir::test::queryCount;
@@ -107,6 +109,18 @@ TEST(PrepareDatabase, RefusesForeignFilesAndLeavesThemUnchanged)
         {"a table missing", alteredArchive("DROP TABLE metka"), "«metka»"},
         {"a column renamed", alteredArchive("ALTER TABLE planet RENAME COLUMN nic TO nick"), "«planet»"},
         {"a column added", alteredArchive("ALTER TABLE uni ADD COLUMN Extra INTEGER"), "«uni»"},
+        // A trigger can swallow or alter what the program stores, so the import would report rows it never kept.
+        {"a trigger that deletes new reports",
+         alteredArchive(
+             "CREATE TRIGGER swallow AFTER INSERT ON planet BEGIN DELETE FROM planet WHERE ID = NEW.ID; END"),
+         "триггер «swallow»"},
+        {"a trigger on the settings",
+         alteredArchive("CREATE TRIGGER t BEFORE UPDATE ON Properties BEGIN SELECT 1; END"), "«Properties»"},
+        {"a table replaced by a view",
+         alteredArchive("ALTER TABLE metka RENAME TO metka_old; CREATE VIEW metka AS SELECT * FROM metka_old"),
+         "«metka»"},
+        {"a view over the reports", alteredArchive("CREATE VIEW recent AS SELECT * FROM planet"),
+         "представление «recent»"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,5 +207,32 @@ TEST(PrepareDatabase, AMissingArchiveBesideACompactionFileIsNotAFirstStart)
                                      ": похоже, сжатие базы данных не завершилось. Новая база данных не создана. "
                                      "Восстановите архив из файла " +
                                      c.backup + ", переименовав его в " + c.archive + ".");
+    }
+}
+
+TEST(PrepareDatabase, TwoStartsCreatingTheSameArchiveBothOpenIt)
+{
+    // Two programs started at once on a missing archive: one creates it, the other waits for it and opens the
+    // finished file instead of calling it empty or foreign.
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        TempDatabase db(TempDatabase::Missing);
+        DatabaseCheck checks[2];
+        std::atomic<int> ready{0};
+        auto start = [&](int k) {
+            ++ready;
+            while (ready.load() < 2) {
+            }
+            checks[k] = prepareDatabase(db.path());
+        };
+        std::thread first(start, 0);
+        std::thread second(start, 1);
+        first.join();
+        second.join();
+        for (const auto& check : checks)
+            EXPECT_TRUE(check.ok) << check.message;
+        EXPECT_NE(checks[0].created, checks[1].created);
+        EXPECT_EQ(queryCount(db.path(), "SELECT COUNT(*) FROM Properties"), 1);
+        EXPECT_TRUE(prepareDatabase(db.path()).ok);
     }
 }

@@ -421,5 +421,25 @@ TEST_F(StatisticsFrameTest, AnInvalidOrRunawayTagWarnsAndKeepsWhatWasWritten)
     }
 }
 
+TEST_F(IntakePageTest, AClipboardTextBeyond256MegabytesIsRefused)
+{
+    paste(threeReports());
+    parse();
+    const QString log = page.boxText();
+    // 134217729 letters "ж" are 268435458 bytes of UTF-8: two bytes beyond 256 MB, though fewer characters.
+    clipboard.content = QString(256 * 1024 * 1024 / 2 + 1, QChar(0x0436));
+    click(QStringLiteral("Добавить доклад из буфера обмена"));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text,
+              QStringLiteral("Текст в буфере обмена больше 256 МБ; страницы больше 256 МБ программа не читает."));
+    EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Предупреждение"));
+    clipboard.content.clear();
+    // The box and the parsed batch stay as they were, and the batch can still be stored.
+    EXPECT_EQ(page.boxText(), log);
+    EXPECT_EQ(session.batch.count, 3);
+    save();
+    EXPECT_EQ(storedRows(db.path()).size(), 3u);
+}
+
 } // namespace
 } // namespace talvir::ui

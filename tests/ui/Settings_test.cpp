@@ -222,7 +222,7 @@ TEST_F(SettingsTest, CancelChangesNothing)
 TEST_F(SettingsTest, AmountsThatWouldNotReadBackAreNotStored)
 {
     startUp();
-    for (const char* amount : {"2.5", "abc", "40000", ""}) {
+    for (const char* amount : {"2.5", "abc", "2147483648", ""}) {
         SCOPED_TRACE(amount);
         prompter.shown.clear();
         ReportDefaultsDialog* dialog = openDefaults();
@@ -238,6 +238,41 @@ TEST_F(SettingsTest, AmountsThatWouldNotReadBackAreNotStored)
         EXPECT_EQ(list("Combo5"), "По металлу");
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(SettingsTest, ADistanceBeyondSixteenBitsIsStoredAndComesBack)
+{
+    // Two galaxies away is 40000: a default distance, not a number to be cut to 16 bits.
+    startUp();
+    ReportDefaultsDialog* dialog = openDefaults();
+    ASSERT_NE(dialog, nullptr);
+    type(dialog, "selectionValueBox", "40000");
+    click(dialog, "changeButton");
+    EXPECT_EQ(prompter.texts(), std::vector<QString>({"Настройки обновлены."}));
+    EXPECT_EQ(stored(), (storage::SettingsRow{0, 1, 3, 40000, 1, 1, 0}));
+    EXPECT_EQ(box("Text4"), "40000");
+
+    startUp();
+    EXPECT_EQ(box("Text4"), "40000");
+    EXPECT_EQ(in<QLineEdit>(settings.get(), "selectionValueBox")->text(), "40000");
+    EXPECT_EQ(in<QLabel>(reports.get(), "Label7")->text(),
+              "От планеты [1:100:5] Родина С расстояние до 40000 сортировка По времени По убыванию");
+}
+
+TEST_F(SettingsTest, AnUnreadableSettingKeepsTheOnesReadBeforeIt)
+{
+    sql("UPDATE Properties SET TimeUnit = 1, TimeAmount = 6, SortKey = 40000, HourOffset = -2 WHERE ID = 1");
+    session.hourOffset = 5;
+    startUp();
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(list("Combo3"), "Часы");
+    EXPECT_EQ(box("Text5"), "6");
+    EXPECT_EQ(list("Combo2"), "По расстоянию");
+    EXPECT_EQ(box("Text4"), "20001");
+    // The sort key and everything behind it are 0.
+    EXPECT_EQ(list("Combo5"), "По расстоянию");
+    EXPECT_EQ(list("Combo6"), "По возрастанию");
+    EXPECT_EQ(session.hourOffset, 0);
 }
 
 TEST_F(SettingsTest, MissingSettingsRowNamesTheFieldsToAdd)

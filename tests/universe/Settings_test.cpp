@@ -29,6 +29,7 @@ TEST(SettingsDefaults, StoredRowBecomesDefaultsWithOutOfRangeIndexesFallingBackT
     };
     const Case cases[] = {
         {"shipped row", {0, 1, 3, 20001, 1, 1, 0}, {0, "1", 3, "20001", 1, 1}},
+        {"two galaxies away", {0, 1, 3, 40000, 1, 1, 0}, {0, "1", 3, "40000", 1, 1}},
         {"last items", {4, -5, 3, 0, 12, 1, 2}, {4, "-5", 3, "0", 12, 1}},
         {"time unit 7", {7, 1, 3, 20001, 1, 1, 0}, {0, "1", 3, "20001", 1, 1}},
         {"negative indexes", {-1, 1, -2, 5, -3, -4, 0}, {0, "1", 0, "5", 0, 0}},
@@ -46,6 +47,9 @@ TEST(SettingsDefaults, SaveKeepsTheRowReadable)
     const auto row = rowFromDefaults({4, " 24 ", 2, "-32768", 12, 1}, -2);
     ASSERT_TRUE(row);
     EXPECT_EQ(*row, (storage::SettingsRow{4, 24, 2, -32768, 12, 1, -2}));
+    // The selection value is a distance: 32 bits.
+    EXPECT_EQ(rowFromDefaults({0, "1", 3, "2147483647", 1, 1}, 0)->selectionValue, 2147483647);
+    EXPECT_EQ(rowFromDefaults({0, "1", 3, " 40000 ", 1, 1}, 0)->selectionValue, 40000);
 
     struct Reject
     {
@@ -56,7 +60,10 @@ TEST(SettingsDefaults, SaveKeepsTheRowReadable)
         {"fraction", {0, "2.5", 3, "20001", 1, 1}},
         {"letters", {0, "1", 3, "abc", 1, 1}},
         {"empty amount", {0, "", 3, "20001", 1, 1}},
-        {"above 16 bits", {0, "1", 3, "32768", 1, 1}},
+        {"time amount above 16 bits", {0, "32768", 3, "1", 1, 1}},
+        {"distance above 32 bits", {0, "1", 3, "2147483648", 1, 1}},
+        {"distance below 32 bits", {0, "1", 3, "-2147483649", 1, 1}},
+        {"fractional distance", {0, "1", 3, "40000.5", 1, 1}},
         {"below 16 bits", {0, "-32769", 3, "1", 1, 1}},
         {"time index outside", {5, "1", 3, "1", 1, 1}},
         {"sort index outside", {0, "1", 3, "1", 13, 1}},

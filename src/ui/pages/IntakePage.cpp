@@ -118,20 +118,32 @@ void IntakePage::onUserEdit()
 
 void IntakePage::pasteReports()
 {
-    setBoxText(m_ports.clipboard.text());
+    guarded(m_ports.prompter, QStringLiteral("Не удалось вставить текст из буфера обмена."), [&] {
+        const QString text = m_ports.clipboard.text();
+        // A UTF-16 unit is at least one byte of UTF-8, so a text with more units is too large without counting.
+        const bool tooLarge = static_cast<std::size_t>(text.size()) > intake::kMaxPageBytes ||
+                              static_cast<std::size_t>(text.toUtf8().size()) > intake::kMaxPageBytes;
+        if (tooLarge)
+            m_ports.prompter.inform(
+                QStringLiteral("Текст в буфере обмена больше 256 МБ; страницы больше 256 МБ программа не читает."),
+                kWarningTitle);
+        else
+            setBoxText(text);
+    });
 }
 
 void IntakePage::parseReports()
 {
     // The check box "Новая вселенная" as it is at this press decides the layout, saved or not.
     const intake::Layout layout = m_session.redesign ? intake::Layout::Redesign : intake::Layout::Classic;
-    const std::string text = m_text.toStdString();
-    const std::string universe = m_session.universeNumber.toStdString();
     const DateTime now = toDateTime(m_ports.clock.now());
 
+    // Copying a large box may run out of memory: that too is a failed parse, inside the guard.
     const QString failure = QStringLiteral("Не удалось обработать доклад.");
     guarded(m_ports.prompter, failure, [&] {
         BusyCursor busy;
+        const std::string text = m_text.toStdString();
+        const std::string universe = m_session.universeNumber.toStdString();
         intake::ParseResult result = intake::parseReports(layout, text, universe, m_session.marks, now);
         // Too many reports fails before anything changes: the box and the previous batch stay.
         if (!result.tooMany) {

@@ -1,6 +1,6 @@
 #pragma once
 // The busy pointer for the life of a scope; it comes back on every path, exceptions included.
-// `guarded` runs a handler that may fail on storage: any exception shows the handler's fixed text.
+// `guarded` runs a handler that may fail (storage, memory): any exception shows the handler's fixed text.
 //
 //   guarded(prompter, "Не удалось добавить доклад.", [&] { BusyCursor busy; store.saveBatch(...); });
 #include "ui/ports/Ports.h"
@@ -29,7 +29,8 @@ bool guarded(Prompter& prompter, const QString& failureText, Handler&& handler)
     try {
         std::forward<Handler>(handler)();
         return true;
-    } catch (const std::exception&) {
+    } catch (...) {
+        // Every exception, std::bad_alloc included: no handler may end the program.
         prompter.inform(failureText, kWarningTitle);
         return false;
     }
