@@ -1,6 +1,6 @@
 #include "intake/ReportParser.h"
 
-#include "intake/Pattern.h"
+#include "intake/FieldReader.h"
 #include "intake/PatternHelpers.h"
 #include "intake/ReportDate.h"
 
@@ -19,27 +19,6 @@ constexpr int kFirstRead = 10; // fields 10..73 are read with ExtractAll
 constexpr int kLastRead = 73;
 constexpr int kFirstFlag = 74; // fields 74..77 are section tests
 constexpr int kLastFlag = 77;
-
-using CompiledPatterns = std::array<const Pattern*, ReportLayout{}.patterns.size()>;
-
-const CompiledPatterns& compiledPatterns(const ReportLayout& layout)
-{
-    auto compile = [](const ReportLayout& l) {
-        CompiledPatterns compiled{};
-        for (int field = ReportLayout::kFirstPatternField; field <= ReportLayout::kLastPatternField; ++field)
-            compiled[static_cast<std::size_t>(field - ReportLayout::kFirstPatternField)] =
-                &Pattern::cached(l.pattern(field));
-        return compiled;
-    };
-    static const CompiledPatterns classic = compile(ReportLayout::classic());
-    static const CompiledPatterns redesign = compile(ReportLayout::redesign());
-    return &layout == &ReportLayout::redesign() ? redesign : classic;
-}
-
-const Pattern& patternOf(const CompiledPatterns& patterns, int field)
-{
-    return *patterns[static_cast<std::size_t>(field - ReportLayout::kFirstPatternField)];
-}
 
 // Spaces only: a tab next to a name is part of it.
 std::string_view trimSpaces(std::string_view text)
@@ -149,8 +128,8 @@ std::string_view separatorBefore(int field, const ReportLayout& layout)
 // Reads one report body (from the start marker's trailing space up to the end marker) into `record`,
 // appending to the log as each piece is read. False as soon as a delimiter is missing; what was set and
 // logged until then stays.
-bool readReport(std::string_view body, const ReportLayout& layout, const MarkList& marks, const DateTime& now,
-                ReportRecord& record, std::string& log)
+bool readReport(std::string_view body, const ReportLayout& layout, const FieldReader* reader, const MarkList& marks,
+                const DateTime& now, ReportRecord& record, std::string& log)
 {
     auto logValue = [&](std::string_view value) { log.append(" ").append(value); };
 
@@ -198,9 +177,9 @@ bool readReport(std::string_view body, const ReportLayout& layout, const MarkLis
     // Full stops go only after the header is cut, so names keep theirs; one pass is enough because
     // removing dots from a text without dots changes nothing.
     const std::string rest = StripDots(header.rest().substr(lineEnd + 1));
-    const CompiledPatterns& patterns = compiledPatterns(layout);
+    FieldValues values = reader ? reader->read(rest) : readFieldsWithPatterns(layout, rest);
     for (int field = kFirstRead; field <= kLastRead; ++field) {
-        std::string value = ExtractAll(patternOf(patterns, field), rest);
+        std::string& value = values.text(field);
         record.at(field) = value.empty() ? "0" : std::move(value);
         log.append(separatorBefore(field, layout)).append(record.at(field));
     }
@@ -209,7 +188,7 @@ bool readReport(std::string_view body, const ReportLayout& layout, const MarkLis
     record[Field::DefencePower] = DefencePower(record);
     log.append("\r");
     for (int field = kFirstFlag; field <= kLastFlag; ++field) {
-        record.at(field) = PatternFound(patternOf(patterns, field), rest) ? "1" : "0";
+        record.at(field) = values.found(field) ? "1" : "0";
         logValue(record.at(field));
     }
     return true;
@@ -232,6 +211,12 @@ std::string withCrlfLineEnds(std::string_view text)
 ParseResult parseReports(Layout layout, std::string_view text, std::string_view universe, const MarkList& marks,
                          const DateTime& now)
 {
+    return parseReports(layout, text, universe, marks, now, FieldReading::SinglePass);
+}
+
+ParseResult parseReports(Layout layout, std::string_view text, std::string_view universe, const MarkList& marks,
+                         const DateTime& now, FieldReading reading)
+{
     ParseResult result;
     const std::string page = withCrlfLineEnds(text);
     // Every report opens with the start marker; end markers are not counted, because the notice that
@@ -244,6 +229,8 @@ ParseResult parseReports(Layout layout, std::string_view text, std::string_view 
     }
 
     const ReportLayout& description = ReportLayout::of(layout);
+    // Without a reader every field is read by its own pattern search.
+    const FieldReader* reader = reading == FieldReading::SinglePass ? &FieldReader::of(layout) : nullptr;
     result.log.assign(universe).append(description.universeSuffix);
     result.batch.count = static_cast<std::int16_t>(count);
     result.batch.records.resize(count);
@@ -261,7 +248,7 @@ ParseResult parseReports(Layout layout, std::string_view text, std::string_view 
         const std::size_t bodyStart = start + kStartMarker.size() - 1;
         const std::string_view body = std::string_view(page).substr(bodyStart, end - bodyStart);
         from = end + kEndMarker.size();
-        if (!readReport(body, description, marks, now, record, result.log)) {
+        if (!readReport(body, description, reader, marks, now, record, result.log)) {
             result.ok = false;
             return result;
         }

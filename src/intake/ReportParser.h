@@ -3,7 +3,7 @@
 // The page is cut into reports by two markers: a report runs from "Сырьё на " to the first
 // "Шанс на защиту от шпионажа:" behind it (an end marker with no report before it, such as the notice that
 // someone spied on the user, belongs to no report). The header is cut apart by delimiters, every number is
-// read with one pattern per field (ReportLayout), and the fleet and defence values are computed.
+// read by its field's pattern (ReportLayout, in one pass: FieldReader), and the fleet and defence values are computed.
 //
 //   auto r = ParsDoclad("Сырьё на Колония [1:234:5] (Игрок 'Вася') на 10-28 14:03:21\r\n"
 //                       "металла:\t1.250.000\r\nШанс на защиту от шпионажа: 0 %", "3", {}, now);
@@ -39,6 +39,12 @@ struct ParseResult
 // `now` is the computer's local clock at parse time (it gives the year of field 5).
 ParseResult parseReports(Layout layout, std::string_view text, std::string_view universe, const MarkList& marks,
                          const DateTime& now);
+// How fields 10..77 are read: in one pass (FieldReader), or with one pattern search per field, the way the
+// single pass is checked against.
+enum class FieldReading { SinglePass, PatternPerField };
+ParseResult parseReports(Layout layout, std::string_view text, std::string_view universe, const MarkList& marks,
+                         const DateTime& now, FieldReading reading);
+
 // The classic layout.
 ParseResult ParsDoclad(std::string_view text, std::string_view universe, const MarkList& marks, const DateTime& now);
 // The redesigned layout (universes whose redesign flag is on).

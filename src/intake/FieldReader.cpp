@@ -1,0 +1,220 @@
+#include "intake/FieldReader.h"
+
+#include "intake/PatternHelpers.h"
+
+#include <stdexcept>
+
+namespace talvir::intake {
+
+namespace {
+
+constexpr std::string_view kDigits = "([0-9]*)";
+constexpr std::string_view kCyrillicLetter = "[а-яА-Я]?";
+constexpr std::string_view kWhiteSpace = "\\s";
+constexpr std::string_view kMetaCharacters = ".\\()[]{}*+?|^$";
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::size_t prefixKey(std::string_view text, std::size_t at)
+{
+    return static_cast<std::size_t>(static_cast<unsigned char>(text[at])) << 8 |
+           static_cast<unsigned char>(text[at + 1]);
+}
+
+} // namespace
+
+CodePoint codePointAt(std::string_view text, std::size_t at)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return {lead, 1};
+    if (lead < 0xE0)
+        return {static_cast<char32_t>((lead & 0x1F) << 6 | (byte(1) & 0x3F)), 2};
+    if (lead < 0xF0)
+        return {static_cast<char32_t>((lead & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F)), 3};
+    return {static_cast<char32_t>((lead & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 |
+                                  (byte(3) & 0x3F)),
+            4};
+}
+
+bool isValidUtf8(std::string_view text)
+{
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        // Runs of ASCII go eight bytes at a time.
+        while (i + 8 <= n) {
+            std::uint64_t word;
+            __builtin_memcpy(&word, text.data() + i, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length;
+        char32_t minimum;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            minimum = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            minimum = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            minimum = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + length > n)
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        const char32_t c = codePointAt(text, i).value;
+        if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+bool isPatternWhiteSpace(char32_t c)
+{
+    switch (c) {
+    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
+    case 0x85: case 0xA0: case 0x1680: case 0x180E:
+    case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+FieldReader::FieldReader(const ReportLayout& layout) : m_byPrefix(1 << 16)
+{
+    for (int number = ReportLayout::kFirstPatternField; number <= ReportLayout::kLastPatternField; ++number) {
+        const std::string_view source = layout.pattern(number);
+        auto fail = [&] { throw std::logic_error("field pattern of another shape: " + std::string(source)); };
+        Field field;
+        field.number = number;
+        std::size_t pos = source.find_first_of(kMetaCharacters);
+        if (pos == std::string_view::npos || pos < 2)
+            fail();
+        field.label = source.substr(0, pos);
+        std::string_view rest = source.substr(pos);
+        while (!rest.starts_with(kDigits)) {
+            if (rest.starts_with('.')) {
+                field.steps.push_back(Step::AnyButLineFeed);
+                rest.remove_prefix(1);
+            } else if (rest.starts_with(kWhiteSpace)) {
+                field.steps.push_back(Step::WhiteSpace);
+                rest.remove_prefix(kWhiteSpace.size());
+            } else {
+                fail();
+            }
+        }
+        rest.remove_prefix(kDigits.size());
+        if (rest == kCyrillicLetter)
+            field.tail = Tail::OptionalCyrillicLetter;
+        else if (rest == kWhiteSpace)
+            field.tail = Tail::WhiteSpace;
+        else
+            fail();
+        m_byPrefix[prefixKey(field.label, 0)].push_back(static_cast<std::uint8_t>(m_fields.size()));
+        m_fields.push_back(std::move(field));
+    }
+}
+
+const FieldReader& FieldReader::of(Layout layout)
+{
+    static const FieldReader classic(ReportLayout::classic());
+    static const FieldReader redesign(ReportLayout::redesign());
+    return layout == Layout::Redesign ? redesign : classic;
+}
+
+std::size_t FieldReader::matchEnd(const Field& field, std::string_view body, std::size_t at,
+                                  std::size_t& digitsBegin, std::size_t& digitsEnd) const
+{
+    const std::size_t n = body.size();
+    if (body.compare(at, field.label.size(), field.label) != 0)
+        return std::string_view::npos;
+    std::size_t pos = at + field.label.size();
+    for (const Step step : field.steps) {
+        if (pos >= n)
+            return std::string_view::npos;
+        const CodePoint c = codePointAt(body, pos);
+        if (step == Step::AnyButLineFeed ? c.value == '\n' : !isPatternWhiteSpace(c.value))
+            return std::string_view::npos;
+        pos += c.length;
+    }
+    digitsBegin = pos;
+    while (pos < n && isDigit(body[pos]))
+        ++pos;
+    digitsEnd = pos;
+    // Giving back digits never helps the tail: the character before it would then be a digit.
+    if (field.tail == Tail::WhiteSpace) {
+        if (pos >= n)
+            return std::string_view::npos;
+        const CodePoint c = codePointAt(body, pos);
+        if (!isPatternWhiteSpace(c.value))
+            return std::string_view::npos;
+        return pos + c.length;
+    }
+    if (pos < n) {
+        const CodePoint c = codePointAt(body, pos);
+        if (c.value >= 0x0410 && c.value <= 0x044F)
+            pos += c.length;
+    }
+    return pos;
+}
+
+FieldValues FieldReader::read(std::string_view body) const
+{
+    FieldValues values;
+    if (!isValidUtf8(body))
+        return values;
+    // Where each field's next match may start: a global search goes on behind the previous match.
+    std::array<std::size_t, ReportLayout::kLastPatternField - ReportLayout::kFirstPatternField + 1> next{};
+    const std::size_t n = body.size();
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const std::vector<std::uint8_t>& candidates = m_byPrefix[prefixKey(body, i)];
+        for (const std::uint8_t k : candidates) {
+            if (i < next[k])
+                continue;
+            const Field& field = m_fields[k];
+            std::size_t digitsBegin = 0;
+            std::size_t digitsEnd = 0;
+            const std::size_t end = matchEnd(field, body, i, digitsBegin, digitsEnd);
+            if (end == std::string_view::npos)
+                continue;
+            next[k] = end;
+            values.text(field.number).append(body, digitsBegin, digitsEnd - digitsBegin);
+            values.setFound(field.number);
+        }
+    }
+    return values;
+}
+
+FieldValues readFieldsWithPatterns(const ReportLayout& layout, std::string_view body)
+{
+    FieldValues values;
+    for (int field = FieldValues::kFirst; field <= FieldValues::kLast; ++field) {
+        const std::string_view pattern = layout.pattern(field);
+        values.text(field) = ExtractAll(pattern, body);
+        if (PatternFound(pattern, body))
+            values.setFound(field);
+    }
+    return values;
+}
+
+} // namespace talvir::intake

@@ -1,0 +1,236 @@
+#include "intake/FieldReader.h"
+
+#include "intake/Pattern.h"
+#include "intake/ReportParser.h"
+#include "support/RecordDump.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace talvir::intake {
+namespace {
+
+const DateTime kNow{2026, 10, 28, 15, 0, 0};
+
+std::string utf8(char32_t c)
+{
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+bool matches(const Pattern& pattern, const std::string& subject)
+{
+    bool any = false;
+    pattern.forEachMatch(subject, [&](std::string_view whole, std::string_view) { any = any || !whole.empty(); });
+    return any;
+}
+
+TEST(FieldReaderTest, CharacterClassesAgreeWithThePatternEngine)
+{
+    const Pattern& space = Pattern::cached("^\\s$");
+    const Pattern& letter = Pattern::cached("^[а-яА-Я]$");
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const std::string s = utf8(c);
+        ASSERT_TRUE(isValidUtf8(s)) << std::hex << static_cast<unsigned>(c);
+        ASSERT_EQ(codePointAt(s, 0).value, c);
+        ASSERT_EQ(isPatternWhiteSpace(c), matches(space, s)) << std::hex << static_cast<unsigned>(c);
+        if (c < 0x1000) {
+            ASSERT_EQ(c >= 0x0410 && c <= 0x044F, matches(letter, s)) << std::hex << static_cast<unsigned>(c);
+        }
+    }
+}
+
+TEST(FieldReaderTest, RejectsWhatThePatternEngineRejectsAsUtf8)
+{
+    const char* const bad[] = {"\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE0\x80\x80", "\x80", "\xD0",
+                               "металла: 5 \xFF"};
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(isValidUtf8(text));
+        const FieldValues v = FieldReader::of(Layout::Classic).read(text);
+        EXPECT_EQ(v.text(10), "");
+    }
+    EXPECT_TRUE(isValidUtf8("металла: 5 \xF0\x9F\x98\x80 \xEF\xBB\xBF"));
+}
+
+TEST(FieldReaderTest, ReadsLikeOnePatternSearchPerField)
+{
+    struct Case
+    {
+        const char* name;
+        Layout layout;
+        const char* body;
+        int field;
+        const char* expected; // joined group 1 values
+    };
+    const Case cases[] = {
+        {"two matches joined", Layout::Classic, "металла: 5 металла: 6", 10, "56"},
+        {"label at the very end", Layout::Classic, "металла:", 10, ""},
+        {"line feed after the label", Layout::Classic, "металла:\n7", 10, ""},
+        {"carriage return after the label", Layout::Classic, "металла:\r7", 10, "7"},
+        {"second label inside the first match", Layout::Classic, "ВоротаВорота 5", 40, ""},
+        {"letter after the digits is taken", Layout::Classic, "Верфь 5жВерфь 6", 48, "56"},
+        {"label inside a longer text", Layout::Classic, "ХФабрика роботов 9", 46, "9"},
+        {"case must match", Layout::Classic, "крейсер 5", 18, ""},
+        {"redesign needs white space behind", Layout::Redesign, "Металл: 5x Металл: 6 ", 10, "6"},
+        {"redesign two blanks before crystal", Layout::Redesign, "Кристалл:\u00a0\u20037\t", 11, "7"},
+        {"redesign digits may be empty", Layout::Redesign, "Металл:  ", 10, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FieldValues fast = FieldReader::of(c.layout).read(c.body);
+        const FieldValues reference = readFieldsWithPatterns(ReportLayout::of(c.layout), c.body);
+        EXPECT_EQ(fast.text(c.field), c.expected);
+        EXPECT_EQ(reference.text(c.field), c.expected);
+    }
+}
+
+void expectSameParse(Layout layout, const std::string& page, const std::string& name)
+{
+    SCOPED_TRACE(name);
+    const ParseResult fast = parseReports(layout, page, "3", {{"Мк", "Игрок 7"}}, kNow, FieldReading::SinglePass);
+    const ParseResult reference =
+        parseReports(layout, page, "3", {{"Мк", "Игрок 7"}}, kNow, FieldReading::PatternPerField);
+    ASSERT_EQ(fast.ok, reference.ok);
+    ASSERT_EQ(fast.tooMany, reference.tooMany);
+    ASSERT_EQ(fast.batch.count, reference.batch.count);
+    ASSERT_EQ(fast.log, reference.log);
+    ASSERT_EQ(test::dumpBatch(fast.batch), test::dumpBatch(reference.batch));
+}
+
+TEST(FieldReaderTest, EveryFixturePageParsesAlikeInBothLayouts)
+{
+    int pages = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(TALVIR_TEST_DATA)) {
+        if (entry.path().extension() != ".txt")
+            continue;
+        const std::string page = test::readTestData(entry.path().filename().string());
+        for (const Layout layout : {Layout::Classic, Layout::Redesign})
+            expectSameParse(layout, page, entry.path().filename().string());
+        ++pages;
+    }
+    EXPECT_GE(pages, 7);
+}
+
+// Pages of reports made of random pieces: every label of both layouts, cut and miscased labels, white
+// space of every kind, numbers with and without thousands separators, letters behind numbers, repeated
+// labels, reports with no end marker.
+class PageGenerator
+{
+  public:
+    explicit PageGenerator(std::uint32_t seed) : m_random(seed)
+    {
+        for (const ReportLayout* l : {&ReportLayout::classic(), &ReportLayout::redesign()})
+            for (int f = ReportLayout::kFirstPatternField; f <= ReportLayout::kLastPatternField; ++f) {
+                const std::string_view p = l->pattern(f);
+                m_labels.emplace_back(p.substr(0, p.find_first_of(".\\(")));
+            }
+    }
+
+    std::string page(int reports)
+    {
+        std::string text = "Сообщения\r\n";
+        for (int r = 0; r < reports; ++r) {
+            text += "Сырьё на Колония " + std::to_string(r) + " [1:" + std::to_string(1 + r % 499) +
+                    ":7] (Игрок 'Игрок " + std::to_string(r % 9) + "') на 10-2" + std::to_string(r % 8) +
+                    " 12:10:07\r\n";
+            const int pieces = pick(4, 40);
+            for (int k = 0; k < pieces; ++k)
+                text += piece();
+            // Now and then a report that is cut off: no end marker.
+            if (pick(0, 200) != 0)
+                text += "\r\nШанс на защиту от шпионажа: 5 %\r\n";
+        }
+        return text;
+    }
+
+  private:
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+
+    std::string piece()
+    {
+        static const char* const kSpaces[] = {"\t", " ", "\r\n", "\n", "\r", "\u00a0", "\u2003", "", "", ":", "x",
+                                              "ж", "Ё", "\u3000", "\u0085", "  ", "\t\t"};
+        static const char* const kLetters[] = {"", "", "", "к", "Я", "ё", "z", " "};
+        switch (pick(0, 9)) {
+        case 0: { // a label cut short or with another first letter
+            std::string label = m_labels[static_cast<std::size_t>(pick(0, static_cast<int>(m_labels.size()) - 1))];
+            if (pick(0, 1) == 0 && label.size() > 4)
+                label.resize(label.size() - 2);
+            else
+                label.replace(0, 2, "Ж");
+            return label;
+        }
+        case 1:
+        case 2:
+            return kSpaces[pick(0, static_cast<int>(std::size(kSpaces)) - 1)];
+        case 3: {
+            std::string digits = std::to_string(pick(0, 2000000));
+            if (pick(0, 1) == 0 && digits.size() > 3)
+                digits.insert(digits.size() - 3, ".");
+            return digits + kLetters[pick(0, static_cast<int>(std::size(kLetters)) - 1)];
+        }
+        default: {
+            const std::string& label =
+                m_labels[static_cast<std::size_t>(pick(0, static_cast<int>(m_labels.size()) - 1))];
+            return label + kSpaces[pick(0, static_cast<int>(std::size(kSpaces)) - 1)] + std::to_string(pick(0, 99999)) +
+                   kLetters[pick(0, static_cast<int>(std::size(kLetters)) - 1)];
+        }
+        }
+    }
+
+    std::mt19937 m_random;
+    std::vector<std::string> m_labels;
+};
+
+class GeneratedPages : public ::testing::TestWithParam<Layout>
+{
+};
+
+TEST_P(GeneratedPages, ParseAlikeReportForReport)
+{
+    // 50 pages of 1,000 reports for each layout: 100,000 reports in a run.
+    PageGenerator generator(GetParam() == Layout::Classic ? 11u : 29u);
+    for (int p = 0; p < 50; ++p) {
+        std::string page = generator.page(1000);
+        expectSameParse(GetParam(), page, "page " + std::to_string(p));
+        // The same page with LF line ends, as Linux copies it.
+        std::string lf;
+        for (const char c : page)
+            if (c != '\r')
+                lf += c;
+        if (p % 10 == 0)
+            expectSameParse(GetParam(), lf, "LF page " + std::to_string(p));
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLayouts, GeneratedPages, ::testing::Values(Layout::Classic, Layout::Redesign),
+                         [](const ::testing::TestParamInfo<Layout>& p) {
+                             return p.param == Layout::Classic ? "Classic" : "Redesign";
+                         });
+
+} // namespace
+} // namespace talvir::intake
