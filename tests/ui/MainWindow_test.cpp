@@ -1,19 +1,20 @@
 // The main window as the user finds it after start: the tabs and when they open, the menus and what their
 // items do, the help window, closing; and the splash window before it.
-#include "ui/MainWindow.h"
-
 #include "storage/Stores.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
 #include "ui/HelpWindow.h"
+#include "ui/MainWindow.h"
 #include "ui/SplashWindow.h"
 #include "ui/pages/IntakePage.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -23,7 +24,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace talvir::ui {
@@ -35,7 +35,7 @@ using testing::FakePrompter;
 
 class MainWindowTest : public ::testing::Test
 {
-protected:
+  protected:
     void start()
     {
         window = std::make_unique<MainWindow>(db.path(), Ports{prompter, clipboard, clock});
@@ -221,6 +221,39 @@ TEST_F(MainWindowTest, SelectingAUniverseOpensTheReportTabsAndTheMenuLeadsBack)
     trigger("SelectUni");
     EXPECT_EQ(enabledTabs(), std::vector<int>{7});
     EXPECT_EQ(tabs()->currentIndex(), 7);
+}
+
+TEST_F(MainWindowTest, ChoosingTheSameUniverseAgainKeepsTheChosenOwnPlanet)
+{
+    storage::UniverseStore(db.path()).insertUniverse({"3", "1", "6", "4", "2", "0"},
+                                                     {{"1", "150", "7", "Родина"}, {"2", "50", "7", "Колония"}});
+    addUniverse("5", "0");
+    start();
+    QTest::mouseClick(find<QPushButton>("selectUniverseButton"), Qt::LeftButton);
+    auto* planets = find<QComboBox>("Combo7");
+    planets->setFocus();
+    QTest::keyClick(planets, Qt::Key_Down);
+    ASSERT_EQ(planets->currentText(), QStringLiteral("[2:50:7] Колония"));
+
+    // Back on the universe tab the user picks "3" from the selector once more and presses the select button.
+    trigger("SelectUni");
+    auto* selector = find<QComboBox>("Combo8");
+    selector->showPopup();
+    QAbstractItemView* items = selector->view();
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(items->model()->index(0, 0)).center());
+    ASSERT_EQ(selector->currentText(), QStringLiteral("3"));
+    QTest::mouseClick(find<QPushButton>("selectUniverseButton"), Qt::LeftButton);
+    EXPECT_EQ(planets->currentText(), QStringLiteral("[2:50:7] Колония"));
+    EXPECT_TRUE(find<QLabel>("Label7")->text().startsWith(QStringLiteral("От планеты [2:50:7] Колония")))
+        << find<QLabel>("Label7")->text().toStdString();
+
+    // Another universe has other planets: its first one is chosen, and so it is on the way back.
+    trigger("SelectUni");
+    selector->showPopup();
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(items->model()->index(1, 0)).center());
+    ASSERT_EQ(selector->currentText(), QStringLiteral("5"));
+    EXPECT_EQ(planets->currentText(), QStringLiteral("[1:150:7] Родина"));
+    EXPECT_TRUE(prompter.shown.empty());
 }
 
 TEST_F(MainWindowTest, TheRedesignCheckBoxAsItIsNowDecidesTheParser)

@@ -41,8 +41,7 @@ QColor buttonFace(const QWidget* widget)
     return QApplication::palette(widget).color(QPalette::Active, QPalette::Button);
 }
 
-template <std::size_t N>
-void fill(QComboBox* combo, const std::array<std::string_view, N>& items)
+template <std::size_t N> void fill(QComboBox* combo, const std::array<std::string_view, N>& items)
 {
     combo->clear();
     for (auto item : items)
@@ -156,15 +155,20 @@ void ReportsPage::onUniverseLoaded()
     ReportFilters& f = *m_filters;
     f.universeCaption->setText(m_session.universeNumber + QStringLiteral(" Вселенная"));
     {
+        // Choosing the same universe again (or selecting it) must not move the next run to another planet
+        // without a word: the chosen planet stays chosen while the universe still has it.
+        const QString chosen = m_planetsUniverse == m_session.universeNumber ? f.combo7->currentText() : QString();
         const QSignalBlocker quiet(f.combo7);
         f.combo7->clear();
         for (const auto& p : m_session.ownPlanets)
             f.combo7->addItem(QString::fromStdString(universe::planetItem(p)));
-        f.combo7->setCurrentIndex(m_session.ownPlanets.empty() ? -1 : 0);
+        const int kept = chosen.isEmpty() ? -1 : f.combo7->findText(chosen, Qt::MatchExactly);
+        f.combo7->setCurrentIndex(kept >= 0 ? kept : (m_session.ownPlanets.empty() ? -1 : 0));
+        m_planetsUniverse = m_session.universeNumber;
     }
     m_table->hide();
-    // The list now shows the new universe's first planet chosen: that is a new choice in the list, so the
-    // description and "Выполнить" follow it at once instead of naming the planet of the last build.
+    // The list now shows the universe's planet chosen: for a new universe that is a new choice in the list, so
+    // the description and "Выполнить" follow it at once instead of naming the planet of the last build.
     if (!m_session.ownPlanets.empty())
         build();
 }
@@ -189,8 +193,7 @@ void ReportsPage::applyDefaults(int timeIndex, const QString& timeAmount, int se
 
 std::int64_t ReportsPage::rowOfSlot(int slot) const
 {
-    return slot >= 0 && slot < static_cast<int>(m_rowRecord.size()) ? m_rowRecord[static_cast<std::size_t>(slot)]
-                                                                     : -1;
+    return slot >= 0 && slot < static_cast<int>(m_rowRecord.size()) ? m_rowRecord[static_cast<std::size_t>(slot)] : -1;
 }
 
 int ReportsPage::ownPlanetIndex() const
@@ -303,17 +306,16 @@ void ReportsPage::load()
 {
     const QComboBox* combo7 = m_filters->combo7;
     const int index = combo7->currentIndex();
-    const storage::OwnPlanetRow* own =
-        index >= 0 && static_cast<std::size_t>(index) < m_session.ownPlanets.size()
-            ? &m_session.ownPlanets[static_cast<std::size_t>(index)]
-            : nullptr;
+    const storage::OwnPlanetRow* own = index >= 0 && static_cast<std::size_t>(index) < m_session.ownPlanets.size()
+                                           ? &m_session.ownPlanets[static_cast<std::size_t>(index)]
+                                           : nullptr;
     browse::LoadOutcome outcome;
     {
         BusyCursor busy;
         try {
-            outcome = browse::loadResult(m_session.database, browse::statement(m_state), own,
-                                         text(m_filters->combo5->currentText()),
-                                         text(m_filters->combo6->currentText()));
+            outcome =
+                browse::loadResult(m_session.database, browse::statement(m_state), own,
+                                   text(m_filters->combo5->currentText()), text(m_filters->combo6->currentText()));
         } catch (const std::exception&) {
             outcome.ok = false;
         }
