@@ -1,10 +1,11 @@
 // The main window as the user finds it after start: the tabs and when they open, the menus and what their
 // items do, the help window, closing; and the splash window before it.
+#include "ui/MainWindow.h"
+
 #include "storage/Stores.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
 #include "ui/HelpWindow.h"
-#include "ui/MainWindow.h"
 #include "ui/SplashWindow.h"
 #include "ui/pages/IntakePage.h"
 
@@ -24,6 +25,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
 #include <memory>
 
 namespace talvir::ui {
@@ -35,7 +37,7 @@ using testing::FakePrompter;
 
 class MainWindowTest : public ::testing::Test
 {
-  protected:
+protected:
     void start()
     {
         window = std::make_unique<MainWindow>(db.path(), Ports{prompter, clipboard, clock});

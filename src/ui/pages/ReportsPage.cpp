@@ -41,7 +41,8 @@ QColor buttonFace(const QWidget* widget)
     return QApplication::palette(widget).color(QPalette::Active, QPalette::Button);
 }
 
-template <std::size_t N> void fill(QComboBox* combo, const std::array<std::string_view, N>& items)
+template <std::size_t N>
+void fill(QComboBox* combo, const std::array<std::string_view, N>& items)
 {
     combo->clear();
     for (auto item : items)
@@ -193,7 +194,8 @@ void ReportsPage::applyDefaults(int timeIndex, const QString& timeAmount, int se
 
 std::int64_t ReportsPage::rowOfSlot(int slot) const
 {
-    return slot >= 0 && slot < static_cast<int>(m_rowRecord.size()) ? m_rowRecord[static_cast<std::size_t>(slot)] : -1;
+    return slot >= 0 && slot < static_cast<int>(m_rowRecord.size()) ? m_rowRecord[static_cast<std::size_t>(slot)]
+                                                                     : -1;
 }
 
 int ReportsPage::ownPlanetIndex() const
@@ -306,16 +308,17 @@ void ReportsPage::load()
 {
     const QComboBox* combo7 = m_filters->combo7;
     const int index = combo7->currentIndex();
-    const storage::OwnPlanetRow* own = index >= 0 && static_cast<std::size_t>(index) < m_session.ownPlanets.size()
-                                           ? &m_session.ownPlanets[static_cast<std::size_t>(index)]
-                                           : nullptr;
+    const storage::OwnPlanetRow* own =
+        index >= 0 && static_cast<std::size_t>(index) < m_session.ownPlanets.size()
+            ? &m_session.ownPlanets[static_cast<std::size_t>(index)]
+            : nullptr;
     browse::LoadOutcome outcome;
     {
         BusyCursor busy;
         try {
-            outcome =
-                browse::loadResult(m_session.database, browse::statement(m_state), own,
-                                   text(m_filters->combo5->currentText()), text(m_filters->combo6->currentText()));
+            outcome = browse::loadResult(m_session.database, browse::statement(m_state), own,
+                                         text(m_filters->combo5->currentText()),
+                                         text(m_filters->combo6->currentText()));
         } catch (const std::exception&) {
             outcome.ok = false;
         }
