@@ -2,6 +2,7 @@
 // then the main window.
 #include "storage/Database.h"
 #include "ui/MainWindow.h"
+#include "ui/QtTranslations.h"
 #include "ui/SplashWindow.h"
 #include "ui/ports/QtPorts.h"
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Талвир"));
     QApplication::setApplicationVersion(QStringLiteral("2.1"));
+    // The standard buttons of the questions read "OK" and "Отмена", not "Cancel".
+    talvir::ui::loadQtTranslations(app);
 
     QCommandLineParser options;
     options.addHelpOption();

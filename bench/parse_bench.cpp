@@ -1,5 +1,6 @@
-// Parsing a pasted page of 1,000 classic reports: reports per second, and how many plain passes over the
-// same text (counting the start markers) one parse costs. No threshold: read the figures, compare runs.
+// Parsing a pasted page of 1,000 classic reports: reports and bytes per second, and how many plain passes
+// over the same text (memmem counting the start markers) one parse costs. Targets: at least 200 MB/s on one
+// core, and plain_passes at most 10. No threshold is checked here: read the figures, compare runs.
 //
 //   build/ci/bench/parse_bench --benchmark_counter_tabular=true
 #include "intake/ReportParser.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,12 +73,16 @@ const std::string& page()
     return text;
 }
 
+// The fastest plain pass over the page that finds the reports: memmem counting the start markers.
 std::size_t countStartMarkers(std::string_view text)
 {
     std::size_t count = 0;
-    for (auto pos = text.find(kStartMarker); pos != std::string_view::npos;
-         pos = text.find(kStartMarker, pos + kStartMarker.size()))
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    while (const void* hit = memmem(at, static_cast<std::size_t>(end - at), kStartMarker.data(), kStartMarker.size())) {
         ++count;
+        at = static_cast<const char*>(hit) + kStartMarker.size();
+    }
     return count;
 }
 

@@ -45,33 +45,82 @@ bool fitsInt16(std::int64_t v)
     return v >= -32768 && v <= 32767;
 }
 
-// A day-first calendar date as the calendar panel writes it ("27/6/2009"); '.' is taken as well.
-std::optional<DateTime> parseDayFirstDate(std::string_view text)
+// A run of minDigits..maxDigits digits at the front of `text`, taken off it; nullopt (text untouched) otherwise.
+std::optional<int> takeNumber(std::string_view& text, std::size_t minDigits, std::size_t maxDigits)
+{
+    std::size_t digits = 0;
+    int value = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+        if (++digits > maxDigits)
+            return std::nullopt;
+        value = value * 10 + (text[digits - 1] - '0');
+    }
+    if (digits < minDigits)
+        return std::nullopt;
+    text.remove_prefix(digits);
+    return value;
+}
+
+bool takeChar(std::string_view& text, char c)
+{
+    if (text.empty() || text.front() != c)
+        return false;
+    text.remove_prefix(1);
+    return true;
+}
+
+// The calendar text as the calendar panel writes it ("27/6/2009") or as a user types a date, day first:
+// "1/1/26" (a two-digit year is 2000 + yy), "01.01.2026", or year first "2026-01-01"; a time of day may
+// follow ("01.01.2026 18:30", "2026-01-01 18:30:15"). nullopt for anything else, or a date that does not exist.
+std::optional<DateTime> parseCalendarDate(std::string_view text)
 {
     text = trimmed(text);
-    std::array<int, 3> parts{};
-    std::array<std::size_t, 3> maxDigits{2, 2, 4};
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        std::size_t digits = 0;
-        int value = 0;
-        while (!text.empty() && text.front() >= '0' && text.front() <= '9') {
-            value = value * 10 + (text.front() - '0');
-            text.remove_prefix(1);
-            if (++digits > maxDigits[i])
-                return std::nullopt;
-        }
-        if (digits == 0 || (i == 2 && digits != 4))
+    int year = 0, month = 0, day = 0;
+    std::string_view rest = text;
+    if (const auto leadingYear = takeNumber(rest, 4, 4); leadingYear && takeChar(rest, '-')) {
+        const auto m = takeNumber(rest, 1, 2);
+        const auto d = m && takeChar(rest, '-') ? takeNumber(rest, 1, 2) : std::nullopt;
+        if (!d)
             return std::nullopt;
-        parts[i] = value;
-        if (i < 2) {
-            if (text.empty() || (text.front() != '/' && text.front() != '.'))
-                return std::nullopt;
-            text.remove_prefix(1);
-        }
+        year = *leadingYear, month = *m, day = *d;
+    } else {
+        rest = text;
+        const auto d = takeNumber(rest, 1, 2);
+        if (!d || rest.empty() || (rest.front() != '/' && rest.front() != '.'))
+            return std::nullopt;
+        const char separator = rest.front();
+        rest.remove_prefix(1);
+        const auto m = takeNumber(rest, 1, 2);
+        if (!m || !takeChar(rest, separator))
+            return std::nullopt;
+        const std::size_t before = rest.size();
+        const auto y = takeNumber(rest, 2, 4);
+        const std::size_t yearDigits = before - rest.size();
+        if (!y || yearDigits == 3)
+            return std::nullopt;
+        year = yearDigits == 2 ? 2000 + *y : *y, month = *m, day = *d;
     }
-    if (!text.empty())
-        return std::nullopt;
-    return DateTime::make(parts[2], parts[1], parts[0]);
+    int hour = 0, minute = 0, second = 0;
+    if (!rest.empty()) {
+        const std::string_view time = trimmed(rest);
+        if (time.size() == rest.size()) // the time stands apart from the date
+            return std::nullopt;
+        rest = time;
+        const auto h = takeNumber(rest, 1, 2);
+        const auto mi = h && takeChar(rest, ':') ? takeNumber(rest, 2, 2) : std::nullopt;
+        if (!mi)
+            return std::nullopt;
+        hour = *h, minute = *mi;
+        if (takeChar(rest, ':')) {
+            const auto sec = takeNumber(rest, 2, 2);
+            if (!sec)
+                return std::nullopt;
+            second = *sec;
+        }
+        if (!rest.empty())
+            return std::nullopt;
+    }
+    return DateTime::make(year, month, day, hour, minute, second);
 }
 
 struct TimeSection
@@ -210,7 +259,7 @@ void buildTime(const QueryControls& c, const QueryContext& context, const std::s
         return;
     }
     if (c.timeMode == "Календарь") {
-        if (const auto day = parseDayFirstDate(amount))
+        if (const auto day = parseCalendarDate(amount))
             out.state.time = window(*day, now);
         else
             out.state.time = Clause{" AND 0", {}}; // not a date: the window holds no report

@@ -24,6 +24,11 @@ std::size_t prefixKey(std::string_view text, std::size_t at)
            static_cast<unsigned char>(text[at + 1]);
 }
 
+std::size_t codePointLength(unsigned char lead)
+{
+    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
 } // namespace
 
 CodePoint codePointAt(std::string_view text, std::size_t at)
@@ -59,6 +64,13 @@ bool isValidUtf8(std::string_view text)
         const auto lead = static_cast<unsigned char>(text[i]);
         if (lead < 0x80) {
             ++i;
+            continue;
+        }
+        // Cyrillic text is mostly two-byte characters, which need no range checks beyond their lead byte.
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            if (i + 1 >= n || (static_cast<unsigned char>(text[i + 1]) & 0xC0) != 0x80)
+                return false;
+            i += 2;
             continue;
         }
         std::size_t length;
@@ -100,7 +112,7 @@ bool isPatternWhiteSpace(char32_t c)
     }
 }
 
-FieldReader::FieldReader(const ReportLayout& layout) : m_byPrefix(1 << 16)
+FieldReader::FieldReader(const ReportLayout& layout) : m_byPrefix(1 << 16, 0)
 {
     for (int number = ReportLayout::kFirstPatternField; number <= ReportLayout::kLastPatternField; ++number) {
         const std::string_view source = layout.pattern(number);
@@ -130,7 +142,13 @@ FieldReader::FieldReader(const ReportLayout& layout) : m_byPrefix(1 << 16)
             field.tail = Tail::WhiteSpace;
         else
             fail();
-        m_byPrefix[prefixKey(field.label, 0)].push_back(static_cast<std::uint8_t>(m_fields.size()));
+        // Appended behind the fields that start with the same two bytes, so each search keeps field order.
+        const auto index = static_cast<std::uint8_t>(m_fields.size() + 1);
+        std::uint8_t* link = &m_byPrefix[prefixKey(field.label, 0)];
+        while (*link != 0)
+            link = &m_nextSamePrefix[*link - 1];
+        *link = index;
+        m_nextSamePrefix.push_back(0);
         m_fields.push_back(std::move(field));
     }
 }
@@ -178,17 +196,18 @@ std::size_t FieldReader::matchEnd(const Field& field, std::string_view body, std
     return pos;
 }
 
-FieldValues FieldReader::read(std::string_view body) const
+FieldValues FieldReader::read(std::string_view body, bool checked) const
 {
     FieldValues values;
-    if (!isValidUtf8(body))
+    if (!checked && !isValidUtf8(body))
         return values;
     // Where each field's next match may start: a global search goes on behind the previous match.
     std::array<std::size_t, ReportLayout::kLastPatternField - ReportLayout::kFirstPatternField + 1> next{};
     const std::size_t n = body.size();
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        const std::vector<std::uint8_t>& candidates = m_byPrefix[prefixKey(body, i)];
-        for (const std::uint8_t k : candidates) {
+    // Labels start at whole characters, so the scan steps from character to character.
+    for (std::size_t i = 0; i + 1 < n; i += codePointLength(static_cast<unsigned char>(body[i]))) {
+        for (std::uint8_t link = m_byPrefix[prefixKey(body, i)]; link != 0; link = m_nextSamePrefix[link - 1u]) {
+            const std::size_t k = link - 1u;
             if (i < next[k])
                 continue;
             const Field& field = m_fields[k];

@@ -51,8 +51,9 @@ class FieldReader
     static const FieldReader& of(Layout layout);
 
     // `body` is the report text behind its header with the full stops removed. A body that is not valid
-    // UTF-8 gives no matches at all, as the pattern engine gives none for such a subject.
-    FieldValues read(std::string_view body) const;
+    // UTF-8 gives no matches at all, as the pattern engine gives none for such a subject; `checked` says the
+    // body is known to be valid (a piece of a checked page cut at whole characters), so it is not checked again.
+    FieldValues read(std::string_view body, bool checked = false) const;
 
   private:
     enum class Step : std::uint8_t { AnyButLineFeed, WhiteSpace };
@@ -70,8 +71,11 @@ class FieldReader
                          std::size_t& digitsEnd) const;
 
     std::vector<Field> m_fields;
-    // Fields whose label starts with the two bytes (first byte << 8 | second byte), as indexes into m_fields.
-    std::vector<std::vector<std::uint8_t>> m_byPrefix;
+    // For the two bytes a label starts with (first byte << 8 | second byte): 1 + the index into m_fields of
+    // the first field whose label starts so, 0 for none; further fields with the same two bytes follow in
+    // m_nextSamePrefix. One byte per entry keeps the table in the cache.
+    std::vector<std::uint8_t> m_byPrefix;
+    std::vector<std::uint8_t> m_nextSamePrefix;
 };
 
 // The same values read the reference way, one pattern search per field (ExtractAll, PatternFound); the

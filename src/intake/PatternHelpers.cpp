@@ -2,7 +2,7 @@
 
 #include "intake/Pattern.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace talvir::intake {
 
@@ -23,7 +23,14 @@ std::string StripDots(std::string_view subject)
     // In UTF-8 the byte 0x2E never occurs inside another character, so removing bytes is removing full stops.
     std::string result;
     result.reserve(subject.size());
-    std::copy_if(subject.begin(), subject.end(), std::back_inserter(result), [](char c) { return c != '.'; });
+    std::size_t from = 0;
+    while (from < subject.size()) {
+        const void* hit = std::memchr(subject.data() + from, '.', subject.size() - from);
+        const std::size_t dot =
+            hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - subject.data()) : subject.size();
+        result.append(subject, from, dot - from);
+        from = dot + 1;
+    }
     return result;
 }
 

@@ -5,7 +5,9 @@
 #include "intake/ReportDate.h"
 
 #include <charconv>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 namespace talvir::intake {
 
@@ -30,12 +32,39 @@ std::string_view trimSpaces(std::string_view text)
     return text;
 }
 
-std::size_t countOccurrences(std::string_view text, std::string_view what)
+// string_view::find looks for the first byte with memchr, and in Cyrillic text every other byte is the same
+// lead byte; memmem compares whole pieces.
+std::size_t findText(std::string_view text, std::string_view what, std::size_t from)
 {
-    std::size_t count = 0;
-    for (auto pos = text.find(what); pos != std::string_view::npos; pos = text.find(what, pos + what.size()))
-        ++count;
-    return count;
+    if (from > text.size())
+        return std::string_view::npos;
+    const void* hit = memmem(text.data() + from, text.size() - from, what.data(), what.size());
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : std::string_view::npos;
+}
+
+// Where every non-overlapping `what` starts, left to right; stops counting past `most`.
+std::vector<std::size_t> occurrences(std::string_view text, std::string_view what, std::size_t most)
+{
+    std::vector<std::size_t> at;
+    for (auto pos = findText(text, what, 0); pos != std::string_view::npos && at.size() <= most;
+         pos = findText(text, what, pos + what.size()))
+        at.push_back(pos);
+    return at;
+}
+
+// Whether some LF has no CR before it.
+bool hasBareLineFeed(std::string_view text)
+{
+    for (std::size_t from = 0; from < text.size();) {
+        const void* hit = std::memchr(text.data() + from, '\n', text.size() - from);
+        if (!hit)
+            return false;
+        const auto lf = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+        if (lf == 0 || text[lf - 1] != '\r')
+            return true;
+        from = lf + 1;
+    }
+    return false;
 }
 
 bool isDigit(char c)
@@ -128,8 +157,8 @@ std::string_view separatorBefore(int field, const ReportLayout& layout)
 // Reads one report body (from the start marker's trailing space up to the end marker) into `record`,
 // appending to the log as each piece is read. False as soon as a delimiter is missing; what was set and
 // logged until then stays.
-bool readReport(std::string_view body, const ReportLayout& layout, const FieldReader* reader, const MarkList& marks,
-                const DateTime& now, ReportRecord& record, std::string& log)
+bool readReport(std::string_view body, const ReportLayout& layout, const FieldReader* reader, bool pageChecked,
+                const MarkList& marks, const DateTime& now, ReportRecord& record, std::string& log)
 {
     auto logValue = [&](std::string_view value) { log.append(" ").append(value); };
 
@@ -177,7 +206,7 @@ bool readReport(std::string_view body, const ReportLayout& layout, const FieldRe
     // Full stops go only after the header is cut, so names keep theirs; one pass is enough because
     // removing dots from a text without dots changes nothing.
     const std::string rest = StripDots(header.rest().substr(lineEnd + 1));
-    FieldValues values = reader ? reader->read(rest) : readFieldsWithPatterns(layout, rest);
+    FieldValues values = reader ? reader->read(rest, pageChecked) : readFieldsWithPatterns(layout, rest);
     for (int field = kFirstRead; field <= kLastRead; ++field) {
         std::string& value = values.text(field);
         record.at(field) = value.empty() ? "0" : std::move(value);
@@ -200,10 +229,17 @@ std::string withCrlfLineEnds(std::string_view text)
 {
     std::string result;
     result.reserve(text.size() + text.size() / 32);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const void* hit = std::memchr(text.data() + from, '\n', text.size() - from);
+        const std::size_t lf = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : text.size();
+        result.append(text, from, lf - from);
+        if (lf == text.size())
+            break;
+        if (lf == 0 || text[lf - 1] != '\r')
             result.push_back('\r');
-        result.push_back(text[i]);
+        result.push_back('\n');
+        from = lf + 1;
     }
     return result;
 }
@@ -218,10 +254,15 @@ ParseResult parseReports(Layout layout, std::string_view text, std::string_view 
                          const DateTime& now, FieldReading reading)
 {
     ParseResult result;
-    const std::string page = withCrlfLineEnds(text);
+    // A page copied with CR LF line ends is read where it lies.
+    std::string repaired;
+    if (hasBareLineFeed(text))
+        repaired = withCrlfLineEnds(text);
+    const std::string_view page = repaired.empty() ? text : std::string_view(repaired);
     // Every report opens with the start marker; end markers are not counted, because the notice that
     // someone spied on the user carries the end marker's words with no report around it.
-    const std::size_t count = countOccurrences(page, kStartMarker);
+    const std::vector<std::size_t> starts = occurrences(page, kStartMarker, kMaxReports);
+    const std::size_t count = starts.size();
     if (count > kMaxReports) {
         result.ok = false;
         result.tooMany = true;
@@ -231,24 +272,32 @@ ParseResult parseReports(Layout layout, std::string_view text, std::string_view 
     const ReportLayout& description = ReportLayout::of(layout);
     // Without a reader every field is read by its own pattern search.
     const FieldReader* reader = reading == FieldReading::SinglePass ? &FieldReader::of(layout) : nullptr;
+    // One check of the whole page: every body is cut from it at whole characters and loses only full stops,
+    // so a valid page has valid bodies. An invalid page has each body checked on its own, as a pattern search
+    // checks its subject.
+    const bool pageChecked = isValidUtf8(page);
     result.log.assign(universe).append(description.universeSuffix);
     result.batch.count = static_cast<std::int16_t>(count);
     result.batch.records.resize(count);
 
     std::size_t from = 0;
+    auto nextStart = starts.begin();
     for (ReportRecord& record : result.batch.records) {
         record[Field::Uni] = universe;
-        const auto start = page.find(kStartMarker, from);
-        const auto end = start == std::string::npos ? start : page.find(kEndMarker, start + kStartMarker.size());
-        if (end == std::string::npos) {
+        // The next report starts at the first start marker behind the previous report's end.
+        while (nextStart != starts.end() && *nextStart < from)
+            ++nextStart;
+        const auto start = nextStart == starts.end() ? std::string_view::npos : *nextStart;
+        const auto end = start == std::string_view::npos ? start : findText(page, kEndMarker, start + kStartMarker.size());
+        if (end == std::string_view::npos) {
             result.ok = false; // a report without its end (a page copied only in part)
             return result;
         }
         // The body starts at the marker's trailing space, which the name's trimming removes.
         const std::size_t bodyStart = start + kStartMarker.size() - 1;
-        const std::string_view body = std::string_view(page).substr(bodyStart, end - bodyStart);
+        const std::string_view body = page.substr(bodyStart, end - bodyStart);
         from = end + kEndMarker.size();
-        if (!readReport(body, description, reader, marks, now, record, result.log)) {
+        if (!readReport(body, description, reader, pageChecked, marks, now, record, result.log)) {
             result.ok = false;
             return result;
         }

@@ -206,9 +206,37 @@ TEST(QueryBuilder, TimeWindows)
     }
 }
 
+TEST(QueryBuilder, CalendarTextReadsTheDatesAUserTypes)
+{
+    struct Case
+    {
+        const char* text;
+        const char* start; // bound start of the window
+    };
+    const Case cases[] = {
+        {"1/1/26", "2026-01-01 00:00:00"},           {"27/6/09", "2009-06-27 00:00:00"},
+        {"01.01.2026", "2026-01-01 00:00:00"},       {"7.3.26", "2026-03-07 00:00:00"},
+        {"2026-01-01", "2026-01-01 00:00:00"},       {"2026-6-5", "2026-06-05 00:00:00"},
+        {"01.01.2026 18:30", "2026-01-01 18:30:00"}, {"2026-01-01 18:30:15", "2026-01-01 18:30:15"},
+        {"1/1/26 7:05", "2026-01-01 07:05:00"},      {"  29.02.2024   23:59:59 ", "2024-02-29 23:59:59"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QueryControls in = controls();
+        in.timeMode = "Календарь";
+        in.timeAmount = c.text;
+        const BuildResult r = build(in);
+        EXPECT_EQ(r.state.time.sql, " AND date BETWEEN ? AND ?");
+        EXPECT_EQ(r.state.time.bindings, (Bindings{std::string(c.start), std::string("2026-06-15 12:00:00")}));
+        EXPECT_EQ(r.state.timePart, std::string(" за время с ") + c.text + " по 15.06.2026 12:00:00");
+    }
+}
+
 TEST(QueryBuilder, CalendarTextThatIsNoDate)
 {
-    for (const char* text : {"31/2/2026", "вчера", "27/6", "27/6/09", "1"}) {
+    for (const char* text : {"31/2/2026", "вчера", "27/6", "1", "1/1/026", "1/1/2026x", "1.1/2026", "2026/01/01",
+                             "2026-1", "26-01-01", "2026-02-30", "29.02.2027", "1/1/26 25:00", "1/1/26 18",
+                             "1/1/26 18:3", "1/1/26 18:30:1", "1/1/2618:30", "1/1/26 18:30 x", "1/13/26"}) {
         SCOPED_TRACE(text);
         QueryControls in = controls();
         in.timeMode = "Календарь";

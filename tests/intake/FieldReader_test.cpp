@@ -135,7 +135,7 @@ TEST(FieldReaderTest, EveryFixturePageParsesAlikeInBothLayouts)
 
 // Pages of reports made of random pieces: every label of both layouts, cut and miscased labels, white
 // space of every kind, numbers with and without thousands separators, letters behind numbers, repeated
-// labels, reports with no end marker.
+// labels, reports with no end marker, bytes that are not UTF-8.
 class PageGenerator
 {
   public:
@@ -148,10 +148,14 @@ class PageGenerator
             }
     }
 
-    std::string page(int reports)
+    // `broken`: some reports carry a byte that is not UTF-8, so the page fails its check and each report
+    // body is checked on its own.
+    std::string page(int reports, bool broken = false)
     {
         std::string text = "Сообщения\r\n";
         for (int r = 0; r < reports; ++r) {
+            if (broken && pick(0, 50) == 0)
+                text += pick(0, 1) == 0 ? "металла: 5\xFF " : "\xD0";
             text += "Сырьё на Колония " + std::to_string(r) + " [1:" + std::to_string(1 + r % 499) +
                     ":7] (Игрок 'Игрок " + std::to_string(r % 9) + "') на 10-2" + std::to_string(r % 8) +
                     " 12:10:07\r\n";
@@ -213,7 +217,7 @@ TEST_P(GeneratedPages, ParseAlikeReportForReport)
     // 50 pages of 1,000 reports for each layout: 100,000 reports in a run.
     PageGenerator generator(GetParam() == Layout::Classic ? 11u : 29u);
     for (int p = 0; p < 50; ++p) {
-        std::string page = generator.page(1000);
+        std::string page = generator.page(1000, p % 10 == 3);
         expectSameParse(GetParam(), page, "page " + std::to_string(p));
         // The same page with LF line ends, as Linux copies it.
         std::string lf;

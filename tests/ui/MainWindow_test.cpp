@@ -11,6 +11,7 @@
 #include "ui/SplashWindow.h"
 #include "ui/pages/IntakePage.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -226,6 +227,39 @@ TEST_F(MainWindowTest, SelectingAUniverseOpensTheReportTabsAndTheMenuLeadsBack)
     trigger("SelectUni");
     EXPECT_EQ(enabledTabs(), std::vector<int>{7});
     EXPECT_EQ(tabs()->currentIndex(), 7);
+}
+
+TEST_F(MainWindowTest, ChoosingTheSameUniverseAgainKeepsTheChosenOwnPlanet)
+{
+    storage::UniverseStore(db.path()).insertUniverse({"3", "1", "6", "4", "2", "0"},
+                                                     {{"1", "150", "7", "Родина"}, {"2", "50", "7", "Колония"}});
+    addUniverse("5", "0");
+    start();
+    QTest::mouseClick(find<QPushButton>("selectUniverseButton"), Qt::LeftButton);
+    auto* planets = find<QComboBox>("Combo7");
+    planets->setFocus();
+    QTest::keyClick(planets, Qt::Key_Down);
+    ASSERT_EQ(planets->currentText(), QStringLiteral("[2:50:7] Колония"));
+
+    // Back on the universe tab the user picks "3" from the selector once more and presses the select button.
+    trigger("SelectUni");
+    auto* selector = find<QComboBox>("Combo8");
+    selector->showPopup();
+    QAbstractItemView* items = selector->view();
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(items->model()->index(0, 0)).center());
+    ASSERT_EQ(selector->currentText(), QStringLiteral("3"));
+    QTest::mouseClick(find<QPushButton>("selectUniverseButton"), Qt::LeftButton);
+    EXPECT_EQ(planets->currentText(), QStringLiteral("[2:50:7] Колония"));
+    EXPECT_TRUE(find<QLabel>("Label7")->text().startsWith(QStringLiteral("От планеты [2:50:7] Колония")))
+        << find<QLabel>("Label7")->text().toStdString();
+
+    // Another universe has other planets: its first one is chosen, and so it is on the way back.
+    trigger("SelectUni");
+    selector->showPopup();
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(items->model()->index(1, 0)).center());
+    ASSERT_EQ(selector->currentText(), QStringLiteral("5"));
+    EXPECT_EQ(planets->currentText(), QStringLiteral("[1:150:7] Родина"));
+    EXPECT_TRUE(prompter.shown.empty());
 }
 
 TEST_F(MainWindowTest, TheRedesignCheckBoxAsItIsNowDecidesTheParser)

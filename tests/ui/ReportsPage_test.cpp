@@ -607,5 +607,20 @@ TEST_F(ReportsPageTest, ChangeOfUniverseHidesTheTableAndRefillsThePlanets)
     EXPECT_EQ(colour("cmd"), kGreen);
 }
 
+TEST_F(ReportsPageTest, TheSameUniverseAgainKeepsTheChosenPlanetWhileItHasIt)
+{
+    open();
+    choose("Combo7", QStringLiteral("[2:50:7] Колония"));
+    page->onUniverseLoaded();
+    EXPECT_EQ(find<QComboBox>("Combo7")->currentText(), "[2:50:7] Колония");
+    EXPECT_TRUE(text("Label7").startsWith("От планеты [2:50:7] Колония")) << text("Label7").toStdString();
+
+    // The planet was renamed on the universe tab: it is no longer the chosen one, the first planet is.
+    session.ownPlanets = {{"1", "100", "5", "Родина"}, {"2", "50", "7", "Колония-2"}};
+    page->onUniverseLoaded();
+    EXPECT_EQ(find<QComboBox>("Combo7")->currentText(), "[1:100:5] Родина");
+    EXPECT_TRUE(text("Label7").startsWith("От планеты [1:100:5] Родина")) << text("Label7").toStdString();
+}
+
 } // namespace
 } // namespace talvir::ui

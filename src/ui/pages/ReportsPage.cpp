@@ -165,15 +165,20 @@ void ReportsPage::onUniverseLoaded()
     ReportFilters& f = *m_filters;
     f.universeCaption->setText(m_session.universeNumber + QStringLiteral(" Вселенная"));
     {
+        // Choosing the same universe again (or selecting it) must not move the next run to another planet
+        // without a word: the chosen planet stays chosen while the universe still has it.
+        const QString chosen = m_planetsUniverse == m_session.universeNumber ? f.combo7->currentText() : QString();
         const QSignalBlocker quiet(f.combo7);
         f.combo7->clear();
         for (const auto& p : m_session.ownPlanets)
             f.combo7->addItem(QString::fromStdString(universe::planetItem(p)));
-        f.combo7->setCurrentIndex(m_session.ownPlanets.empty() ? -1 : 0);
+        const int kept = chosen.isEmpty() ? -1 : f.combo7->findText(chosen, Qt::MatchExactly);
+        f.combo7->setCurrentIndex(kept >= 0 ? kept : (m_session.ownPlanets.empty() ? -1 : 0));
+        m_planetsUniverse = m_session.universeNumber;
     }
     m_table->hide();
-    // The list now shows the new universe's first planet chosen: that is a new choice in the list, so the
-    // description and "Выполнить" follow it at once instead of naming the planet of the last build.
+    // The list now shows the universe's planet chosen: for a new universe that is a new choice in the list, so
+    // the description and "Выполнить" follow it at once instead of naming the planet of the last build.
     if (!m_session.ownPlanets.empty())
         build();
 }

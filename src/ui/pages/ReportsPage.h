@@ -48,7 +48,9 @@ public:
     ~ReportsPage() override;
 
     void initialise();       // start-up steps 4, 6, 7 (hide Frame3/Frame6, show frames, fill lists, paging off)
-    void onUniverseLoaded(); // refill Combo7 from session.ownPlanets, hide the report table Frame6
+    // Refills Combo7 from session.ownPlanets (the chosen planet stays chosen when the same universe comes again
+    // with it still among its planets, else the first), hides the report table Frame6.
+    void onUniverseLoaded();
     void resetQuery();       // start-up step 9: clear the query text, run the page layout
 
     // PropertiesChange into this tab: sets Combo3, Combo2, Combo5, Combo6 by index and Text5/Text4, each
@@ -103,6 +105,7 @@ private:
     QCalendarWidget* m_calendar = nullptr;
 
     browse::QueryState m_state; // the clauses and description parts between builds
+    QString m_planetsUniverse;  // the universe whose own planets Combo7 lists
     browse::ResultSet m_rows;   // ResultRows of the last run
     QString m_resultOwnPlanet;  // the Combo7 text they were loaded for
     browse::Pager m_pager;
