@@ -2,6 +2,8 @@
 
 #include "intake/PatternHelpers.h"
 
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace talvir::intake {
@@ -18,15 +20,12 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-std::size_t prefixKey(std::string_view text, std::size_t at)
+// A hash of the four bytes at `at` (every label is longer), into the 65536 entries of the start table.
+std::size_t labelKey(std::string_view text, std::size_t at)
 {
-    return static_cast<std::size_t>(static_cast<unsigned char>(text[at])) << 8 |
-           static_cast<unsigned char>(text[at + 1]);
-}
-
-std::size_t codePointLength(unsigned char lead)
-{
-    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    std::uint32_t word;
+    __builtin_memcpy(&word, text.data() + at, 4);
+    return (word * 0x9E3779B1u) >> 16;
 }
 
 } // namespace
@@ -46,6 +45,35 @@ CodePoint codePointAt(std::string_view text, std::size_t at)
             4};
 }
 
+std::size_t validLength(std::string_view text, std::size_t at)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
+    const std::size_t left = text.size() - at;
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    const auto continues = [&](std::size_t k) { return (byte(k) & 0xC0) == 0x80; };
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return left >= 2 && continues(1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (left < 3 || !continues(1) || !continues(2))
+            return 0;
+        // No overlong forms (E0 80..9F) and no surrogates (ED A0..BF).
+        if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) > 0x9F))
+            return 0;
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (left < 4 || !continues(1) || !continues(2) || !continues(3))
+            return 0;
+        // No overlong forms (F0 80..8F) and nothing above U+10FFFF (F4 90..).
+        if ((lead == 0xF0 && byte(1) < 0x90) || (lead == 0xF4 && byte(1) > 0x8F))
+            return 0;
+        return 4;
+    }
+    return 0;
+}
+
 bool isValidUtf8(std::string_view text)
 {
     const std::size_t n = text.size();
@@ -61,39 +89,8 @@ bool isValidUtf8(std::string_view text)
         }
         if (i >= n)
             break;
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        // Cyrillic text is mostly two-byte characters, which need no range checks beyond their lead byte.
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            if (i + 1 >= n || (static_cast<unsigned char>(text[i + 1]) & 0xC0) != 0x80)
-                return false;
-            i += 2;
-            continue;
-        }
-        std::size_t length;
-        char32_t minimum;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            minimum = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            minimum = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            minimum = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + length > n)
-            return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        const char32_t c = codePointAt(text, i).value;
-        if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        const std::size_t length = validLength(text, i);
+        if (length == 0)
             return false;
         i += length;
     }
@@ -120,7 +117,8 @@ FieldReader::FieldReader(const ReportLayout& layout) : m_byPrefix(1 << 16, 0)
         Field field;
         field.number = number;
         std::size_t pos = source.find_first_of(kMetaCharacters);
-        if (pos == std::string_view::npos || pos < 2)
+        // The scan looks labels up by their first four bytes and only where a character beyond ASCII starts.
+        if (pos == std::string_view::npos || pos < 4 || static_cast<unsigned char>(source[0]) < 0x80)
             fail();
         field.label = source.substr(0, pos);
         std::string_view rest = source.substr(pos);
@@ -144,7 +142,7 @@ FieldReader::FieldReader(const ReportLayout& layout) : m_byPrefix(1 << 16, 0)
             fail();
         // Appended behind the fields that start with the same two bytes, so each search keeps field order.
         const auto index = static_cast<std::uint8_t>(m_fields.size() + 1);
-        std::uint8_t* link = &m_byPrefix[prefixKey(field.label, 0)];
+        std::uint8_t* link = &m_byPrefix[labelKey(field.label, 0)];
         while (*link != 0)
             link = &m_nextSamePrefix[*link - 1];
         *link = index;
@@ -164,13 +162,21 @@ std::size_t FieldReader::matchEnd(const Field& field, std::string_view body, std
                                   std::size_t& digitsBegin, std::size_t& digitsEnd) const
 {
     const std::size_t n = body.size();
-    if (body.compare(at, field.label.size(), field.label) != 0)
+    if (n - at < field.label.size() || std::memcmp(body.data() + at, field.label.data(), field.label.size()) != 0)
         return std::string_view::npos;
+    // The characters behind the label are not checked yet; one that is not UTF-8 ends the match attempt here,
+    // and the scan then finds the body invalid as a whole.
+    const auto character = [&](std::size_t p) -> std::optional<CodePoint> {
+        if (p >= n || validLength(body, p) == 0)
+            return std::nullopt;
+        return codePointAt(body, p);
+    };
     std::size_t pos = at + field.label.size();
     for (const Step step : field.steps) {
-        if (pos >= n)
+        const std::optional<CodePoint> next = character(pos);
+        if (!next)
             return std::string_view::npos;
-        const CodePoint c = codePointAt(body, pos);
+        const CodePoint c = *next;
         if (step == Step::AnyButLineFeed ? c.value == '\n' : !isPatternWhiteSpace(c.value))
             return std::string_view::npos;
         pos += c.length;
@@ -180,46 +186,51 @@ std::size_t FieldReader::matchEnd(const Field& field, std::string_view body, std
         ++pos;
     digitsEnd = pos;
     // Giving back digits never helps the tail: the character before it would then be a digit.
-    if (field.tail == Tail::WhiteSpace) {
-        if (pos >= n)
-            return std::string_view::npos;
-        const CodePoint c = codePointAt(body, pos);
-        if (!isPatternWhiteSpace(c.value))
-            return std::string_view::npos;
-        return pos + c.length;
-    }
-    if (pos < n) {
-        const CodePoint c = codePointAt(body, pos);
-        if (c.value >= 0x0410 && c.value <= 0x044F)
-            pos += c.length;
-    }
+    const std::optional<CodePoint> c = character(pos);
+    if (field.tail == Tail::WhiteSpace)
+        return c && isPatternWhiteSpace(c->value) ? pos + c->length : std::string_view::npos;
+    if (c && c->value >= 0x0410 && c->value <= 0x044F)
+        pos += c->length;
     return pos;
 }
 
-FieldValues FieldReader::read(std::string_view body, bool checked) const
+FieldValues FieldReader::read(std::string_view body) const
 {
     FieldValues values;
-    if (!checked && !isValidUtf8(body))
-        return values;
     // Where each field's next match may start: a global search goes on behind the previous match.
     std::array<std::size_t, ReportLayout::kLastPatternField - ReportLayout::kFirstPatternField + 1> next{};
     const std::size_t n = body.size();
-    // Labels start at whole characters, so the scan steps from character to character.
-    for (std::size_t i = 0; i + 1 < n; i += codePointLength(static_cast<unsigned char>(body[i]))) {
-        for (std::uint8_t link = m_byPrefix[prefixKey(body, i)]; link != 0; link = m_nextSamePrefix[link - 1u]) {
-            const std::size_t k = link - 1u;
-            if (i < next[k])
-                continue;
-            const Field& field = m_fields[k];
-            std::size_t digitsBegin = 0;
-            std::size_t digitsEnd = 0;
-            const std::size_t end = matchEnd(field, body, i, digitsBegin, digitsEnd);
-            if (end == std::string_view::npos)
-                continue;
-            next[k] = end;
-            values.text(field.number).append(body, digitsBegin, digitsEnd - digitsBegin);
-            values.setFound(field.number);
+    // One walk from character to character checks the body's UTF-8 and finds where labels start.
+    for (std::size_t i = 0; i < n;) {
+        const auto lead = static_cast<unsigned char>(body[i]);
+        // Every label starts with a letter beyond ASCII: digits, blanks and line ends are only stepped over.
+        if (lead < 0x80) {
+            ++i;
+            continue;
         }
+        const std::size_t length = lead >= 0xC2 && lead <= 0xDF && i + 1 < n &&
+                                           (static_cast<unsigned char>(body[i + 1]) & 0xC0) == 0x80
+                                       ? 2
+                                       : validLength(body, i);
+        if (length == 0)
+            return FieldValues{};
+        if (n - i >= 4) {
+            for (std::uint8_t link = m_byPrefix[labelKey(body, i)]; link != 0; link = m_nextSamePrefix[link - 1u]) {
+                const std::size_t k = link - 1u;
+                if (i < next[k])
+                    continue;
+                const Field& field = m_fields[k];
+                std::size_t digitsBegin = 0;
+                std::size_t digitsEnd = 0;
+                const std::size_t end = matchEnd(field, body, i, digitsBegin, digitsEnd);
+                if (end == std::string_view::npos)
+                    continue;
+                next[k] = end;
+                values.text(field.number).append(body, digitsBegin, digitsEnd - digitsBegin);
+                values.setFound(field.number);
+            }
+        }
+        i += length;
     }
     return values;
 }

@@ -6,7 +6,7 @@
 // space). The reader is built from the pattern texts themselves, so the layouts stay the one place where
 // the patterns live; a pattern of another shape is a programming error.
 //
-// One pass finds every label occurrence (a table keyed by a label's first two bytes), and each field's
+// One pass finds every label occurrence (a table keyed by a label's first four bytes), and each field's
 // matches are then taken left to right without overlap, as a global pattern search takes them: an
 // occurrence that starts inside the field's previous match is passed over, one whose tail does not fit
 // is tried no further.
@@ -51,9 +51,9 @@ class FieldReader
     static const FieldReader& of(Layout layout);
 
     // `body` is the report text behind its header with the full stops removed. A body that is not valid
-    // UTF-8 gives no matches at all, as the pattern engine gives none for such a subject; `checked` says the
-    // body is known to be valid (a piece of a checked page cut at whole characters), so it is not checked again.
-    FieldValues read(std::string_view body, bool checked = false) const;
+    // UTF-8 gives no matches at all, as the pattern engine gives none for such a subject; the check is made
+    // in the same walk over the body that finds the labels.
+    FieldValues read(std::string_view body) const;
 
   private:
     enum class Step : std::uint8_t { AnyButLineFeed, WhiteSpace };
@@ -71,9 +71,9 @@ class FieldReader
                          std::size_t& digitsEnd) const;
 
     std::vector<Field> m_fields;
-    // For the two bytes a label starts with (first byte << 8 | second byte): 1 + the index into m_fields of
-    // the first field whose label starts so, 0 for none; further fields with the same two bytes follow in
-    // m_nextSamePrefix. One byte per entry keeps the table in the cache.
+    // For a hash of the four bytes a label starts with: 1 + the index into m_fields of the first field whose
+    // label may start so, 0 for none; further fields with the same hash follow in m_nextSamePrefix. One byte
+    // per entry keeps the table in the cache.
     std::vector<std::uint8_t> m_byPrefix;
     std::vector<std::uint8_t> m_nextSamePrefix;
 };
@@ -92,6 +92,8 @@ CodePoint codePointAt(std::string_view text, std::size_t at);
 
 // Strict UTF-8, as the pattern engine checks a subject: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view text);
+// The length of the valid UTF-8 character at `at`, 0 when the bytes there are not one.
+std::size_t validLength(std::string_view text, std::size_t at);
 
 // White space as "\s" matches it with Unicode properties on.
 bool isPatternWhiteSpace(char32_t c);

@@ -157,8 +157,7 @@ std::string_view separatorBefore(int field, const ReportLayout& layout)
 // Reads one report body (from the start marker's trailing space up to the end marker) into `record`,
 // appending to the log as each piece is read. False as soon as a delimiter is missing; what was set and
 // logged until then stays.
-bool readReport(std::string_view body, const ReportLayout& layout, const FieldReader* reader, bool pageChecked,
-                const MarkList& marks, const DateTime& now, ReportRecord& record, std::string& log)
+bool readReport(std::string_view body, const ReportLayout& layout, const FieldReader* reader, const MarkList& marks, const DateTime& now, ReportRecord& record, std::string& log)
 {
     auto logValue = [&](std::string_view value) { log.append(" ").append(value); };
 
@@ -206,7 +205,7 @@ bool readReport(std::string_view body, const ReportLayout& layout, const FieldRe
     // Full stops go only after the header is cut, so names keep theirs; one pass is enough because
     // removing dots from a text without dots changes nothing.
     const std::string rest = StripDots(header.rest().substr(lineEnd + 1));
-    FieldValues values = reader ? reader->read(rest, pageChecked) : readFieldsWithPatterns(layout, rest);
+    FieldValues values = reader ? reader->read(rest) : readFieldsWithPatterns(layout, rest);
     for (int field = kFirstRead; field <= kLastRead; ++field) {
         std::string& value = values.text(field);
         record.at(field) = value.empty() ? "0" : std::move(value);
@@ -272,10 +271,6 @@ ParseResult parseReports(Layout layout, std::string_view text, std::string_view 
     const ReportLayout& description = ReportLayout::of(layout);
     // Without a reader every field is read by its own pattern search.
     const FieldReader* reader = reading == FieldReading::SinglePass ? &FieldReader::of(layout) : nullptr;
-    // One check of the whole page: every body is cut from it at whole characters and loses only full stops,
-    // so a valid page has valid bodies. An invalid page has each body checked on its own, as a pattern search
-    // checks its subject.
-    const bool pageChecked = isValidUtf8(page);
     result.log.assign(universe).append(description.universeSuffix);
     result.batch.count = static_cast<std::int16_t>(count);
     result.batch.records.resize(count);
@@ -297,7 +292,7 @@ ParseResult parseReports(Layout layout, std::string_view text, std::string_view 
         const std::size_t bodyStart = start + kStartMarker.size() - 1;
         const std::string_view body = page.substr(bodyStart, end - bodyStart);
         from = end + kEndMarker.size();
-        if (!readReport(body, description, reader, pageChecked, marks, now, record, result.log)) {
+        if (!readReport(body, description, reader, marks, now, record, result.log)) {
             result.ok = false;
             return result;
         }
