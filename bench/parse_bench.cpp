@@ -104,18 +104,18 @@ void BM_ParseClassicPage(benchmark::State& state)
 {
     const std::string& text = page();
     const double plain = plainPassSeconds();
-    double parsing = 0.0;
+    double fastest = 1e9; // the fastest parse against the fastest plain pass: a stray interruption counts in neither
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         intake::ParseResult result = intake::ParsDoclad(text, "1", {}, kNow);
-        parsing += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (!result.ok || result.batch.count != kReports)
             state.SkipWithError("the generated page did not parse");
         benchmark::DoNotOptimize(result);
     }
     state.SetItemsProcessed(state.iterations() * kReports);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
-    state.counters["plain_passes"] = parsing / static_cast<double>(state.iterations()) / plain;
+    state.counters["plain_passes"] = fastest / plain;
 }
 BENCHMARK(BM_ParseClassicPage)->Unit(benchmark::kMillisecond);
 

@@ -79,8 +79,8 @@ std::string formatNumber(double value)
 {
     if (value == std::floor(value) && std::fabs(value) < 1e18) {
         char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(value));
-        return buffer;
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
+        return std::string(buffer, end);
     }
     // Shortest text that reads back as the same double, without an exponent.
     char buffer[400];

@@ -2,6 +2,7 @@
 
 #include "intake/PatternHelpers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -149,6 +150,22 @@ FieldReader::FieldReader(const ReportLayout& layout) : m_byPrefix(1 << 16, 0)
         m_nextSamePrefix.push_back(0);
         m_fields.push_back(std::move(field));
     }
+    // Where, behind the start of a label found in the text, the next label could start at the earliest: the
+    // first character of the label from which on it agrees with the start of some label. Labels rarely
+    // overlap, so the scan mostly steps over a found label at once.
+    for (Field& field : m_fields) {
+        const std::string_view label = field.label;
+        field.resume = label.size();
+        for (std::size_t o = validLength(label, 0); o < label.size() && field.resume == label.size();
+             o += validLength(label, o))
+            for (const Field& other : m_fields) {
+                const std::size_t common = std::min(label.size() - o, other.label.size());
+                if (label.compare(o, common, other.label, 0, common) == 0) {
+                    field.resume = o;
+                    break;
+                }
+            }
+    }
 }
 
 const FieldReader& FieldReader::of(Layout layout)
@@ -158,12 +175,16 @@ const FieldReader& FieldReader::of(Layout layout)
     return layout == Layout::Redesign ? redesign : classic;
 }
 
+bool FieldReader::labelAt(const Field& field, std::string_view body, std::size_t at)
+{
+    return body.size() - at >= field.label.size() &&
+           std::memcmp(body.data() + at, field.label.data(), field.label.size()) == 0;
+}
+
 std::size_t FieldReader::matchEnd(const Field& field, std::string_view body, std::size_t at,
                                   std::size_t& digitsBegin, std::size_t& digitsEnd) const
 {
     const std::size_t n = body.size();
-    if (n - at < field.label.size() || std::memcmp(body.data() + at, field.label.data(), field.label.size()) != 0)
-        return std::string_view::npos;
     // The characters behind the label are not checked yet; one that is not UTF-8 ends the match attempt here,
     // and the scan then finds the body invalid as a whole.
     const auto character = [&](std::size_t p) -> std::optional<CodePoint> {
@@ -214,12 +235,19 @@ FieldValues FieldReader::read(std::string_view body) const
                                        : validLength(body, i);
         if (length == 0)
             return FieldValues{};
+        std::size_t advance = length;
+        bool labelFound = false;
         if (n - i >= 4) {
             for (std::uint8_t link = m_byPrefix[labelKey(body, i)]; link != 0; link = m_nextSamePrefix[link - 1u]) {
                 const std::size_t k = link - 1u;
+                const Field& field = m_fields[k];
+                if (!labelAt(field, body, i))
+                    continue;
+                // The label's own bytes are valid UTF-8 and hold no other label's start before `resume`.
+                advance = labelFound ? std::min(advance, field.resume) : field.resume;
+                labelFound = true;
                 if (i < next[k])
                     continue;
-                const Field& field = m_fields[k];
                 std::size_t digitsBegin = 0;
                 std::size_t digitsEnd = 0;
                 const std::size_t end = matchEnd(field, body, i, digitsBegin, digitsEnd);
@@ -230,7 +258,7 @@ FieldValues FieldReader::read(std::string_view body) const
                 values.setFound(field.number);
             }
         }
-        i += length;
+        i += advance;
     }
     return values;
 }

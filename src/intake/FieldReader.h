@@ -64,9 +64,12 @@ class FieldReader
         std::string label;
         std::vector<Step> steps; // between the label and the digits
         Tail tail = Tail::OptionalCyrillicLetter;
+        std::size_t resume = 0; // the earliest byte of the label at which another label may start
     };
 
-    // The end of the match of `field` at `at` (where its label starts), or npos when it does not match there.
+    static bool labelAt(const Field& field, std::string_view body, std::size_t at);
+
+    // The end of the match of `field` whose label stands at `at`, or npos when the rest does not match there.
     std::size_t matchEnd(const Field& field, std::string_view body, std::size_t at, std::size_t& digitsBegin,
                          std::size_t& digitsEnd) const;
 

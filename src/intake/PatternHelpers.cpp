@@ -18,19 +18,25 @@ std::string ExtractAll(std::string_view pattern, std::string_view subject)
     return ExtractAll(Pattern::cached(pattern), subject);
 }
 
-std::string StripDots(std::string_view subject)
+void StripDotsInto(std::string_view subject, std::string& out)
 {
     // In UTF-8 the byte 0x2E never occurs inside another character, so removing bytes is removing full stops.
-    std::string result;
-    result.reserve(subject.size());
+    out.clear();
+    out.reserve(subject.size());
     std::size_t from = 0;
     while (from < subject.size()) {
         const void* hit = std::memchr(subject.data() + from, '.', subject.size() - from);
         const std::size_t dot =
             hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - subject.data()) : subject.size();
-        result.append(subject, from, dot - from);
+        out.append(subject, from, dot - from);
         from = dot + 1;
     }
+}
+
+std::string StripDots(std::string_view subject)
+{
+    std::string result;
+    StripDotsInto(subject, result);
     return result;
 }
 

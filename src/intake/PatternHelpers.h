@@ -18,6 +18,8 @@ std::string ExtractAll(const Pattern& pattern, std::string_view subject);
 
 // The subject without any "." (the thousands separators of 1.250.000).
 std::string StripDots(std::string_view subject);
+// The same into `out` (its old text replaced), so a caller reading many subjects reuses one buffer.
+void StripDotsInto(std::string_view subject, std::string& out);
 
 // 1 when the whole matches, joined, are not empty (so a pattern that only matches empty text gives 0).
 int PatternFound(std::string_view pattern, std::string_view subject);

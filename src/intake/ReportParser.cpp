@@ -5,6 +5,8 @@
 #include "intake/ReportDate.h"
 
 #include <charconv>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -52,20 +54,6 @@ std::vector<std::size_t> occurrences(std::string_view text, std::string_view wha
     return at;
 }
 
-// Whether some LF has no CR before it.
-bool hasBareLineFeed(std::string_view text)
-{
-    for (std::size_t from = 0; from < text.size();) {
-        const void* hit = std::memchr(text.data() + from, '\n', text.size() - from);
-        if (!hit)
-            return false;
-        const auto lf = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-        if (lf == 0 || text[lf - 1] != '\r')
-            return true;
-        from = lf + 1;
-    }
-    return false;
-}
 
 bool isDigit(char c)
 {
@@ -157,7 +145,8 @@ std::string_view separatorBefore(int field, const ReportLayout& layout)
 // Reads one report body (from the start marker's trailing space up to the end marker) into `record`,
 // appending to the log as each piece is read. False as soon as a delimiter is missing; what was set and
 // logged until then stays.
-bool readReport(std::string_view body, const ReportLayout& layout, const FieldReader* reader, const MarkList& marks, const DateTime& now, ReportRecord& record, std::string& log)
+bool readReport(std::string_view body, const ReportLayout& layout, const FieldReader* reader, const MarkList& marks,
+                const DateTime& now, ReportRecord& record, std::string& log, std::string& rest)
 {
     auto logValue = [&](std::string_view value) { log.append(" ").append(value); };
 
@@ -204,7 +193,7 @@ bool readReport(std::string_view body, const ReportLayout& layout, const FieldRe
 
     // Full stops go only after the header is cut, so names keep theirs; one pass is enough because
     // removing dots from a text without dots changes nothing.
-    const std::string rest = StripDots(header.rest().substr(lineEnd + 1));
+    StripDotsInto(header.rest().substr(lineEnd + 1), rest);
     FieldValues values = reader ? reader->read(rest) : readFieldsWithPatterns(layout, rest);
     for (int field = kFirstRead; field <= kLastRead; ++field) {
         std::string& value = values.text(field);
@@ -222,7 +211,39 @@ bool readReport(std::string_view body, const ReportLayout& layout, const FieldRe
     return true;
 }
 
+// 0x80 in every byte of `word` that equals `byte`, 0 elsewhere (exact: no borrow runs into the next byte).
+std::uint64_t bytesEqual(std::uint64_t word, unsigned char byte)
+{
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t x = word ^ (0x0101010101010101ULL * byte);
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
 } // namespace
+
+bool hasBareLineFeed(std::string_view text)
+{
+    // Eight bytes at a time: a search per line would pay a call per line.
+    std::uint64_t carriedCr = 0x80; // as if a CR stood before the text: the first byte is checked below
+    if (!text.empty() && text[0] == '\n')
+        return true;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        const std::uint64_t lf = bytesEqual(word, '\n');
+        const std::uint64_t cr = bytesEqual(word, '\r');
+        // Byte k of the text lies in bits 8k..8k+7 on a little-endian machine, so a CR before a byte is the
+        // CR flags moved up one byte, with the previous word's last byte coming in at the bottom.
+        if (lf & ~((cr << 8) | carriedCr))
+            return true;
+        carriedCr = cr >> 56;
+    }
+    for (i = std::max<std::size_t>(i, 1); i < text.size(); ++i)
+        if (text[i] == '\n' && text[i - 1] != '\r')
+            return true;
+    return false;
+}
 
 std::string withCrlfLineEnds(std::string_view text)
 {
@@ -272,6 +293,9 @@ ParseResult parseReports(Layout layout, std::string_view text, std::string_view 
     // Without a reader every field is read by its own pattern search.
     const FieldReader* reader = reading == FieldReading::SinglePass ? &FieldReader::of(layout) : nullptr;
     result.log.assign(universe).append(description.universeSuffix);
+    // A report logs its 78 values with their separators: a few hundred bytes.
+    result.log.reserve(result.log.size() + starts.size() * 384);
+    std::string rest; // one buffer for every report's text without full stops
     result.batch.count = static_cast<std::int16_t>(count);
     result.batch.records.resize(count);
 
@@ -292,7 +316,7 @@ ParseResult parseReports(Layout layout, std::string_view text, std::string_view 
         const std::size_t bodyStart = start + kStartMarker.size() - 1;
         const std::string_view body = page.substr(bodyStart, end - bodyStart);
         from = end + kEndMarker.size();
-        if (!readReport(body, description, reader, marks, now, record, result.log)) {
+        if (!readReport(body, description, reader, marks, now, record, result.log, rest)) {
             result.ok = false;
             return result;
         }

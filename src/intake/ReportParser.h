@@ -52,5 +52,7 @@ ParseResult NewPaesDoclad(std::string_view text, std::string_view universe, cons
 
 // `text` with a CR put before every LF that has none, so LF-only text reads like CRLF text.
 std::string withCrlfLineEnds(std::string_view text);
+// Whether some LF has no CR before it (withCrlfLineEnds would change the text).
+bool hasBareLineFeed(std::string_view text);
 
 } // namespace talvir::intake

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 
 namespace talvir::intake {
 
@@ -39,6 +40,17 @@ constexpr std::array<UnitCost, 22> kCosts = {{
 // Anything unreadable counts as none.
 double count(const std::string& text)
 {
+    // Most counts are short digit runs ("0" above all): read those directly, exactly as a double holds them.
+    if (!text.empty() && text.size() <= 15) {
+        std::uint64_t whole = 0;
+        bool digits = true;
+        for (const char c : text) {
+            digits = digits && c >= '0' && c <= '9';
+            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        if (digits)
+            return static_cast<double>(whole);
+    }
     double value = 0.0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     if (ec != std::errc() || end != text.data() + text.size())

@@ -74,6 +74,27 @@ TEST(FieldReaderTest, RejectsWhatThePatternEngineRejectsAsUtf8)
     EXPECT_TRUE(isValidUtf8("металла: 5 \xF0\x9F\x98\x80 \xEF\xBB\xBF"));
 }
 
+TEST(FieldReaderTest, ABareLineFeedIsFoundWhereverItStands)
+{
+    // Short texts and line feeds at every place of an eight-byte word, with and without a CR before them,
+    // and a CR that ends one word before a line feed that starts the next.
+    for (std::size_t length = 1; length <= 20; ++length)
+        for (std::size_t at = 0; at < length; ++at)
+            for (const bool cr : {false, true}) {
+                std::string text(length, 'x');
+                text[at] = '\n';
+                if (cr && at > 0)
+                    text[at - 1] = '\r';
+                SCOPED_TRACE(testing::PrintToString(text));
+                ASSERT_EQ(hasBareLineFeed(text), withCrlfLineEnds(text) != text);
+                ASSERT_EQ(hasBareLineFeed(text), !(cr && at > 0));
+            }
+    EXPECT_FALSE(hasBareLineFeed(""));
+    EXPECT_FALSE(hasBareLineFeed("\r\n\r\n\r\n\r\n\r\n"));
+    EXPECT_TRUE(hasBareLineFeed("\r\n\r\n\r\n\r\n\n"));
+    EXPECT_TRUE(hasBareLineFeed("\r\r\r\r\r\r\r\n\n"));
+}
+
 TEST(FieldReaderTest, ReadsLikeOnePatternSearchPerField)
 {
     struct Case
@@ -92,6 +113,8 @@ TEST(FieldReaderTest, ReadsLikeOnePatternSearchPerField)
         {"second label inside the first match", Layout::Classic, "ВоротаВорота 5", 40, ""},
         {"letter after the digits is taken", Layout::Classic, "Верфь 5жВерфь 6", 48, "56"},
         {"label inside a longer text", Layout::Classic, "ХФабрика роботов 9", 46, "9"},
+        {"label inside another label", Layout::Classic, "Рудник по добыче металла: 5", 10, "5"},
+        {"the outer label matches too", Layout::Classic, "Рудник по добыче металла: 5", 41, ""},
         {"case must match", Layout::Classic, "крейсер 5", 18, ""},
         {"redesign needs white space behind", Layout::Redesign, "Металл: 5x Металл: 6 ", 10, "6"},
         {"redesign two blanks before crystal", Layout::Redesign, "Кристалл:\u00a0\u20037\t", 11, "7"},
