@@ -90,12 +90,26 @@ int runParse(const std::vector<std::string>& args)
 
     const intake::ParseResult result =
         intake::parseReports(options.layout, input.text, options.universe, intake::MarkList{}, options.now);
+    // One JSON object per record, written in large pieces.
+    std::string out;
+    out.reserve(1 << 20);
     for (const intake::ReportRecord& record : result.batch.records) {
-        JsonObject object;
-        for (int field = 1; field <= intake::kFieldCount; ++field)
-            object.add(std::to_string(field), record.at(field));
-        std::cout << object.text() << "\n";
+        out += '{';
+        for (int field = 1; field <= intake::kFieldCount; ++field) {
+            if (field > 1)
+                out += ',';
+            out += '"';
+            out += std::to_string(field);
+            out += "\":";
+            appendJsonString(out, record.at(field));
+        }
+        out += "}\n";
+        if (out.size() >= (1 << 20)) {
+            std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+            out.clear();
+        }
     }
+    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
     std::cout.flush();
     if (!result.log.empty())
         std::cerr << result.log << "\n";

@@ -1,5 +1,6 @@
 #include "ParseInput.h"
 
+#include "intake/FieldReader.h"
 #include "intake/ReportParser.h"
 
 #include <algorithm>
@@ -17,14 +18,18 @@ enum class Read { Ok, Failed, TooLarge };
 // more, so endless input (/dev/zero) ends here instead of taking all memory.
 Read readAll(std::FILE* stream, std::string& bytes)
 {
-    char buffer[65536];
+    // Straight into the string, in pieces that grow with it, so a large page is copied once.
+    std::size_t chunk = 1 << 16;
     while (bytes.size() <= intake::kMaxPageBytes) {
         // Up to one byte beyond the limit, which tells a page of exactly 256 MB from a longer one.
-        const std::size_t want = std::min(sizeof buffer, intake::kMaxPageBytes + 1 - bytes.size());
-        const std::size_t got = std::fread(buffer, 1, want, stream);
-        if (got == 0)
+        const std::size_t want = std::min(chunk, intake::kMaxPageBytes + 1 - bytes.size());
+        const std::size_t had = bytes.size();
+        bytes.resize(had + want);
+        const std::size_t got = std::fread(bytes.data() + had, 1, want, stream);
+        bytes.resize(had + got);
+        if (got < want)
             return std::ferror(stream) ? Read::Failed : Read::Ok;
-        bytes.append(buffer, got);
+        chunk = std::min<std::size_t>(chunk * 2, 1 << 24);
     }
     return Read::TooLarge;
 }
@@ -58,7 +63,7 @@ InputText readInputText(const std::string& path)
                                   : "Не удалось прочитать файл \"" + path + "\".";
         return input;
     }
-    if (!isValidUtf8(input.text)) {
+    if (!intake::isValidUtf8(input.text)) {
         input.error = fromStdin ? std::string("Стандартный ввод не в кодировке UTF-8.")
                                 : "Файл \"" + path + "\" не в кодировке UTF-8.";
         input.text.clear();
@@ -66,44 +71,6 @@ InputText readInputText(const std::string& path)
     }
     input.ok = true;
     return input;
-}
-
-bool isValidUtf8(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length;
-        char32_t code;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            code = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            code = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            code = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > text.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-        if (overlong || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-            return false;
-        i += length;
-    }
-    return true;
 }
 
 std::optional<intake::Layout> layoutFromName(std::string_view name)

@@ -24,9 +24,6 @@ struct InputText
 // (256 MB) is an error// ("Файл \"page.txt\" больше 256 МБ; страницы больше 256 МБ программа не читает.").
 InputText readInputText(const std::string& path);
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF.
-bool isValidUtf8(std::string_view text);
-
 // "classic" or "redesign".
 std::optional<intake::Layout> layoutFromName(std::string_view name);
 

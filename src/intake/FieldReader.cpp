@@ -90,6 +90,12 @@ bool isValidUtf8(std::string_view text)
         }
         if (i >= n)
             break;
+        // Two-byte characters (Cyrillic) need no check beyond their lead byte's range.
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0xC2 && lead <= 0xDF && i + 1 < n && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+            i += 2;
+            continue;
+        }
         const std::size_t length = validLength(text, i);
         if (length == 0)
             return false;
