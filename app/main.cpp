@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     options.addOption(databaseOption);
     options.process(*app);
 
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.talvir.Talvir"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.talvir.talvir"));
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("talvir")));
 
     const bool exitAfterStart = qEnvironmentVariableIsSet("TALVIR_EXIT_AFTER_START");
