@@ -83,6 +83,11 @@ int main(int argc, char** argv)
         QStringLiteral("db"), QStringLiteral("Файл базы данных вместо архива по умолчанию."), QStringLiteral("PATH"));
     options.addOption(databaseOption);
     options.process(*app);
+    if (!qobject_cast<QApplication*>(app.get())) {
+        // A value that read like --help or --version (--db -v) brought no windowing system up.
+        std::cerr << "Неверные параметры: " << QCoreApplication::arguments().join(u' ').toStdString() << "\n";
+        return 2;
+    }
 
     QGuiApplication::setDesktopFileName(QStringLiteral("org.talvir.talvir"));
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("talvir")));
