@@ -1,5 +1,11 @@
-// talvir: the desktop program. Wiring only: the database file, the desktop ports, the splash window and
-// then the main window.
+// talvir: the desktop program. Wiring only: the options, the archive file, the desktop ports, the splash
+// window and then the main window.
+//
+// The archive is the --db file, else zartadb.mdb beside the program when one is there (the portable way),
+// else $XDG_DATA_HOME/talvir/zartadb.mdb (storage::chooseArchivePath). TALVIR_EXIT_AFTER_START=1 ends the
+// program as soon as the main window has started, with its messages on standard error instead of in message
+// boxes: the package test starts the installed program that way.
+#include "storage/ArchiveLocation.h"
 #include "storage/Database.h"
 #include "ui/MainWindow.h"
 #include "ui/QtTranslations.h"
@@ -9,36 +15,98 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QIcon>
+#include <QTimer>
 
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <memory>
+
+namespace {
+
+// --help and --version only print: they need no display, so they run without the windowing system.
+bool onlyPrints(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char* option : {"--help", "-h", "--help-all", "-?", "--version", "-v"})
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+    return false;
+}
+
+// For a start without anyone at the screen: each message on a line of standard error, every question
+// answered Cancel, so nothing waits for a click.
+class ConsolePrompter : public talvir::ui::Prompter
+{
+  public:
+    void inform(const QString& text, const QString& title) override
+    {
+        std::cerr << (title.isEmpty() ? QString() : title + QStringLiteral(": ")).toStdString() << text.toStdString()
+                  << "\n";
+    }
+    talvir::ui::Answer ask(const QString& text, const QString& title) override
+    {
+        inform(text, title);
+        return talvir::ui::Answer::Cancel;
+    }
+};
+
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
+{
+    if (onlyPrints(argc, argv))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Талвир"));
-    QApplication::setApplicationVersion(QStringLiteral("2.1"));
-    // The standard buttons of the questions read "OK" and "Отмена", not "Cancel".
-    talvir::ui::loadQtTranslations(app);
+    QCoreApplication::setApplicationName(QStringLiteral("Талвир"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TALVIR_VERSION));
+    const auto app = makeApplication(argc, argv);
 
+    // The toolkit's standard buttons ("OK" and "Отмена", not "Cancel"), dialogs and option help speak Russian
+    // like the rest of the program.
+    talvir::ui::loadQtTranslations(*app);
+
+    const talvir::storage::ArchiveChoice choice = talvir::storage::locateArchive();
     QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("Хранение и обработка шпионских докладов.\n") +
+                                      QString::fromStdString(talvir::storage::describeArchive(choice)));
     options.addHelpOption();
-    const QCommandLineOption databaseOption(QStringLiteral("db"), QStringLiteral("Файл базы данных."),
-                                            QStringLiteral("PATH"));
+    options.addVersionOption();
+    const QCommandLineOption databaseOption(
+        QStringLiteral("db"), QStringLiteral("Файл базы данных вместо архива по умолчанию."), QStringLiteral("PATH"));
     options.addOption(databaseOption);
-    options.process(app);
+    options.process(*app);
+    if (!qobject_cast<QApplication*>(app.get())) {
+        // A value that read like --help or --version (--db -v) brought no windowing system up.
+        std::cerr << "Неверные параметры: " << QCoreApplication::arguments().join(u' ').toStdString() << "\n";
+        return 2;
+    }
 
-    const std::filesystem::path database =
-        options.isSet(databaseOption)
-            ? std::filesystem::path(QFile::encodeName(options.value(databaseOption)).toStdString())
-            : talvir::storage::defaultDatabasePath(QFile::encodeName(QApplication::applicationDirPath()).toStdString());
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.talvir.talvir"));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("talvir")));
 
-    talvir::ui::QtPrompter prompter;
+    const bool exitAfterStart = qEnvironmentVariableIsSet("TALVIR_EXIT_AFTER_START");
+    talvir::ui::QtPrompter boxes;
+    ConsolePrompter console;
+    talvir::ui::Prompter& prompter = exitAfterStart ? static_cast<talvir::ui::Prompter&>(console) : boxes;
     talvir::ui::QtClipboard clipboard;
     talvir::ui::SystemClock clock;
     const talvir::ui::Ports ports{prompter, clipboard, clock};
 
-    const auto check = talvir::storage::prepareDatabase(database);
+    std::filesystem::path database;
+    talvir::storage::DatabaseCheck check;
+    if (options.isSet(databaseOption)) {
+        database = QFile::encodeName(options.value(databaseOption)).toStdString();
+        check = talvir::storage::prepareDatabase(database);
+    } else {
+        database = choice.file;
+        check = talvir::storage::prepareChosenArchive(choice);
+    }
     if (!check.ok) {
         prompter.inform(QString::fromStdString(check.message), talvir::ui::kWarningTitle);
         return 1;
@@ -50,7 +118,9 @@ int main(int argc, char** argv)
         window = std::make_unique<talvir::ui::MainWindow>(database, ports);
         window->show();
         splash.close();
+        if (exitAfterStart)
+            QTimer::singleShot(0, app.get(), &QCoreApplication::quit);
     });
     splash.start();
-    return QApplication::exec();
+    return QCoreApplication::exec();
 }

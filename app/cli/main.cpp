@@ -1,10 +1,15 @@
 // talvir-cli: the archive from the command line. Wiring only; each subcommand lives in its own file.
+// "--help" and "--version" are answered here for the tool and, as the first argument after its name, for
+// every registered command, so a command needs no code of its own for them.
 #include "Command.h"
+#include "Output.h"
+#include "storage/ArchiveLocation.h"
 
 #include <iostream>
 #include <exception>
 #include <map>
 #include <new>
+#include <ostream>
 
 namespace talvir::cli {
 
@@ -20,12 +25,40 @@ std::map<std::string, Entry>& registry()
     return commands;
 }
 
+void writeUsage(std::ostream& out)
+{
+    out << "Использование:\n";
+    for (const auto& [name, entry] : registry())
+        out << "  talvir-cli " << entry.usage << "\n";
+    out << "  talvir-cli COMMAND --help\n"
+           "  talvir-cli --help | --version\n";
+}
+
 int printUsage()
 {
-    std::cerr << "Использование:\n";
-    for (const auto& [name, entry] : registry())
-        std::cerr << "  talvir-cli " << entry.usage << "\n";
+    writeUsage(std::cerr);
     return 2;
+}
+
+bool isHelp(const std::string& arg)
+{
+    return arg == "--help" || arg == "-h";
+}
+
+// Asked-for text goes to standard output with exit 0, unlike the usage of a wrong call.
+int printHelp()
+{
+    writeUsage(std::cout);
+    std::cout << "\nКоманды с --db PATH работают с указанным файлом. Программа talvir без --db берёт архив рядом "
+                 "с собой, если он там есть, иначе из папки данных пользователя.\n"
+              << storage::describeArchive(storage::locateArchive()) << "\n";
+    return outputWritten() ? 0 : 1;
+}
+
+int printVersion()
+{
+    std::cout << "talvir-cli " << TALVIR_VERSION << "\n";
+    return outputWritten() ? 0 : 1;
 }
 } // namespace
 
@@ -50,9 +83,18 @@ int main(int argc, char** argv)
     using namespace talvir::cli;
     if (argc < 2)
         return printUsage();
-    const auto it = registry().find(argv[1]);
+    const std::string first = argv[1];
+    if (isHelp(first))
+        return argc == 2 ? printHelp() : printUsage();
+    if (first == "--version")
+        return argc == 2 ? printVersion() : printUsage();
+    const auto it = registry().find(first);
     if (it == registry().end())
         return printUsage();
+    if (argc > 2 && isHelp(argv[2])) {
+        std::cout << "Использование: talvir-cli " << it->second.usage << "\n";
+        return outputWritten() ? 0 : 1;
+    }
     // No command ends the program with an uncaught exception: running out of memory on a page within the
     // input limit, or any failure a command did not expect, is a failure with a message.
     try {

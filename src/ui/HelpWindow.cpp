@@ -2,6 +2,7 @@
 
 #include "ui/TextBreaks.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -22,6 +23,12 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     bigger.setBold(true);
     m_title->setFont(bigger);
 
+    m_file = new QLabel(this);
+    m_file->setObjectName(QStringLiteral("ArchiveLabel"));
+    m_file->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_file->setWordWrap(true);
+    m_file->hide();
+
     m_box = new QPlainTextEdit(this);
     m_box->setObjectName(QStringLiteral("RichTextBox1"));
     m_box->setReadOnly(true);
@@ -36,15 +43,23 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_title);
+    layout->addWidget(m_file);
     layout->addWidget(m_box, 1);
     layout->addLayout(buttons);
 
     resize(520, 320);
 }
 
+void HelpWindow::setDatabaseFile(const std::filesystem::path& file)
+{
+    m_file->setText(QStringLiteral("Файл базы данных: ") + QFile::decodeName(QByteArray::fromStdString(file.string())));
+    m_file->setVisible(!file.empty());
+}
+
 void HelpWindow::open()
 {
-    m_history = QStringLiteral("\tИстория изменений\n\r1) Добавлена возможность добавлять доклады с Вселенных с редизайном.");
+    m_history =
+        QStringLiteral("\tИстория изменений\n\r1) Добавлена возможность добавлять доклады с Вселенных с редизайном.");
     m_box->setPlainText(displayText(m_history));
     // The first opening puts the window over the middle of the main window; later it stays where the user left it.
     if (!m_placed && parentWidget()) {

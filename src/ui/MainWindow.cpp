@@ -245,8 +245,10 @@ void MainWindow::startUp()
 void MainWindow::openHelp()
 {
     // A child window: it never blocks this one and ends with the program.
-    if (!m_help)
+    if (!m_help) {
         m_help = new HelpWindow(this);
+        m_help->setDatabaseFile(m_session.database);
+    }
     m_help->open();
 }
 

@@ -36,6 +36,14 @@ TEST(HelpWindow, ShowsNameHistoryAndClosesWithItsButton)
     EXPECT_EQ(box->toPlainText(),
               QStringLiteral("\tИстория изменений\n\n1) Добавлена возможность добавлять доклады с Вселенных с редизайном."));
 
+    // Without a file to name, no line for it.
+    auto* file = help.findChild<QLabel*>("ArchiveLabel");
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(file->isVisible());
+    help.setDatabaseFile("/home/u/.local/share/talvir/zartadb.mdb");
+    EXPECT_TRUE(file->isVisible());
+    EXPECT_EQ(file->text(), QStringLiteral("Файл базы данных: /home/u/.local/share/talvir/zartadb.mdb"));
+
     auto* close = help.findChild<QPushButton*>("CloseButton");
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->text(), QStringLiteral("Закрыть"));

@@ -299,6 +299,11 @@ TEST_F(MainWindowTest, HelpOpensBesideTheWindowAndOutlivesTheDialogsAtClose)
     EXPECT_TRUE(help->isWindow());
     EXPECT_EQ(help->windowModality(), Qt::NonModal);
     EXPECT_TRUE(window->isEnabled());
+    // It names the archive file the window works on.
+    auto* file = help->findChild<QLabel*>("ArchiveLabel");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->isVisible());
+    EXPECT_EQ(file->text(), QStringLiteral("Файл базы данных: ") + QString::fromStdString(db.path().string()));
     trigger("News");
     EXPECT_EQ(window->helpWindow(), help); // one help window, raised again
 
