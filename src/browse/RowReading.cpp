@@ -1,0 +1,106 @@
+#include "browse/RowReading.h"
+
+#include "common/Numbers.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cmath>
+
+namespace talvir::browse::detail {
+
+StatementGuard::~StatementGuard()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+bool bindValues(sqlite3_stmt* stmt, const storage::Bindings& values, int first)
+{
+    int index = first;
+    for (const storage::Value& value : values) {
+        int rc = SQLITE_OK;
+        if (const auto* i = std::get_if<std::int64_t>(&value))
+            rc = sqlite3_bind_int64(stmt, index, *i);
+        else if (const auto* d = std::get_if<double>(&value))
+            rc = sqlite3_bind_double(stmt, index, *d);
+        else if (const auto* s = std::get_if<std::string>(&value))
+            rc = sqlite3_bind_text(stmt, index, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+        else
+            rc = sqlite3_bind_null(stmt, index);
+        if (rc != SQLITE_OK)
+            return false;
+        ++index;
+    }
+    return true;
+}
+
+std::optional<std::int16_t> coordinate(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: {
+        const std::int64_t v = sqlite3_column_int64(stmt, column);
+        if (v < -32768 || v > 32767)
+            return std::nullopt;
+        return static_cast<std::int16_t>(v);
+    }
+    case SQLITE_FLOAT: {
+        const double v = roundHalfEven(sqlite3_column_double(stmt, column));
+        if (!(v >= -32768.0 && v <= 32767.0))
+            return std::nullopt;
+        return static_cast<std::int16_t>(v);
+    }
+    case SQLITE_TEXT:
+        return parseInt16(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)));
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string_view columnText(sqlite3_stmt* stmt, int column, int field, std::string& spare)
+{
+    auto integerText = [&](std::int64_t v) {
+        spare.resize(24);
+        const auto [end, ec] = std::to_chars(spare.data(), spare.data() + spare.size(), v);
+        (void)ec;
+        spare.resize(static_cast<std::size_t>(end - spare.data()));
+        return std::string_view(spare);
+    };
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: {
+        const std::int64_t v = sqlite3_column_int64(stmt, column);
+        if (field == kMoonColumn)
+            return v != 0 ? "True" : "False";
+        return integerText(v);
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(stmt, column);
+        if (field == kMoonColumn)
+            return v != 0.0 ? "True" : "False";
+        if (v == std::floor(v) && std::fabs(v) < 1e18)
+            return integerText(static_cast<std::int64_t>(v));
+        spare = formatNumber(v);
+        return spare;
+    }
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, column));
+        const std::string_view text(data ? data : "", data ? size : 0);
+        // The database holds "YYYY-MM-DD HH:MM:SS"; the list shows "DD.MM.YYYY HH:MM:SS".
+        if (field == kDateColumn && text.size() == 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ') {
+            spare.assign(text.substr(8, 2));
+            spare += '.';
+            spare += text.substr(5, 2);
+            spare += '.';
+            spare += text.substr(0, 4);
+            spare += text.substr(10);
+            return spare;
+        }
+        return text;
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace talvir::browse::detail
