@@ -59,10 +59,10 @@ std::optional<std::int16_t> coordinate(sqlite3_stmt* stmt, int column)
 std::string_view columnText(sqlite3_stmt* stmt, int column, int field, std::string& spare)
 {
     auto integerText = [&](std::int64_t v) {
-        spare.resize(24);
-        const auto [end, ec] = std::to_chars(spare.data(), spare.data() + spare.size(), v);
+        char buffer[24];
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
         (void)ec;
-        spare.resize(static_cast<std::size_t>(end - spare.data()));
+        spare.assign(buffer, static_cast<std::size_t>(end - buffer));
         return std::string_view(spare);
     };
     switch (sqlite3_column_type(stmt, column)) {
