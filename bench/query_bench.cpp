@@ -1,15 +1,22 @@
-// Report queries over a 1,000,000-report archive: rows loaded per second, bytes per loaded row, and how much
-// faster a query the indexes serve is than the full result. Over 30 days of evenly spread reports the last
-// 24 hours hold 3.3% of the rows and the last 7 hours 0.97%, so both windows are measured: the 7-hour one is
-// the query of about 1% of the rows.
+// Report queries over a 1,000,000-report archive, as "Выполнить" runs them: from the run to the first page
+// of the list (the result's order and widths, then its first 51 rows read by ID), a page move ("След"),
+// and the memory a result takes per row. Each is set against one raw SQLite pass over the universe's IDs
+// and coordinates (SELECT ID, GalaxyID, SolarsystemID, PlanetID FROM planet WHERE Uni = ?), measured in
+// the same run: over_raw is the run's time divided by that pass's.
+//
+// Over 30 days of evenly spread reports the last 24 hours hold 3.3% of the rows and the last 7 hours
+// 0.97%, so both windows are measured: the 7-hour one is the query of about 1% of the rows.
 //
 // The archive is generated once (9 galaxies, 30 days, fixed clock) into $TALVIR_BENCH_ARCHIVE or
 // /tmp/talvir-query-bench-v1.mdb and reused while it holds the expected number of reports.
 //
 //   build/ci/bench/query_bench
-//   FullResultByDistance   ... rows=1M rows_per_second=... bytes_per_row=...
+//   RawPass                ... rows=1M
+//   FullResultByDistance   ... rows=1M over_raw=... bytes_per_row=... kept_bytes_per_row=...
+//   PageMove               ... (milliseconds per "След" in the middle of the full result)
 //   IndexSpeedup           ... full_over_last24h=... full_over_last7h=...
 #include "browse/QueryBuilder.h"
+#include "browse/ResultIndex.h"
 #include "browse/ResultSet.h"
 #include "intake/ReportRecord.h"
 #include "storage/Connection.h"
@@ -118,15 +125,6 @@ browse::QueryControls controls()
                                  "По убыванию", "[5:250:8] Родина", 0};
 }
 
-browse::Query query(const browse::QueryControls& c)
-{
-    browse::QueryContext x;
-    x.ownPlanets = {kOwn};
-    x.universe = std::to_string(kUniverse);
-    x.now = kNow;
-    return browse::statement(browse::buildQuery(c, x, browse::QueryState{}).state);
-}
-
 void explain(const std::string& name, const browse::Query& q)
 {
     storage::Connection db = storage::Connection::openExisting(archive(), true);
@@ -138,40 +136,80 @@ void explain(const std::string& name, const browse::Query& q)
     std::cerr << "\n";
 }
 
-// Mean seconds per run of the last benchmark of each kind, for the speed-up figure.
+// Mean seconds per run of the last benchmark of each kind, for the ratios.
+double g_rawSeconds = 0;
 double g_fullSeconds = 0;
 double g_daySeconds = 0;
 double g_sevenHoursSeconds = 0;
 
-double runStatement(benchmark::State& state, const browse::QueryControls& c, const browse::Query& q,
-                    const std::string& name)
+constexpr std::size_t kPageRows = 51; // the list's page with PageSize 50
+
+// The yardstick: one pass over the universe's IDs and coordinates, every value read.
+void RawPass(benchmark::State& state)
 {
-    explain(name, q);
-    std::size_t rows = 0, bytes = 0;
+    std::int64_t rows = 0;
     double seconds = 0;
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
-        const browse::LoadOutcome out = browse::loadResult(archive(), q, &kOwn, c.sortKey, c.sortDirection);
+        storage::Connection db = storage::Connection::openExisting(archive(), true);
+        storage::Statement pass = db.prepare("SELECT ID, GalaxyID, SolarsystemID, PlanetID FROM planet WHERE Uni = ?");
+        pass.bind(1, kUniverse);
+        rows = 0;
+        std::int64_t sum = 0;
+        while (pass.step()) {
+            sum += pass.integer(0) + pass.integer(1) + pass.integer(2) + pass.integer(3);
+            ++rows;
+        }
+        benchmark::DoNotOptimize(sum);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    }
+    g_rawSeconds = seconds / static_cast<double>(state.iterations());
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+// From "Выполнить" to the first page: the result's order and widths, then its first page read by ID.
+double runFirstPage(benchmark::State& state, const browse::QueryControls& c, const browse::QueryState& q,
+                    const std::string& name)
+{
+    explain(name, browse::statement(q));
+    std::size_t rows = 0, peak = 0, kept = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        const browse::RunOutcome out = browse::runResult(archive(), q, &kOwn, c.sortKey, c.sortDirection);
         if (!out.ok) {
             state.SkipWithError("nothing found");
             return 0;
         }
-        rows = out.rows.size();
-        bytes = out.rows.memoryBytes();
-        benchmark::DoNotOptimize(out.rows.field(rows - 1, 78).data());
+        const browse::PageRows page = browse::readPage(archive(), out.result, 0, kPageRows);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        rows = out.result.size();
+        peak = out.result.peakBytes();
+        kept = out.result.memoryBytes();
+        benchmark::DoNotOptimize(page.rows.field(0, 78).data());
     }
+    const double mean = seconds / static_cast<double>(state.iterations());
     state.counters["rows"] = static_cast<double>(rows);
-    state.counters["rows_per_second"] =
-        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["bytes_per_row"] = static_cast<double>(bytes) / static_cast<double>(rows);
+    state.counters["bytes_per_row"] = static_cast<double>(peak) / static_cast<double>(rows);
+    state.counters["kept_bytes_per_row"] = static_cast<double>(kept) / static_cast<double>(rows);
     state.counters["share_of_archive"] = static_cast<double>(rows) / static_cast<double>(kReports);
-    return seconds / static_cast<double>(state.iterations());
+    if (g_rawSeconds > 0)
+        state.counters["over_raw"] = mean / g_rawSeconds;
+    return mean;
+}
+
+browse::QueryState queryState(const browse::QueryControls& c)
+{
+    browse::QueryContext x;
+    x.ownPlanets = {kOwn};
+    x.universe = std::to_string(kUniverse);
+    x.now = kNow;
+    return browse::buildQuery(c, x, browse::QueryState{}).state;
 }
 
 double runQuery(benchmark::State& state, const browse::QueryControls& c, const std::string& name)
 {
-    return runStatement(state, c, query(c), name);
+    return runFirstPage(state, c, queryState(c), name);
 }
 
 void FullResultByDistance(benchmark::State& state)
@@ -211,17 +249,6 @@ void Last7Hours(benchmark::State& state)
     g_sevenHoursSeconds = runQuery(state, c, "last 7 hours");
 }
 
-// The same statement with the indexes switched off: what the window would cost if none served it.
-void Last24HoursWithoutIndex(benchmark::State& state)
-{
-    browse::QueryControls c = controls();
-    c.timeMode = "Часы";
-    c.timeAmount = "24";
-    browse::Query q = query(c);
-    q.sql.replace(0, std::string_view("SELECT * FROM planet").size(), "SELECT * FROM planet NOT INDEXED");
-    runStatement(state, c, q, "last 24 hours, no index");
-}
-
 void OnePlayer(benchmark::State& state)
 {
     browse::QueryControls c = controls();
@@ -243,13 +270,33 @@ void IndexSpeedup(benchmark::State& state)
         state.counters["full_over_last7h"] = g_fullSeconds / g_sevenHoursSeconds;
 }
 
-BENCHMARK(FullResultByDistance)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(FullResultByTime)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+// "След" in the middle of the full result sorted by distance: one page of 51 rows read by ID.
+void PageMove(benchmark::State& state)
+{
+    browse::QueryControls c = controls();
+    c.sortKey = "По расстоянию";
+    c.sortDirection = "По возрастанию";
+    const browse::RunOutcome out = browse::runResult(archive(), queryState(c), &kOwn, c.sortKey, c.sortDirection);
+    if (!out.ok) {
+        state.SkipWithError("nothing found");
+        return;
+    }
+    std::size_t first = out.result.size() / 2;
+    for (auto _ : state) {
+        const browse::PageRows page = browse::readPage(archive(), out.result, first, kPageRows);
+        benchmark::DoNotOptimize(page.rows.field(0, 78).data());
+        first += kPageRows;
+    }
+}
+
+BENCHMARK(RawPass)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(FullResultByDistance)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(FullResultByTime)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(DistanceLimited)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(Last24Hours)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(Last7Hours)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
-BENCHMARK(Last24HoursWithoutIndex)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(OnePlayer)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(PageMove)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 BENCHMARK(IndexSpeedup)->Iterations(1);
 
 } // namespace

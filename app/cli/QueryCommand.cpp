@@ -1,8 +1,10 @@
 // talvir-cli query: the report query of the reports tab from the command line. The options stand for the
 // filter controls; what is not given comes from the archive's settings row as at start-up ("Нет" for the
-// filter). The query is built, run and loaded exactly as "Выполнить" does it, with the one own planet --own.
+// filter). The query is built and run exactly as "Выполнить" does it, with the one own planet --own; the
+// rows are written as they are read, a page of them at a time, so a result of any size takes a few bytes a
+// row. --page K prints only the rows of list page K as the list shows them with 51 rows a page.
 //
-//   talvir-cli query --db zartadb.mdb --uni 3 --own 1:100:5 --select all --sort metal
+//   talvir-cli query --db zartadb.mdb --uni 3 --own 1:100:5 --select all --sort metal [--page 2]
 //   От планеты [1:100:5]  От координат 1:1:1 до 9:499:15  сортировка По металлу По убыванию
 //   17<TAB>1750<TAB>1<TAB>90<TAB>5<TAB>Колония<TAB>Анна<TAB>--<TAB>368769779<TAB>...<TAB>03.02.2026 04:05:06
 // A tab, CR, LF or backslash inside a value is written as \t, \r, \n or \\, so every line keeps its columns.
@@ -11,11 +13,13 @@
 #include "ParseInput.h"
 
 #include "browse/QueryBuilder.h"
-#include "browse/ResultSet.h"
+#include "browse/ResultIndex.h"
 #include "storage/Database.h"
 #include "storage/Stores.h"
 #include "universe/Settings.h"
 
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -45,6 +49,10 @@ const std::map<std::string, std::string> kDirections{{"ascending", "По воз�
 // defence values, date.
 constexpr int kPrinted[] = {0, 78, 1, 2, 3, 9, 6, 8, 10, 11, 12, 13, 56, 57, 5};
 
+// A list page with PageSize 50 shows 51 rows; the whole result is read in larger pieces.
+constexpr std::size_t kListPageRows = 51;
+constexpr std::size_t kChunkRows = 256;
+
 struct Options
 {
     std::filesystem::path db;
@@ -54,6 +62,7 @@ struct Options
     // Control texts given on the command line; the rest come from the settings row.
     std::optional<std::string> selection, amount, time, timeAmount, filter, value, sort, direction;
     std::optional<std::int16_t> offset;
+    std::optional<std::int64_t> page; // --page K, from 1
     DateTime now = localNow();
 };
 
@@ -143,6 +152,12 @@ bool readOptions(const std::vector<std::string>& args, Options& o)
         o.offset = universe::parseWholeInt16(*offset);
         ok = ok && o.offset.has_value();
     }
+    if (const auto page = take("page")) {
+        std::int64_t k = 0;
+        const auto [end, ec] = std::from_chars(page->data(), page->data() + page->size(), k);
+        ok = ok && !page->empty() && ec == std::errc() && end == page->data() + page->size() && k >= 1;
+        o.page = k;
+    }
     if (const auto now = take("now")) {
         const auto parsed = DateTime::parseSql(*now);
         ok = ok && parsed.has_value();
@@ -196,28 +211,47 @@ int runQuery(const std::vector<std::string>& args)
         const browse::BuildResult built = browse::buildQuery(controls, context, browse::QueryState{});
         std::cout << escapeField(built.description) << "\n";
 
-        const browse::LoadOutcome out = browse::loadResult(o.db, browse::statement(built.state), &context.ownPlanets[0],
-                                                           controls.sortKey, controls.sortDirection);
-        if (!out.ok) {
-            std::cout.flush();
+        const browse::RunOutcome out = browse::runResult(o.db, built.state, &context.ownPlanets[0],
+                                                         controls.sortKey, controls.sortDirection);
+        std::size_t first = 0;
+        std::size_t end = out.result.size();
+        if (o.page) {
+            // Page K starts at row (K - 1) * 51; one past the end shows nothing.
+            const auto k = static_cast<std::uint64_t>(*o.page - 1);
+            first = k >= end / kListPageRows + 1 ? end : static_cast<std::size_t>(k) * kListPageRows;
+            end = std::min(end, first + kListPageRows);
+        }
+        if (!out.ok || first >= end) {
+            if (!outputWritten())
+                return 1;
             std::cerr << "Не удалось обнаружить докладов.\n";
             return 1;
         }
-        std::string line;
-        for (std::size_t r = 0; r < out.rows.size(); ++r) {
-            line.clear();
-            for (std::size_t k = 0; k < std::size(kPrinted); ++k) {
-                if (k > 0)
-                    line += '\t';
-                line += escapeField(out.rows.field(r, kPrinted[k]));
+        storage::Connection connection = storage::Connection::openExisting(o.db, true);
+        std::string text;
+        for (std::size_t next = first; next < end; next += kChunkRows) {
+            const browse::PageRows page =
+                browse::readPage(connection, out.result, next, std::min(kChunkRows, end - next));
+            text.clear();
+            for (std::size_t r = 0; r < page.rows.size(); ++r) {
+                for (std::size_t k = 0; k < std::size(kPrinted); ++k) {
+                    if (k > 0)
+                        text += '\t';
+                    text += escapeField(page.rows.field(r, kPrinted[k]));
+                }
+                text += '\n';
             }
-            line += '\n';
-            std::cout << line;
+            std::cout << text;
+            if (!std::cout)
+                break;
         }
         // The rows are the result: output that did not get through (a full disk, a closed pipe) is a failure.
         return outputWritten() ? 0 : 1;
     } catch (const storage::Error& e) {
         std::cerr << "Ошибка базы данных: " << e.what() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "Ошибка: " << e.what() << "\n";
         return 1;
     }
 }
@@ -227,7 +261,7 @@ const Registration kRegistration{
     "query --db PATH --uni N --own G:S:P [--select all|galaxies|systems|distance] [--amount D] "
     "[--time all|hours|minutes|days|calendar] [--time-amount T] [--offset H] "
     "[--filter none|players|marks|alliances] [--value V] [--sort KEY] [--direction ascending|descending] "
-    "[--now \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"]\n"
+    "[--page K] [--now \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"]\n"
     "  KEY: distance, time, coordinates, planets, players, marks, resources, metal, crystal, deuterium, power, "
     "fleet, defence, alliances",
     runQuery};

@@ -2,6 +2,7 @@
 // no heap allocation of its own.
 #include "browse/ResultSet.h"
 
+#include "browse/RowReading.h"
 #include "common/Distance.h"
 #include "common/Numbers.h"
 #include "storage/Connection.h"
@@ -12,7 +13,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <numeric>
 #include <optional>
 
@@ -21,134 +21,15 @@ namespace talvir::browse {
 namespace {
 
 constexpr int kLoadedColumns = 78; // ID and record fields 1..77; the universe column is not loaded
-constexpr int kMoonColumn = 4;
-constexpr int kDateColumn = 5;
 
-class StatementGuard
-{
-public:
-    explicit StatementGuard(sqlite3_stmt* stmt) : m_stmt(stmt) {}
-    StatementGuard(const StatementGuard&) = delete;
-    StatementGuard& operator=(const StatementGuard&) = delete;
-    ~StatementGuard() { sqlite3_finalize(m_stmt); }
-
-private:
-    sqlite3_stmt* m_stmt;
-};
-
-bool bindAll(sqlite3_stmt* stmt, const storage::Bindings& bindings)
-{
-    int index = 1;
-    for (const storage::Value& value : bindings) {
-        int rc = SQLITE_OK;
-        if (const auto* i = std::get_if<std::int64_t>(&value))
-            rc = sqlite3_bind_int64(stmt, index, *i);
-        else if (const auto* d = std::get_if<double>(&value))
-            rc = sqlite3_bind_double(stmt, index, *d);
-        else if (const auto* s = std::get_if<std::string>(&value))
-            rc = sqlite3_bind_text(stmt, index, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-        else
-            rc = sqlite3_bind_null(stmt, index);
-        if (rc != SQLITE_OK)
-            return false;
-        ++index;
-    }
-    return sqlite3_bind_parameter_count(stmt) == static_cast<int>(bindings.size());
-}
-
-// A 64-bit whole number from a double: rounded, and taken to the nearest end when beyond 64 bits.
-std::optional<std::int64_t> wholeNumber(double v)
-{
-    if (std::isnan(v))
-        return std::nullopt;
-    v = roundHalfEven(v);
-    if (v >= 9223372036854775807.0)
-        return std::numeric_limits<std::int64_t>::max();
-    if (v <= -9223372036854775808.0)
-        return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(v);
-}
-
-// A coordinate column as a whole number. The program stores only 16-bit coordinates, but another tool may
-// have written any number; such a row is still shown (its distance saturates), so one odd row never makes
-// the whole query fail. nullopt when the column holds no number at all.
-std::optional<std::int64_t> coordinate(sqlite3_stmt* stmt, int column)
-{
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-        return sqlite3_column_int64(stmt, column);
-    case SQLITE_FLOAT:
-        return wholeNumber(sqlite3_column_double(stmt, column));
-    case SQLITE_TEXT: {
-        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        const std::string_view text(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
-        std::int64_t v = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (!text.empty() && ec == std::errc() && end == text.data() + text.size())
-            return v;
-        const auto decimal = parseDecimal(text);
-        return decimal ? wholeNumber(*decimal) : std::nullopt;
-    }
-    default:
-        return std::nullopt;
-    }
-}
+using detail::coordinate;
+using detail::StatementGuard;
 
 std::string_view integerText(std::int64_t v, char* buffer, std::size_t size)
 {
     const auto [end, ec] = std::to_chars(buffer, buffer + size, v);
     (void)ec;
     return std::string_view(buffer, static_cast<std::size_t>(end - buffer));
-}
-
-// Appends column `column` of the current row as the text the report list works with.
-void appendColumn(ResultSet& rows, sqlite3_stmt* stmt, int column, std::string& spare)
-{
-    char buffer[32];
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER: {
-        const std::int64_t v = sqlite3_column_int64(stmt, column);
-        if (column == kMoonColumn)
-            rows.appendField(v != 0 ? "True" : "False");
-        else
-            rows.appendField(integerText(v, buffer, sizeof buffer));
-        return;
-    }
-    case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(stmt, column);
-        if (column == kMoonColumn) {
-            rows.appendField(v != 0.0 ? "True" : "False");
-        } else if (v == std::floor(v) && std::fabs(v) < 1e18) {
-            rows.appendField(integerText(static_cast<std::int64_t>(v), buffer, sizeof buffer));
-        } else {
-            spare = formatNumber(v);
-            rows.appendField(spare);
-        }
-        return;
-    }
-    case SQLITE_TEXT:
-    case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, column));
-        const std::string_view text(data ? data : "", data ? size : 0);
-        // The database holds "YYYY-MM-DD HH:MM:SS"; the list shows "DD.MM.YYYY HH:MM:SS".
-        if (column == kDateColumn && text.size() == 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ') {
-            char d[19];
-            std::memcpy(d, text.data() + 8, 2);
-            d[2] = '.';
-            std::memcpy(d + 3, text.data() + 5, 2);
-            d[5] = '.';
-            std::memcpy(d + 6, text.data(), 4);
-            std::memcpy(d + 10, text.data() + 10, 9);
-            rows.appendField(std::string_view(d, sizeof d));
-        } else {
-            rows.appendField(text);
-        }
-        return;
-    }
-    default:
-        rows.appendField({});
-    }
 }
 
 } // namespace
@@ -180,7 +61,9 @@ LoadOutcome loadResult(const std::filesystem::path& db, const Query& query, cons
             return out;
         }
         StatementGuard guard(stmt);
-        if (!bindAll(stmt, query.bindings) || sqlite3_column_count(stmt) < kLoadedColumns + 1)
+        if (!detail::bindValues(stmt, query.bindings) ||
+            sqlite3_bind_parameter_count(stmt) != static_cast<int>(query.bindings.size()) ||
+            sqlite3_column_count(stmt) < kLoadedColumns + 1)
             return out;
 
         std::string spare;
@@ -193,7 +76,7 @@ LoadOutcome loadResult(const std::filesystem::path& db, const Query& query, cons
                 return out;
             rows.beginRow();
             for (int column = 0; column < kLoadedColumns; ++column)
-                appendColumn(rows, stmt, column, spare);
+                rows.appendField(detail::columnText(stmt, column, column, spare));
             const std::int64_t distance = reportDistance(*g, *s, *p, *rg, *rs, *rp);
             char buffer[32];
             rows.appendField(integerText(distance, buffer, sizeof buffer));

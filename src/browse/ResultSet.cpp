@@ -42,6 +42,12 @@ std::size_t ResultSet::maxTextLength(int j) const
     return m_maxLength[static_cast<std::size_t>(j)];
 }
 
+void ResultSet::raiseMaxTextLength(int j, std::size_t n)
+{
+    if (j >= 0 && j < kFieldCount)
+        m_maxLength[static_cast<std::size_t>(j)] = std::max(m_maxLength[static_cast<std::size_t>(j)], n);
+}
+
 std::size_t ResultSet::memoryBytes() const
 {
     std::size_t bytes = sizeof(*this) + m_rows.capacity() * sizeof(RowRef) +

@@ -38,6 +38,8 @@ public:
     void endRow();
     // Reorders the rows: row i becomes the old row order[i] (order is a permutation of 0..size()-1).
     void reorder(const std::vector<std::size_t>& order);
+    // The longest text of field j is at least n characters (a page of a larger result carries its widths).
+    void raiseMaxTextLength(int j, std::size_t n);
     // Gives back the unused end of the last block once every row is in; views taken before it are void.
     void shrinkToFit();
 

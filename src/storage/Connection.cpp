@@ -23,7 +23,9 @@ constexpr int kBusyTimeoutMs = 2000;
 sqlite3* openHandle(const std::filesystem::path& file, int flags)
 {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    // A connection is only ever used by the thread that opened it (a result pass opens one per thread), so
+    // SQLite's per-call locking is left out: it costs a lock per column read once the process has threads.
+    const int rc = sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)
         failOpen(db, rc, file);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);

@@ -86,10 +86,7 @@ void MainWindow::buildTabs()
 
 std::optional<std::size_t> MainWindow::reportRowOfSlot(int slot) const
 {
-    const std::int64_t row = m_reports->rowOfSlot(slot);
-    if (row < 0 || static_cast<std::size_t>(row) >= m_reports->resultRows().size())
-        return std::nullopt;
-    return static_cast<std::size_t>(row);
+    return m_reports->pageRowOfSlot(slot);
 }
 
 void MainWindow::onReportRowButton(RowButton button, int slot)
@@ -98,7 +95,7 @@ void MainWindow::onReportRowButton(RowButton button, int slot)
     const std::optional<std::size_t> row = reportRowOfSlot(slot);
     if (!row)
         return;
-    const browse::ResultSet& rows = m_reports->resultRows();
+    const browse::ResultSet& rows = m_reports->pageRows(); // the shown page's rows, read when it was shown
     switch (button) {
     case RowButton::MarkReport:
         // The origin is the planet the row's distance was measured from, even when Combo7 has changed since.

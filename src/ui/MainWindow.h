@@ -69,7 +69,7 @@ private:
     // A row button of the report list: the row's report goes to the marked list, the calculator, the detail
     // view or the mark dialog.
     void onReportRowButton(RowButton button, int slot);
-    std::optional<std::size_t> reportRowOfSlot(int slot) const; // the result row a list slot shows, if any
+    std::optional<std::size_t> reportRowOfSlot(int slot) const; // the page row a list slot shows, if any
     // Peredacha: fills the detail tab and hands the report to the calculator (report list and marked list).
     void fillDetail(const RowCopy& row);
     // A row button of the marked list, with the entry that row shows: to the detail view, the calculator or

@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -235,6 +236,99 @@ TEST_F(QueryCommand, MissingOrForeignArchive)
     EXPECT_NE(run.err.find(foreign.path().filename().string()), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line";
     EXPECT_EQ(foreign.readRaw(), "просто текст, не база данных\n");
+}
+
+
+// The list's pages with PageSize 50: 51 rows each. 120 reports one system apart from [1:100:5] upwards, so
+// the distance order is the ID order.
+TEST_F(QueryCommand, PagesAsTheListShowsThem)
+{
+    std::vector<test::StoredReport> reports;
+    for (int i = 0; i < 120; ++i)
+        reports.push_back({.galaxy = 2, .system = 1 + i, .position = 1, .date = "2026-06-15 08:00:00", .nic = "Игрок",
+                           .planetName = "П" + std::to_string(i + 1), .uni = 5});
+    test::storeReports(m_db.path(), reports);
+    auto args = [&](const std::string& page) {
+        return std::vector<std::string>{"--db", m_db.path().string(), "--uni", "5", "--own", "2:1:1",
+                                        "--select", "all", "--sort", "distance", "--direction", "ascending",
+                                        "--page", page};
+    };
+    const std::string description =
+        "От планеты [2:1:1]  От координат 1:1:1 до 9:499:15  сортировка По расстоянию По возрастанию\n";
+    auto names = [](const std::string& out) {
+        std::vector<std::string> planets;
+        std::istringstream lines(out);
+        std::string line;
+        std::getline(lines, line); // the description
+        while (std::getline(lines, line)) {
+            std::vector<std::string> fields;
+            std::istringstream cells(line);
+            for (std::string cell; std::getline(cells, cell, '\t');)
+                fields.push_back(cell);
+            planets.push_back(fields.at(5));
+        }
+        return planets;
+    };
+    struct Case
+    {
+        std::string page;
+        std::string firstName, lastName;
+        std::size_t rows;
+    };
+    for (const Case& c : {Case{"1", "П1", "П51", 51}, Case{"2", "П52", "П102", 51}, Case{"3", "П103", "П120", 18}}) {
+        SCOPED_TRACE(c.page);
+        const CliRun run = runQuery(m_db, args(c.page));
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.rfind(description, 0), 0u);
+        const auto planets = names(run.out);
+        ASSERT_EQ(planets.size(), c.rows);
+        EXPECT_EQ(planets.front(), c.firstName);
+        EXPECT_EQ(planets.back(), c.lastName);
+    }
+    // Past the end: the description alone and the nothing-found failure.
+    for (const char* page : {"4", "1000000000000"}) {
+        const CliRun run = runQuery(m_db, args(page));
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.out, description);
+        EXPECT_EQ(run.err, kNotFound);
+    }
+    for (const char* page : {"0", "-1", "два", ""}) {
+        SCOPED_TRACE(page);
+        const CliRun run = runQuery(m_db, args(page));
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// A result larger than the pieces the command reads at a time comes out whole, in the list's order, each
+// value escaped so that every line keeps its fields.
+TEST_F(QueryCommand, LongResultsAreWrittenWholeInOrder)
+{
+    std::vector<test::StoredReport> reports;
+    for (int i = 0; i < 700; ++i)
+        reports.push_back({.galaxy = 1, .system = 1 + i % 400, .position = 1 + i % 15,
+                           .date = "2026-06-15 08:00:00", .nic = i == 650 ? "Таб\tулятор" : "Игрок",
+                           .metal = 1000 + i, .uni = 6});
+    test::storeReports(m_db.path(), reports);
+    const CliRun run = runQuery(m_db, {"--db", m_db.path().string(), "--uni", "6", "--own", "1:1:1", "--select",
+                                       "all", "--sort", "metal", "--direction", "descending"});
+    ASSERT_EQ(run.code, 0);
+    std::istringstream lines(run.out);
+    std::string line;
+    std::getline(lines, line);
+    std::vector<std::string> ids;
+    while (std::getline(lines, line)) {
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 14) << line;
+        ids.push_back(line.substr(0, line.find('\t')));
+        if (line.find("Таб") != std::string::npos) {
+            EXPECT_NE(line.find("\tТаб\\tулятор\t"), std::string::npos) << line;
+        }
+    }
+    ASSERT_EQ(ids.size(), 700u);
+    // Metal descending: the last stored report first (IDs 5..704 follow the fixture's four reports).
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(ids[i], std::to_string(704 - i)) << i;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ui/pages/ReportsPage.h"
 
 #include "intake/ReportRecord.h"
+#include "storage/Connection.h"
 #include "storage/Stores.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
@@ -620,6 +621,42 @@ TEST_F(ReportsPageTest, TheSameUniverseAgainKeepsTheChosenPlanetWhileItHasIt)
     page->onUniverseLoaded();
     EXPECT_EQ(find<QComboBox>("Combo7")->currentText(), "[1:100:5] Родина");
     EXPECT_TRUE(text("Label7").startsWith("От планеты [1:100:5] Родина")) << text("Label7").toStdString();
+}
+
+TEST_F(ReportsPageTest, APageShowsItsReportsAsTheyAreWhenItIsShown)
+{
+    std::vector<Report> reports;
+    for (int i = 0; i < 60; ++i)
+        reports.push_back({.position = 1 + i % 15, .name = "П" + std::to_string(i + 1)});
+    store(reports);
+    open();
+    chooseAll(QStringLiteral("По времени"), QStringLiteral("По возрастанию"));
+    press("cmd");
+    ASSERT_EQ(text("Label5"), "60");
+
+    // After the run report 53 gets a mark and report 55 is deleted.
+    {
+        storage::Connection c = storage::Connection::open(db.path());
+        c.exec("UPDATE planet SET metka = 'ферма' WHERE ID = 53");
+        c.exec("DELETE FROM planet WHERE ID = 55");
+    }
+    press("Nextbtm");
+    EXPECT_EQ(text("Label5"), "60"); // the counters stay those of the run
+    EXPECT_EQ(text("LabelNachalo"), "52");
+    EXPECT_EQ(text("LabeKonez"), "60");
+    ASSERT_EQ(shownRows(), 8);
+    EXPECT_EQ(cell(1, M::kNumber), "53");
+    EXPECT_EQ(cell(1, M::kMark), "ферма");
+    EXPECT_EQ(cell(3, M::kNumber), "56"); // row 55 is left out
+    EXPECT_EQ(cell(3, M::kPlanetName), "П56");
+    EXPECT_EQ(page->rowOfSlot(3), 55);
+    EXPECT_TRUE(prompter.shown.empty());
+
+    // An archive that cannot be read any more: the message, and an empty page.
+    std::filesystem::remove(db.path());
+    press("Lastbtm");
+    EXPECT_EQ(prompter.texts(), std::vector<QString>({"Не удалось прочитать доклады этой страницы."}));
+    EXPECT_EQ(shownRows(), 0);
 }
 
 } // namespace

@@ -69,8 +69,7 @@ ReportTable::ReportTable(QWidget* parent) : QFrame(parent)
     policy.setVerticalPolicy(QSizePolicy::Expanding);
     setSizePolicy(policy);
 
-    browse::ResultSet none;
-    setColumnWidths(none);
+    setColumnWidths(browse::ResultIndex{});
 }
 
 int ReportTable::areaHeight() const
@@ -115,19 +114,20 @@ void ReportTable::setHighlightedSlot(int slot)
     m_model->setHighlightedSlot(slot);
 }
 
-void ReportTable::setResult(const browse::ResultSet& rows)
+void ReportTable::setResult(const browse::ResultIndex& result)
 {
-    setColumnWidths(rows);
+    setColumnWidths(result);
 }
 
-void ReportTable::setColumnWidths(const browse::ResultSet& rows)
+void ReportTable::setColumnWidths(const browse::ResultIndex& result)
 {
     m_view->sizeColumns(columns(), [&](int column) {
         const int field = M::fieldOf(column);
+        // The widest text of the whole result is the widest of its different texts.
         int widest = 0;
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            widest = std::max(widest, m_view->textWidth(fromUtf8(rows.field(r, field))));
-        const std::size_t n = rows.size() == 0 ? std::size_t{0} : rows.maxTextLength(field);
+        for (const std::string& text : result.distinctTexts(field))
+            widest = std::max(widest, m_view->textWidth(fromUtf8(text)));
+        const std::size_t n = result.size() == 0 ? std::size_t{0} : result.maxTextLength(field);
         return RowTableView::VariableWidth{browse::columnWidthTwips(n), widest};
     });
 }

@@ -7,13 +7,14 @@
 // A variable column is W(MaxTextLength) of its field over the whole result, so it stays on every page
 // (RowTableView has the sizing rule). The row marked last for the marked list is painted yellow.
 //
-//   table.setResult(rows);                 // after every run: the column widths of this result
-//   table.showPage(rows, {0, 1, 2});       // three slots
+//   table.setResult(result);               // after every run: the column widths of the whole result
+//   table.showPage(page.rows, {0, 1, 2});  // three slots: page row i shows result row rowRecord[i]
 //   table.areaHeight() / table.rowHeight() // what the page size is computed from
 //   clicking CmdTransport of slot 1 emits rowButtonClicked(RowButton::Transport, 1)
 //   table.setHighlightedSlot(1);           // slot 1 yellow until another page or run is shown
 // moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
 #ifndef Q_MOC_RUN
+#include "browse/ResultIndex.h"
 #include "browse/ResultSet.h"
 #endif
 #include "ui/pages/ReportTableModel.h"
@@ -34,9 +35,9 @@ class ReportTable : public QFrame
 public:
     explicit ReportTable(QWidget* parent = nullptr);
 
-    // Sizes the columns for a newly loaded result.
-    void setResult(const browse::ResultSet& rows);
-    // Writes the page: slot i shows result row rowRecord[i]; `rows` must outlive the page.
+    // Sizes the columns for a new result (its longest and different texts).
+    void setResult(const browse::ResultIndex& result);
+    // Writes the page: slot i shows row i of `rows`, result row rowRecord[i]; `rows` must outlive the page.
     void showPage(const browse::ResultSet& rows, std::vector<std::int64_t> rowRecord);
     void clearPage();
     // Paints list slot `slot` yellow (the row marked last), every other one plain; -1: none. Showing a page
@@ -57,7 +58,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void setColumnWidths(const browse::ResultSet& rows);
+    void setColumnWidths(const browse::ResultIndex& result);
 
     RowTableView* m_view = nullptr;
     ReportTableModel* m_model = nullptr;

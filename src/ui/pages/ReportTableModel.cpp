@@ -32,6 +32,8 @@ void ReportTableModel::setPage(const browse::ResultSet* rows, std::vector<std::i
     m_rowRecord = std::move(rowRecord);
     if (!m_rows)
         m_rowRecord.clear();
+    else if (m_rowRecord.size() > m_rows->size())
+        m_rowRecord.resize(m_rows->size());
     m_highlightedSlot = -1; // the rows marked before are no longer shown
     endResetModel();
 }
@@ -68,7 +70,7 @@ QString ReportTableModel::cellText(int slot, int column) const
     if (column == kButtons)
         return {};
     const int field = fieldOf(column);
-    return fieldText(field, m_rows->field(static_cast<std::size_t>(r), field));
+    return fieldText(field, m_rows->field(static_cast<std::size_t>(slot), field));
 }
 
 QVariant ReportTableModel::data(const QModelIndex& index, int role) const

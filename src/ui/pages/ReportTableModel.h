@@ -1,8 +1,9 @@
 #pragma once
 // The cells of the report list for the shown page: one row per filled slot, the 17 text cells of a report
-// and one empty column that carries the four row buttons. Slot i shows result row rowRecord[i].
+// and one empty column that carries the four row buttons. Slot i shows row i of the page's rows, which is
+// result row rowRecord[i].
 //
-//   model.setPage(&rows, {51, 52});          // second page of a result: two slots
+//   model.setPage(&page.rows, {51, 52});     // second page of a result: two slots
 //   model.data(index(0, kNumber))   == "52"  // 1-based position in the result
 //   model.data(index(0, kMetal))    == "3 + [8]" for a stored 368769779
 //   model.data(index(0, kMoon))     == "Луна" when field 4 reads "True"
@@ -31,7 +32,7 @@ public:
 
     explicit ReportTableModel(QObject* parent = nullptr);
 
-    // Shows `rowRecord.size()` slots; `rows` must outlive the page (the page keeps the loaded result).
+    // Shows `rowRecord.size()` slots, slot i from row i of `rows`, which must outlive the page.
     void setPage(const browse::ResultSet* rows, std::vector<std::int64_t> rowRecord);
     // The slot painted yellow (-1: none); setPage clears it.
     void setHighlightedSlot(int slot);

@@ -201,6 +201,13 @@ void ReportsPage::applyDefaults(int timeIndex, const QString& timeAmount, int se
     f.text4->setText(selectionValue);
 }
 
+std::optional<std::size_t> ReportsPage::pageRowOfSlot(int slot) const
+{
+    if (slot < 0 || static_cast<std::size_t>(slot) >= m_pageRows.size())
+        return std::nullopt;
+    return static_cast<std::size_t>(slot);
+}
+
 std::int64_t ReportsPage::rowOfSlot(int slot) const
 {
     return slot >= 0 && slot < static_cast<int>(m_rowRecord.size()) ? m_rowRecord[static_cast<std::size_t>(slot)]
@@ -306,8 +313,8 @@ void ReportsPage::run()
     m_table->show();
     build();
     load();
-    m_table->setResult(m_rows);
-    m_pager.run(static_cast<std::int64_t>(m_rows.size()));
+    m_table->setResult(m_result);
+    m_pager.run(static_cast<std::int64_t>(m_result.size()));
     render();
     pageLayout();
     setBackColour(m_filters->cmd, kRed);
@@ -321,24 +328,24 @@ void ReportsPage::load()
         index >= 0 && static_cast<std::size_t>(index) < m_session.ownPlanets.size()
             ? &m_session.ownPlanets[static_cast<std::size_t>(index)]
             : nullptr;
-    browse::LoadOutcome outcome;
+    browse::RunOutcome outcome;
     {
         BusyCursor busy;
         try {
-            outcome = browse::loadResult(m_session.database, browse::statement(m_state), own,
-                                         text(m_filters->combo5->currentText()),
-                                         text(m_filters->combo6->currentText()));
+            outcome = browse::runResult(m_session.database, m_state, own, text(m_filters->combo5->currentText()),
+                                        text(m_filters->combo6->currentText()));
         } catch (const std::exception&) {
             outcome.ok = false;
         }
     }
-    if (outcome.ok && outcome.rows.size() > 0) {
-        m_rows = std::move(outcome.rows);
+    if (outcome.ok && outcome.result.size() > 0) {
+        m_result = std::move(outcome.result);
         m_resultOwnPlanet = combo7->currentText();
-        m_filters->label5->setText(QString::number(static_cast<qulonglong>(m_rows.size())));
+        m_filters->label5->setText(QString::number(static_cast<qulonglong>(m_result.size())));
         return;
     }
-    m_rows = browse::ResultSet{};
+    m_result = browse::ResultIndex{};
+    m_pageRows = browse::ResultSet{};
     m_resultOwnPlanet.clear();
     m_table->clearPage();
     m_filters->label5->setText(QStringLiteral("0"));
@@ -363,9 +370,21 @@ void ReportsPage::previousPage()
 void ReportsPage::render()
 {
     const std::vector<std::int64_t> rows = m_pager.render();
-    for (std::size_t i = 0; i < rows.size() && i < m_rowRecord.size(); ++i)
-        m_rowRecord[i] = rows[i];
-    m_table->showPage(m_rows, rows);
+    browse::PageRows page;
+    if (!rows.empty()) {
+        try {
+            page = browse::readPage(m_session.database, m_result, static_cast<std::size_t>(rows.front()),
+                                    rows.size());
+        } catch (const std::exception&) {
+            page = browse::PageRows{};
+            m_ports.prompter.inform(QStringLiteral("Не удалось прочитать доклады этой страницы."), kWarningTitle);
+        }
+    }
+    m_table->clearPage(); // the model lets go of the old rows before they are replaced
+    m_pageRows = std::move(page.rows);
+    for (std::size_t i = 0; i < page.positions.size() && i < m_rowRecord.size(); ++i)
+        m_rowRecord[i] = page.positions[i];
+    m_table->showPage(m_pageRows, std::move(page.positions));
     m_filters->labelNachalo->setText(QString::fromStdString(m_pager.firstShownText()));
     m_filters->labeKonez->setText(QString::fromStdString(m_pager.lastShownText()));
 }

@@ -2,8 +2,10 @@
 // Tab 0 "Доклады": the filter controls, the report list and its paging.
 //
 // Every change of a filter control rebuilds the query (browse::buildQuery) and turns "Выполнить" (`cmd`)
-// green; "Выполнить" runs it, loads the rows with their distance from the own planet chosen in `Combo7`
-// and shows the first page; "След"/"Пред" page through the loaded rows without querying again.
+// green; "Выполнить" runs it, keeping the result as its report IDs in the list's order (with their distance
+// from the own planet chosen in `Combo7`) and the widths of the whole result, and shows the first page;
+// "След"/"Пред" page through the result. Each page reads its rows by ID when it is shown, so it shows their
+// current values; a report deleted since the run is left out of its page, the counters stay the run's.
 //
 //   ReportsPage page(session, ports);
 //   page.initialise();          // lists filled, "Нет" chosen, calendar and table hidden, paging off
@@ -18,6 +20,7 @@
 #ifndef Q_MOC_RUN
 #include "browse/Pager.h"
 #include "browse/QueryBuilder.h"
+#include "browse/ResultIndex.h"
 #include "browse/ResultSet.h"
 #endif
 #include "ui/Session.h"
@@ -29,6 +32,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QCalendarWidget;
 class QFrame;
@@ -58,9 +62,10 @@ public:
     void applyDefaults(int timeIndex, const QString& timeAmount, int selectionIndex, const QString& selectionValue,
                        int sortIndex, int directionIndex);
 
-    // The loaded result (ResultRows) and the result row a slot of the list shows (RowRecord), for the row
-    // buttons' receivers; a slot that is not shown keeps its last value.
-    const browse::ResultSet& resultRows() const { return m_rows; }
+    // The rows of the shown page (slot i shows row i) and the result row a slot of the list shows
+    // (RowRecord), for the row buttons' receivers; a slot that is not shown keeps its last RowRecord value.
+    const browse::ResultSet& pageRows() const { return m_pageRows; }
+    std::optional<std::size_t> pageRowOfSlot(int slot) const; // nullopt: the slot shows no row
     std::int64_t rowOfSlot(int slot) const;
     int ownPlanetIndex() const;    // the item chosen in Combo7 (-1: none), an index into session.ownPlanets
     QString ownPlanetText() const; // its text, "[1:150:7] Родина"
@@ -105,8 +110,9 @@ private:
     QCalendarWidget* m_calendar = nullptr;
 
     browse::QueryState m_state; // the clauses and description parts between builds
-    QString m_planetsUniverse;  // the universe whose own planets Combo7 lists
-    browse::ResultSet m_rows;   // ResultRows of the last run
+    QString m_planetsUniverse;    // the universe whose own planets Combo7 lists
+    browse::ResultIndex m_result; // the last run's result
+    browse::ResultSet m_pageRows; // the rows of the shown page
     QString m_resultOwnPlanet;  // the Combo7 text they were loaded for
     browse::Pager m_pager;
     std::array<std::int64_t, 54> m_rowRecord{};

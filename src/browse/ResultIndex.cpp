@@ -1,0 +1,494 @@
+#include "browse/ResultIndex.h"
+
+#include "browse/RowReading.h"
+#include "common/Distance.h"
+#include "common/Numbers.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <exception>
+#include <numeric>
+#include <optional>
+#include <string_view>
+#include <thread>
+#include <unordered_set>
+
+namespace talvir::browse {
+
+namespace {
+
+using detail::coordinate;
+using detail::StatementGuard;
+
+// The columns of the pass: ID, the coordinates (every row must give a distance), the date (the time key)
+// and the four texts whose widths follow the whole result.
+constexpr const char* kPassColumns = "SELECT ID, GalaxyID, SolarsystemID, PlanetID, date, nic, aliance, metka, "
+                                     "PlanetName FROM planet";
+constexpr int kDateColumn = 4;
+constexpr int kFirstTextColumn = 5;
+constexpr std::size_t kWidthFields = ResultIndex::kLastWidthField - ResultIndex::kFirstWidthField + 1;
+
+// The order clauses of the two orders sorted here (as the query builder writes them).
+constexpr std::string_view kDistanceOrder = " ORDER BY talvir_distance(1, 11, 11, GalaxyID, SolarsystemID, PlanetID)";
+constexpr std::string_view kTimeOrder = " ORDER BY date";
+constexpr std::string_view kDescending = " DESC";
+
+// Below this many IDs the pass runs on the calling thread alone; above it is split into ID ranges.
+constexpr std::int64_t kSplitFrom = 200000;
+constexpr std::int64_t kLargestHalf = (std::int64_t{1} << 31) - 1;
+constexpr unsigned kMostThreads = 4;
+
+std::size_t characterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+struct TextHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
+
+// The different texts of one width column; most rows repeat the text of the row before.
+struct TextCollector
+{
+    TextSet texts;
+    std::string last;
+    bool any = false;
+
+    void add(std::string_view text)
+    {
+        if (any && text == last)
+            return;
+        any = true;
+        last.assign(text);
+        if (texts.find(text) == texts.end())
+            texts.emplace(text);
+    }
+};
+
+enum class OrderKind {
+    Database, // the database's order, kept as the rows come
+    Time,     // date, then ID, both in one direction
+    Distance, // distance from 1:11:11, then ID, both in one direction
+};
+
+struct Plan
+{
+    OrderKind kind = OrderKind::Database;
+    bool descending = false;       // direction of the database order (Time, Distance)
+    bool byOwnDistance = false;    // "По расстоянию": the own planet's distance comes first
+    bool ownDescending = false;    // its direction
+    std::array<std::int16_t, 3> own{};
+};
+
+// One row of a keyed pass; the result is the records sorted by (key, id).
+struct Keyed
+{
+    std::int64_t key;
+    std::int64_t id;
+    bool operator<(const Keyed& other) const { return key != other.key ? key < other.key : id < other.id; }
+};
+
+struct PassOutput
+{
+    bool ok = false;
+    bool unkeyable = false; // a value the key cannot stand for (a date not in the database's form): SQL order
+    std::vector<Keyed> keyed;
+    std::vector<std::int64_t> ids; // OrderKind::Database without the own distance
+    std::array<TextCollector, kWidthFields> texts;
+};
+
+// A well-formed "YYYY-MM-DD HH:MM:SS" as the number YYYYMMDDhhmmss, which orders as the text does.
+std::optional<std::int64_t> dateKey(sqlite3_stmt* stmt, int column)
+{
+    if (sqlite3_column_type(stmt, column) != SQLITE_TEXT || sqlite3_column_bytes(stmt, column) != 19)
+        return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    constexpr std::string_view kShape = "0000-00-00 00:00:00";
+    std::int64_t key = 0;
+    for (std::size_t i = 0; i < kShape.size(); ++i) {
+        if (kShape[i] == '0') {
+            if (text[i] < '0' || text[i] > '9')
+                return std::nullopt;
+            key = key * 10 + (text[i] - '0');
+        } else if (text[i] != kShape[i]) {
+            return std::nullopt;
+        }
+    }
+    return key;
+}
+
+std::string whereSql(const QueryState& state)
+{
+    return state.coordinate.sql + state.time.sql + state.filter.sql;
+}
+
+storage::Bindings whereBindings(const QueryState& state)
+{
+    storage::Bindings b;
+    for (const Clause* clause : {&state.coordinate, &state.time, &state.filter})
+        b.insert(b.end(), clause->bindings.begin(), clause->bindings.end());
+    return b;
+}
+
+// The order clause of the state with ID breaking its ties in its own direction (so an index that serves
+// the order serves the ties as well).
+std::string orderWithTies(const QueryState& state)
+{
+    const std::string& order = state.order.sql;
+    if (order.empty())
+        return " ORDER BY ID";
+    const bool descending = order.size() >= kDescending.size() &&
+                            order.compare(order.size() - kDescending.size(), kDescending.size(), kDescending) == 0;
+    return order + (descending ? ", ID DESC" : ", ID");
+}
+
+// Runs one pass. `range` limits it to IDs low..high (a part of a split pass; no order clause then).
+void runPass(const std::filesystem::path& db, const QueryState& state, const Plan& plan,
+             const std::optional<std::pair<std::int64_t, std::int64_t>>& range, PassOutput& out)
+{
+    const bool keyed = plan.kind != OrderKind::Database;
+    std::string sql = kPassColumns + whereSql(state);
+    storage::Bindings bindings = whereBindings(state);
+    if (range) {
+        // The planner takes the range into the index it picks for the query (or scans the range itself).
+        sql += " AND ID BETWEEN ? AND ?";
+        bindings.emplace_back(range->first);
+        bindings.emplace_back(range->second);
+    }
+    if (!keyed)
+        sql += orderWithTies(state);
+
+    storage::Connection connection = storage::Connection::openExisting(db, true);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(connection.handle(), sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) !=
+            SQLITE_OK ||
+        !stmt) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    StatementGuard guard(stmt);
+    if (!detail::bindValues(stmt, bindings) ||
+        sqlite3_bind_parameter_count(stmt) != static_cast<int>(bindings.size()))
+        return;
+
+    const auto [g, s, p] = plan.own;
+    std::string spare;
+    std::int64_t sequence = 0;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const std::int64_t id = sqlite3_column_int64(stmt, 0);
+        const auto rg = coordinate(stmt, 1);
+        const auto rs = coordinate(stmt, 2);
+        const auto rp = coordinate(stmt, 3);
+        if (!rg || !rs || !rp)
+            return;
+        const std::int64_t own = reportDistance(g, s, p, *rg, *rs, *rp);
+        const std::int64_t primary = plan.byOwnDistance ? (plan.ownDescending ? -own : own) : 0;
+        if (plan.kind == OrderKind::Distance) {
+            // The database's distance works on stored whole numbers only (NULL otherwise): other types keep
+            // the database's own order.
+            for (int c = 1; c <= 3; ++c)
+                if (sqlite3_column_type(stmt, c) != SQLITE_INTEGER) {
+                    out.unkeyable = true;
+                    return;
+                }
+            // Both distances of 16-bit coordinates are below 2^31: the own distance in the high half, the
+            // database's in the low one. A row another tool wrote with larger coordinates is held at 2^31 - 1,
+            // so such rows come last among themselves in ID order instead of overflowing the key.
+            const std::int64_t fixed = std::min(reportDistance(1, 11, 11, *rg, *rs, *rp), kLargestHalf);
+            const std::int64_t ownHalf = std::min(own, kLargestHalf);
+            const std::int64_t high = plan.byOwnDistance ? (plan.ownDescending ? -ownHalf : ownHalf) : 0;
+            const std::int64_t low = plan.descending ? -fixed : fixed;
+            out.keyed.push_back({high * (std::int64_t{1} << 32) + low, plan.descending ? -id : id});
+        } else if (plan.kind == OrderKind::Time) {
+            const auto key = dateKey(stmt, kDateColumn);
+            if (!key) {
+                out.unkeyable = true;
+                return;
+            }
+            out.keyed.push_back({plan.descending ? -*key : *key, plan.descending ? -id : id});
+        } else if (plan.byOwnDistance) {
+            out.keyed.push_back({primary, sequence++}); // stable: the database's order breaks the ties
+            out.ids.push_back(id);
+        } else {
+            out.ids.push_back(id);
+        }
+        for (std::size_t k = 0; k < kWidthFields; ++k) {
+            const int field = ResultIndex::kFirstWidthField + static_cast<int>(k);
+            out.texts[k].add(detail::columnText(stmt, kFirstTextColumn + static_cast<int>(k), field, spare));
+        }
+    }
+    if (rc != SQLITE_DONE)
+        return;
+    if (keyed)
+        std::sort(out.keyed.begin(), out.keyed.end());
+    out.ok = true;
+}
+
+std::size_t vectorBytes(const auto& v)
+{
+    return v.capacity() * sizeof(v[0]);
+}
+
+std::size_t textBytes(const TextSet& set)
+{
+    std::size_t bytes = set.bucket_count() * sizeof(void*);
+    for (const std::string& t : set)
+        bytes += sizeof(t) + sizeof(void*) + (t.capacity() > 15 ? t.capacity() + 1 : 0);
+    return bytes;
+}
+
+} // namespace
+
+// Fills a ResultIndex from the passes (a friend of the class).
+struct ResultBuilder
+{
+    static RunOutcome build(std::vector<PassOutput>& parts, const Plan& plan)
+    {
+        RunOutcome out;
+        ResultIndex& r = out.result;
+        r.m_own = plan.own;
+        std::size_t texts = 0;
+        for (std::size_t k = 0; k < kWidthFields; ++k) {
+            TextSet merged = std::move(parts[0].texts[k].texts);
+            for (std::size_t i = 1; i < parts.size(); ++i)
+                merged.merge(parts[i].texts[k].texts);
+            texts += textBytes(merged);
+            std::size_t longest = 0;
+            for (const std::string& t : merged)
+                longest = std::max(longest, characterCount(t));
+            r.m_maxLength[k] = longest;
+            r.m_texts[k].assign(std::make_move_iterator(merged.begin()), std::make_move_iterator(merged.end()));
+        }
+
+        std::size_t rows = 0;
+        std::size_t held = texts;
+        for (const PassOutput& part : parts) {
+            rows += plan.kind != OrderKind::Database ? part.keyed.size() : part.ids.size();
+            held += vectorBytes(part.keyed) + vectorBytes(part.ids);
+        }
+        r.m_ids.reserve(rows);
+        held += rows * sizeof(std::int64_t);
+        r.m_peakBytes = held;
+
+        if (plan.kind != OrderKind::Database) {
+            // Each part is sorted already: merge them (a handful) into the list's order.
+            const bool negated = plan.descending;
+            std::vector<std::size_t> next(parts.size(), 0);
+            for (;;) {
+                std::size_t best = parts.size();
+                for (std::size_t i = 0; i < parts.size(); ++i)
+                    if (next[i] < parts[i].keyed.size() &&
+                        (best == parts.size() || parts[i].keyed[next[i]] < parts[best].keyed[next[best]]))
+                        best = i;
+                if (best == parts.size())
+                    break;
+                const std::int64_t id = parts[best].keyed[next[best]++].id;
+                r.m_ids.push_back(negated ? -id : id);
+            }
+        } else if (plan.byOwnDistance) {
+            // One part: the database's order, stable by the own distance.
+            PassOutput& part = parts[0];
+            std::stable_sort(part.keyed.begin(), part.keyed.end(),
+                             [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+            for (const Keyed& k : part.keyed)
+                r.m_ids.push_back(part.ids[static_cast<std::size_t>(k.id)]);
+        } else {
+            r.m_ids = std::move(parts[0].ids);
+        }
+        out.ok = !r.m_ids.empty();
+        return out;
+    }
+};
+
+std::size_t ResultIndex::maxTextLength(int field) const
+{
+    if (field < kFirstWidthField || field > kLastWidthField)
+        return 0;
+    return m_maxLength[static_cast<std::size_t>(field - kFirstWidthField)];
+}
+
+const std::vector<std::string>& ResultIndex::distinctTexts(int field) const
+{
+    static const std::vector<std::string> kNone;
+    if (field < kFirstWidthField || field > kLastWidthField)
+        return kNone;
+    return m_texts[static_cast<std::size_t>(field - kFirstWidthField)];
+}
+
+std::size_t ResultIndex::memoryBytes() const
+{
+    std::size_t bytes = sizeof(*this) + vectorBytes(m_ids);
+    for (const auto& texts : m_texts) {
+        bytes += vectorBytes(texts);
+        for (const std::string& t : texts)
+            bytes += t.capacity() > 15 ? t.capacity() + 1 : 0;
+    }
+    return bytes;
+}
+
+RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, const storage::OwnPlanetRow* ownPlanet,
+                     const std::string& sortKey, const std::string& sortDirection)
+{
+    if (!ownPlanet)
+        return {};
+    const auto g = parseInt16(ownPlanet->galaxy);
+    const auto s = parseInt16(ownPlanet->system);
+    const auto p = parseInt16(ownPlanet->position);
+    if (!g || !s || !p)
+        return {};
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(db, ec))
+        return {};
+
+    Plan plan;
+    plan.own = {*g, *s, *p};
+    plan.byOwnDistance = sortKey == "По расстоянию";
+    plan.ownDescending = sortDirection != "По возрастанию";
+    const std::string& order = state.order.sql;
+    if (plan.byOwnDistance && (order == kDistanceOrder || order == std::string(kDistanceOrder) + " DESC")) {
+        plan.kind = OrderKind::Distance;
+        plan.descending = order != kDistanceOrder;
+    } else if (!plan.byOwnDistance && (order == kTimeOrder || order == std::string(kTimeOrder) + " DESC")) {
+        plan.kind = OrderKind::Time;
+        plan.descending = order != kTimeOrder;
+    }
+
+    try {
+        std::vector<PassOutput> parts(1);
+        bool done = false;
+        if (plan.kind != OrderKind::Database) {
+            // A large archive is read in a few ID ranges at once, each on its own read-only connection;
+            // the sorted parts are merged afterwards.
+            std::int64_t low = 0;
+            std::int64_t high = -1;
+            {
+                storage::Connection connection = storage::Connection::openExisting(db, true);
+                // Two subqueries, each one step down the key (min() and max() side by side scan the table).
+                storage::Statement bounds = connection.prepare("SELECT (SELECT min(ID) FROM planet), (SELECT max(ID) FROM planet)");
+                if (bounds.step() && bounds.value(0).index() != 0) {
+                    low = bounds.integer(0);
+                    high = bounds.integer(1);
+                }
+            }
+            if (high < low)
+                return {};
+            const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+            const std::int64_t span = high - low + 1;
+            const unsigned count = span < kSplitFrom ? 1u : std::min(cores, kMostThreads);
+            parts.assign(count, PassOutput{});
+            std::vector<std::exception_ptr> failures(count);
+            auto work = [&](unsigned k) {
+                try {
+                    const std::int64_t from = low + span * k / count;
+                    const std::int64_t to = low + span * (k + 1) / count - 1;
+                    runPass(db, state, plan, std::pair(from, to), parts[k]);
+                } catch (...) {
+                    failures[k] = std::current_exception();
+                }
+            };
+            std::vector<std::thread> threads;
+            for (unsigned k = 1; k < count; ++k)
+                threads.emplace_back(work, k);
+            work(0);
+            for (std::thread& t : threads)
+                t.join();
+            for (const auto& failure : failures)
+                if (failure)
+                    return {};
+            done = std::none_of(parts.begin(), parts.end(), [](const PassOutput& o) { return o.unkeyable; });
+            if (!done)
+                plan.kind = OrderKind::Database; // a value the keys cannot order: the database orders the rows
+        }
+        if (!done) {
+            parts.assign(1, PassOutput{});
+            runPass(db, state, plan, std::nullopt, parts[0]);
+        }
+        if (std::any_of(parts.begin(), parts.end(), [](const PassOutput& o) { return !o.ok; }))
+            return {};
+        return ResultBuilder::build(parts, plan);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+PageRows readPage(storage::Connection& connection, const ResultIndex& result, std::size_t first, std::size_t count)
+{
+    PageRows page;
+    if (first >= result.size() || count == 0)
+        return page;
+    const std::size_t last = std::min(result.size(), first + count);
+    // The IDs of the page with their result rows, by ID to find each row that comes back.
+    std::vector<std::pair<std::int64_t, std::int64_t>> wanted;
+    std::string sql = "SELECT * FROM planet WHERE ID IN (";
+    for (std::size_t r = first; r < last; ++r) {
+        wanted.emplace_back(result.id(r), static_cast<std::int64_t>(r));
+        sql += r == first ? "?" : ", ?";
+    }
+    sql += ")";
+    std::sort(wanted.begin(), wanted.end());
+
+    sqlite3* handle = connection.handle();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(handle, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
+        sqlite3_finalize(stmt);
+        throw storage::Error(sqlite3_errcode(handle), sqlite3_errmsg(handle));
+    }
+    StatementGuard guard(stmt);
+    for (std::size_t i = first; i < last; ++i)
+        if (sqlite3_bind_int64(stmt, static_cast<int>(i - first + 1), result.id(i)) != SQLITE_OK)
+            throw storage::Error(sqlite3_errcode(handle), sqlite3_errmsg(handle));
+    if (sqlite3_column_count(stmt) < ResultSet::kFieldCount)
+        throw storage::Error(SQLITE_ERROR, "the report table lacks columns");
+
+    const auto [g, s, p] = result.ownPlanet();
+    std::vector<std::int64_t> arrived;
+    std::string spare;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const std::int64_t id = sqlite3_column_int64(stmt, 0);
+        const auto it = std::lower_bound(wanted.begin(), wanted.end(), std::pair(id, std::int64_t{-1}));
+        if (it == wanted.end() || it->first != id)
+            continue;
+        const auto rg = coordinate(stmt, 1);
+        const auto rs = coordinate(stmt, 2);
+        const auto rp = coordinate(stmt, 3);
+        if (!rg || !rs || !rp)
+            throw storage::Error(SQLITE_MISMATCH, "report " + std::to_string(id) + ": coordinates do not read");
+        page.rows.beginRow();
+        for (int column = 0; column < ResultSet::kFieldCount - 1; ++column)
+            page.rows.appendField(detail::columnText(stmt, column, column, spare));
+        page.rows.appendField(std::to_string(reportDistance(g, s, p, *rg, *rs, *rp)));
+        page.rows.endRow();
+        arrived.push_back(it->second);
+    }
+    if (rc != SQLITE_DONE)
+        throw storage::Error(rc, sqlite3_errmsg(handle));
+    // The rows come back in the database's order: put them in the result's.
+    std::vector<std::size_t> order(arrived.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return arrived[a] < arrived[b]; });
+    page.rows.reorder(order);
+    for (const std::size_t i : order)
+        page.positions.push_back(arrived[i]);
+    for (int field = ResultIndex::kFirstWidthField; field <= ResultIndex::kLastWidthField; ++field)
+        page.rows.raiseMaxTextLength(field, result.maxTextLength(field));
+    return page;
+}
+
+PageRows readPage(const std::filesystem::path& db, const ResultIndex& result, std::size_t first, std::size_t count)
+{
+    if (first >= result.size() || count == 0)
+        return {};
+    storage::Connection connection = storage::Connection::openExisting(db, true);
+    return readPage(connection, result, first, count);
+}
+
+} // namespace talvir::browse
