@@ -145,19 +145,24 @@ TEST(ImportCommand, TakesMarksFromTheArchiveAndAddsToWhatIsThere)
     auto first = args;
     first.push_back(dataFile("sample-page.txt"));
     ASSERT_EQ(runImport(first).code, 0);
+    // The redesigned page holds two of the same reports (planet, coordinates, date): they are there already.
     auto second = args;
     second.insert(second.end(), {"--layout", "redesign", dataFile("redesign-page.txt")});
-    const auto run = runImport(second);
+    auto run = runImport(second);
     EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "Новые докдады добавлены [ 0 ]\nУже были в базе: 2\n");
+    // In another universe they are new.
+    second[2] = "--uni=2";
+    run = runImport(second);
     EXPECT_EQ(run.out, "Новые докдады добавлены [ 2 ]\n");
 
-    auto expected =
+    const auto expected =
         expectedReports("sample-page.txt", talvir::intake::Layout::Classic, "1", {{"фарм 'A'", "Лена на Луне"}});
     ASSERT_EQ(expected[0][Field::metka], "фарм 'A'");
-    for (const auto& r :
-         expectedReports("redesign-page.txt", talvir::intake::Layout::Redesign, "1", {{"фарм 'A'", "Лена на Луне"}}))
-        expected.push_back(r);
     EXPECT_EQ(dump(storedReports(db.path(), 1)), dump(expected));
+    EXPECT_EQ(dump(storedReports(db.path(), 2)),
+              dump(expectedReports("redesign-page.txt", talvir::intake::Layout::Redesign, "2",
+                                   {{"чужая вселенная", "Император"}})));
 }
 
 TEST(ImportCommand, AFailedBatchStoresNothing)

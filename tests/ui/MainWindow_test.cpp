@@ -300,7 +300,10 @@ TEST_F(MainWindowTest, CompactionFromTheFileMenuKeepsTheBackupAndTheWindowWorkin
     addUniverse("3", "0");
     std::vector<intake::ReportRecord> batch;
     for (int i = 0; i < 200; ++i)
+    {
         batch.push_back(test::makeReport(3, "Игрок" + std::to_string(i), "10.08.2026 11:00:00"));
+        batch.back()[intake::Field::SolarsystemID] = std::to_string(i + 1); // one planet each
+    }
     storage::ReportStore(db.path()).saveBatch(batch);
     storage::Connection::openExisting(db.path()).exec("DELETE FROM planet WHERE ID > 20");
     start();
