@@ -132,7 +132,9 @@ int runImport(const std::vector<std::string>& args)
 }
 
 const Registration kRegistration{
-    kName, "import --db PATH --uni N [--layout classic|redesign] [--complete-only] [--now \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"] [FILE]", runImport};
+    kName,
+    "import --db PATH --uni N [--layout classic|redesign] [--complete-only] [--now \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"] [FILE]",
+    runImport};
 
 } // namespace
 

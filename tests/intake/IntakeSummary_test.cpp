@@ -1,5 +1,4 @@
 #include "intake/IntakeSummary.h"
-
 #include "intake/ReportParser.h"
 #include "support/RecordDump.h"
 
@@ -30,13 +29,12 @@ TEST(IntakeSummary, CompleteReportsAreThoseBeforeTheFailingOne)
         {"whole page", report("А", 1) + report("Б", 2), 2, 2},
         {"no report", "Входящие\r\nКорзина\r\n", 0, 0},
         {"last report cut off by the selection", report("А", 1) + report("Б", 2) + "Сырьё на В [1:3:", 3, 2},
-        {"cut off before its end marker", report("А", 1) + "Сырьё на Б [1:2:5] (Игрок 'Петя') на 10-28 14:03:21\r\n",
-         2, 1},
-        {"the first report broken", "Сырьё на без координат\r\nШанс на защиту от шпионажа: 0 %\r\n" + report("Б", 2),
-         2, 0},
-        {"a broken report in the middle", report("А", 1) + "Сырьё на Б (Игрок)\r\nШанс на защиту от шпионажа: 0 %\r\n" +
-                                              report("В", 3),
-         3, 1},
+        {"cut off before its end marker", report("А", 1) + "Сырьё на Б [1:2:5] (Игрок 'Петя') на 10-28 14:03:21\r\n", 2,
+         1},
+        {"the first report broken", "Сырьё на без координат\r\nШанс на защиту от шпионажа: 0 %\r\n" + report("Б", 2), 2,
+         0},
+        {"a broken report in the middle",
+         report("А", 1) + "Сырьё на Б (Игрок)\r\nШанс на защиту от шпионажа: 0 %\r\n" + report("В", 3), 3, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,7 +9,6 @@
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
-
 #include <latch>
 #include <string>
 #include <thread>
@@ -63,8 +62,9 @@ TEST(SavingReports, StoresOnlyWhatIsNewInBatchOrder)
         TempDatabase db;
         prepare(db, kind);
         ReportStore store(db.path());
-        EXPECT_EQ(store.saveBatch({makeReport(1, "А", "10.28.2026 14:00:00"), makeReport(1, "Б", "10.28.2026 15:00:00")}),
-                  (SaveCounts{2, 0}));
+        EXPECT_EQ(
+            store.saveBatch({makeReport(1, "А", "10.28.2026 14:00:00"), makeReport(1, "Б", "10.28.2026 15:00:00")}),
+            (SaveCounts{2, 0}));
 
         // The next page: Б again (newer values, the same report), В twice on one page, Г new.
         ReportRecord again = makeReport(1, "Б2", "10.28.2026 15:00:00");
@@ -124,7 +124,8 @@ TEST(SavingReports, AFailureStoresNoneOfTheNewOnes)
     TempDatabase db;
     ReportStore store(db.path());
     store.saveBatch({makeReport(1, "А", "10.28.2026 14:00:00")});
-    std::vector<ReportRecord> batch{makeReport(1, "Б", "10.28.2026 15:00:00"), makeReport(1, "А", "10.28.2026 14:00:00"),
+    std::vector<ReportRecord> batch{makeReport(1, "Б", "10.28.2026 15:00:00"),
+                                    makeReport(1, "А", "10.28.2026 14:00:00"),
                                     makeReport(1, "В", "10.28.2026 16:00:00")};
     batch[2][Field::Metal] = "";
     EXPECT_THROW(store.saveBatch(batch), Error);

@@ -149,7 +149,8 @@ void IntakePage::parseReports()
             m_session.batch = std::move(result.batch);
             setBoxText(QString::fromStdString(result.log));
             const std::size_t found = m_session.batch.records.size();
-            m_status->setText(QString::fromStdString(intake::foundStatus(found, intake::completeReports(m_session.batch))));
+            m_status->setText(
+                QString::fromStdString(intake::foundStatus(found, intake::completeReports(m_session.batch))));
         }
         if (!result.ok || result.tooMany)
             m_ports.prompter.inform(failure, kWarningTitle);
@@ -176,7 +177,8 @@ void IntakePage::saveReports()
         m_ports.prompter.ask(QString::fromStdString(intake::completeQuestion(complete)), QString()) != Answer::Ok)
         return; // nothing stored; the batch and the log stay for another look
     const auto& records = m_session.batch.records;
-    const std::vector<intake::ReportRecord> whole(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(complete));
+    const std::vector<intake::ReportRecord> whole(records.begin(),
+                                                  records.begin() + static_cast<std::ptrdiff_t>(complete));
 
     // All new rows in one transaction or none; a failed batch is kept whole, so a retry stores it as parsed.
     intake::SaveCounts counts;
