@@ -73,7 +73,8 @@ public:
     explicit UniverseStore(std::filesystem::path file) : m_file(std::move(file)) {}
     std::vector<UniverseRow> loadUniverses() const;                 // ORDER BY number
     std::vector<OwnPlanetRow> loadOwnPlanets(std::int64_t uni) const; // ascending ID (grid order)
-    // The uni row and its own planets in one transaction; a number that exists already throws Error.
+    // The uni row and its own planets in one transaction; a number that exists already throws Error with the
+    // code SQLITE_CONSTRAINT_UNIQUE.
     void insertUniverse(const UniverseRow& universe, const std::vector<OwnPlanetRow>& planets) const;
     // Deletes the uni and meplanet rows of the number and writes them anew, in one transaction.
     void replaceUniverse(const UniverseRow& universe, const std::vector<OwnPlanetRow>& planets) const;
