@@ -61,7 +61,7 @@ int runDedupe(const std::vector<std::string>& args)
         }
         const std::int64_t removed = storage::removeReportCopies(database);
         std::cout << (plan.copies > 0 || removed > 0 ? storage::copiesRemovedMessage(removed) : plan.nothing) << "\n";
-    } catch (const storage::Error&) {
+    } catch (const std::exception&) {
         std::cerr << storage::kCopyRemovalFailed << "\n";
         return 1;
     }

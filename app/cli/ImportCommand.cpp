@@ -120,7 +120,7 @@ int runImport(const std::vector<std::string>& args)
         const auto& records = result.batch.records;
         counts = storage::ReportStore(options.database)
                      .saveBatch({records.begin(), records.begin() + static_cast<std::ptrdiff_t>(complete)});
-    } catch (const storage::Error&) {
+    } catch (const std::exception&) {
         std::cerr << "Не удалось добавить доклад.\n";
         return 1;
     }

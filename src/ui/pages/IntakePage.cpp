@@ -16,8 +16,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <vector>
-
 namespace talvir::ui {
 namespace {
 
@@ -168,27 +166,25 @@ void IntakePage::saveReports()
     // A page that failed to parse keeps its whole reports in front: those may be stored, on request.
     const std::size_t complete = intake::completeReports(m_session.batch);
     if (complete == 0) {
-        m_ports.prompter.inform(failure, kWarningTitle);
         m_status->setText(QStringLiteral("Доклады не сохранены"));
+        m_ports.prompter.inform(failure, kWarningTitle);
         setBoxText(QString());
         return;
     }
     if (complete < count &&
         m_ports.prompter.ask(QString::fromStdString(intake::completeQuestion(complete)), QString()) != Answer::Ok)
         return; // nothing stored; the batch and the log stay for another look
-    const auto& records = m_session.batch.records;
-    const std::vector<intake::ReportRecord> whole(records.begin(),
-                                                  records.begin() + static_cast<std::ptrdiff_t>(complete));
-
     // All new rows in one transaction or none; a failed batch is kept whole, so a retry stores it as parsed.
     intake::SaveCounts counts;
     const bool stored = guarded(m_ports.prompter, failure, [&] {
         BusyCursor busy;
-        counts = storage::ReportStore(m_session.database).saveBatch(whole);
+        const auto& records = m_session.batch.records;
+        counts = storage::ReportStore(m_session.database)
+                     .saveBatch({records.begin(), records.begin() + static_cast<std::ptrdiff_t>(complete)});
     });
     if (stored) {
-        m_ports.prompter.inform(QString::fromStdString(intake::savedMessage(counts)), kWarningTitle);
         m_status->setText(QString::fromStdString(intake::savedStatus(counts)));
+        m_ports.prompter.inform(QString::fromStdString(intake::savedMessage(counts)), kWarningTitle);
         m_session.batch = intake::ReportBatch{};
     } else {
         m_status->setText(QStringLiteral("Доклады не сохранены"));
