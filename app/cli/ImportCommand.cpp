@@ -1,13 +1,18 @@
 // talvir-cli import: parses a message page as the intake page does, with the universe's marks from the
-// archive, and stores the whole batch in one transaction, as "Добавить все в базу данных" does.
+// archive, and stores the batch in one transaction, as "Добавить все в базу данных" does: reports the archive
+// holds already are left out and counted on a second line.
 //
 //   talvir-cli import --db zartadb.mdb --uni 3 page.txt     exit 0, "Новые докдады добавлены [ 5 ]"
+//   the same page again                                      "Новые докдады добавлены [ 0 ]", "Уже были в базе: 5"
 //   a page the parser cannot read, or a value the archive refuses: exit 1, nothing stored
 //   a page beyond 256 MB, or an archive that is not the program's: exit 2, nothing read or changed
+//   --complete-only: a page cut off in its 4th report stores the 3 before it,
+//                    "Не сохранено неполных докладов: 1" (exit 0; the parse failure still on standard error)
 #include "Command.h"
 #include "Output.h"
 #include "ParseInput.h"
 #include "common/Numbers.h"
+#include "intake/IntakeSummary.h"
 #include "intake/ReportParser.h"
 #include "storage/Database.h"
 #include "storage/Stores.h"
@@ -27,6 +32,7 @@ struct Options
     intake::Layout layout = intake::Layout::Classic;
     DateTime now = localNow();
     std::string file; // empty: standard input
+    bool completeOnly = false;
 };
 
 // The universe selector holds stored numbers: digits within 16 bits.
@@ -42,7 +48,9 @@ bool readOptions(const std::vector<std::string>& args, Options& options)
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         std::string value;
-        if (arg.rfind("--", 0) == 0) {
+        if (arg == "--complete-only" && !options.completeOnly) {
+            options.completeOnly = true;
+        } else if (arg.rfind("--", 0) == 0) {
             if (const auto eq = arg.find('='); eq != std::string::npos) {
                 value = arg.substr(eq + 1);
                 arg.resize(eq);
@@ -101,24 +109,34 @@ int runImport(const std::vector<std::string>& args)
         intake::parseReports(options.layout, input.text, options.universe, marks, options.now);
     if (!result.log.empty())
         std::cerr << result.log << "\n";
-    if (!result.ok) {
+    const std::size_t found = result.batch.records.size();
+    const std::size_t complete = intake::completeReports(result.batch);
+    if (!result.ok)
         std::cerr << "Не удалось обработать доклад.\n";
+    // Without --complete-only a failed page stores nothing; with it, the whole reports before the failure.
+    if (!result.ok && (!options.completeOnly || complete == 0))
         return 1;
-    }
+    intake::SaveCounts counts;
     try {
-        storage::ReportStore(options.database).saveBatch(result.batch.records);
-    } catch (const storage::Error&) {
+        const auto& records = result.batch.records;
+        counts = storage::ReportStore(options.database)
+                     .saveBatch({records.begin(), records.begin() + static_cast<std::ptrdiff_t>(complete)});
+    } catch (const std::exception&) {
         std::cerr << "Не удалось добавить доклад.\n";
         return 1;
     }
-    if (!result.batch.records.empty())
-        std::cout << "Новые докдады добавлены [ " << result.batch.records.size() << " ]\n";
+    if (found > 0)
+        std::cout << intake::savedMessage(counts) << "\n";
+    if (complete < found)
+        std::cout << intake::leftOutLine(found - complete) << "\n";
     // A confirmation that did not get through is no success, though the reports are stored.
     return outputWritten() ? 0 : 1;
 }
 
 const Registration kRegistration{
-    kName, "import --db PATH --uni N [--layout classic|redesign] [--now \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"] [FILE]", runImport};
+    kName,
+    "import --db PATH --uni N [--layout classic|redesign] [--complete-only] [--now \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"] [FILE]",
+    runImport};
 
 } // namespace
 

@@ -44,11 +44,19 @@ void refreshStatistics(Connection& db)
 
 } // namespace
 
-void ReportStore::saveBatch(const std::vector<intake::ReportRecord>& records) const
+intake::SaveCounts ReportStore::saveBatch(const std::vector<intake::ReportRecord>& records) const
 {
+    using intake::Field;
+    constexpr Field kKey[] = {Field::Uni,      Field::GalaxyID,   Field::SolarsystemID,
+                              Field::PlanetID, Field::PlanetName, Field::date};
     Connection db = Connection::openExisting(m_file);
+    // The check and the insert run under the write lock that BEGIN IMMEDIATE takes, so a second program saving
+    // the same page waits and then finds these rows: this holds also for an archive without the unique index.
     Transaction tx(db);
     Statement insert = db.prepare(insertReportSql("planet"));
+    Statement stored = db.prepare("SELECT 1 FROM planet WHERE Uni = ?1 AND GalaxyID = ?2 AND SolarsystemID = ?3"
+                                  " AND PlanetID = ?4 AND PlanetName = ?5 AND date = ?6 LIMIT 1");
+    intake::SaveCounts saved;
     for (std::size_t i = 0; i < records.size(); ++i) {
         for (int j = 1; j <= intake::kFieldCount; ++j) {
             const std::string& text = records[i].at(j);
@@ -59,11 +67,25 @@ void ReportStore::saveBatch(const std::vector<intake::ReportRecord>& records) co
                                                  "\"");
             insert.bind(j, *value);
         }
+        // The key as the columns hold it (the date converted), so "05.06.2026" finds "2026-05-06".
+        for (int k = 0; k < 6; ++k) {
+            const int j = static_cast<int>(kKey[k]);
+            stored.bind(k + 1, *columnValue(reportColumnKind(j), records[i].at(j)));
+        }
+        const bool known = stored.step();
+        stored.reset();
+        if (known) {
+            ++saved.skipped;
+            continue;
+        }
         insert.step();
         insert.reset();
+        ++saved.stored;
     }
     tx.commit();
-    refreshStatistics(db);
+    if (saved.stored > 0)
+        refreshStatistics(db);
+    return saved;
 }
 
 std::vector<std::string> ReportStore::distinctValues(Column column, std::int64_t uni) const

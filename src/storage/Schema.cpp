@@ -93,6 +93,7 @@ void createSchema(Connection& db)
     for (const auto& table : schemaTables())
         db.exec(createTableSql(table));
     db.exec(kIndexes);
+    db.exec(kReportKeyIndexSql);
     db.exec(kSettingsRow);
     tx.commit();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The five tables of the archive in their binding column order, as STRICT tables, with the indexes the report
-// queries use. planet and meplanet share their columns: ID, then the 78 report columns.
+// queries use. planet and meplanet share their columns: ID, then the 78 report columns. A new archive also
+// carries the unique index over what makes two stored reports the same report; an archive made before it
+// gets it only when its copies are removed (ReportCopies), and opens without it.
 //
 //   createSchema(db);                    // only ever on a file the program has just created
 //   schemaMismatch(db) == std::nullopt   // every table there, every column in place with its kind
@@ -26,6 +28,11 @@ struct TableSpec
     std::string name;
     std::vector<ColumnSpec> columns;
 };
+
+// The same report pasted twice: universe, coordinates, planet name and report date.
+inline constexpr const char* kReportKeyIndex = "planet_report_key";
+inline constexpr const char* kReportKeyIndexSql =
+    "CREATE UNIQUE INDEX planet_report_key ON planet (Uni, GalaxyID, SolarsystemID, PlanetID, PlanetName, date)";
 
 // planet, uni, meplanet, metka, Properties.
 const std::vector<TableSpec>& schemaTables();

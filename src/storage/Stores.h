@@ -3,8 +3,9 @@
 // Each function opens its own connection and releases it before it returns; the ones that change several
 // rows run in one transaction, so a failure (storage::Error) leaves the tables as they were.
 //
-//   ReportStore reports(path);  reports.saveBatch(batch.records);   // all rows or none
+//   ReportStore reports(path);  reports.saveBatch(batch.records);   // all new rows or none: {stored, skipped}
 //   UniverseStore unis(path);   auto rows = unis.loadUniverses();   // ascending number
+#include "intake/IntakeSummary.h"
 #include "intake/ReportRecord.h"
 #include "storage/Connection.h"
 
@@ -51,9 +52,11 @@ class ReportStore
 {
 public:
     explicit ReportStore(std::filesystem::path file) : m_file(std::move(file)) {}
-    // Appends the records in order in one transaction; a text that does not convert to its column's kind
+    // Appends the records in order in one transaction, except those the archive holds already: a report is
+    // the same report when universe, coordinates, planet name and report date agree (kReportKeyIndex), and a
+    // report given twice in one batch is stored once. A text that does not convert to its column's kind
     // (empty, letters, a date that does not exist) throws Error and nothing is stored.
-    void saveBatch(const std::vector<intake::ReportRecord>& records) const;
+    intake::SaveCounts saveBatch(const std::vector<intake::ReportRecord>& records) const;
     // Distinct values of one column of the universe's reports, in the column's order (russian collation).
     enum class Column { Alliance, Nickname, Mark };
     std::vector<std::string> distinctValues(Column column, std::int64_t uni) const;
@@ -72,7 +75,8 @@ public:
     explicit UniverseStore(std::filesystem::path file) : m_file(std::move(file)) {}
     std::vector<UniverseRow> loadUniverses() const;                 // ORDER BY number
     std::vector<OwnPlanetRow> loadOwnPlanets(std::int64_t uni) const; // ascending ID (grid order)
-    // The uni row and its own planets in one transaction; a number that exists already throws Error.
+    // The uni row and its own planets in one transaction; a number that exists already throws Error with the
+    // code SQLITE_CONSTRAINT_UNIQUE.
     void insertUniverse(const UniverseRow& universe, const std::vector<OwnPlanetRow>& planets) const;
     // Deletes the uni and meplanet rows of the number and writes them anew, in one transaction.
     void replaceUniverse(const UniverseRow& universe, const std::vector<OwnPlanetRow>& planets) const;

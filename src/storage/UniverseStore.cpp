@@ -112,7 +112,7 @@ void UniverseStore::insertUniverse(const UniverseRow& universe, const std::vecto
     exists.bind(1, uni);
     exists.step();
     if (exists.integer(0) != 0)
-        throw Error(SQLITE_CONSTRAINT, "universe " + std::to_string(uni) + " exists already");
+        throw Error(SQLITE_CONSTRAINT_UNIQUE, "universe " + std::to_string(uni) + " exists already");
     writeUniverse(db, universe, planets);
     tx.commit();
 }

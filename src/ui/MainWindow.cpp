@@ -3,6 +3,7 @@
 #include "fleet/ReportDetail.h"
 #include "storage/Archive.h"
 #include "storage/DiskFiles.h"
+#include "storage/ReportCopies.h"
 #include "ui/HelpWindow.h"
 #include "ui/dialogs/MarkDialog.h"
 #include "ui/pages/IntakePage.h"
@@ -173,6 +174,8 @@ void MainWindow::buildMenus()
     QMenu* file = menu("file", QStringLiteral("Файл"));
     connect(addItem(file, "compactdb", QStringLiteral("Сжатие базы данных")), &QAction::triggered, this,
             &MainWindow::compactArchive);
+    connect(addItem(file, "dedupeReports", QStringLiteral("Удалить повторы докладов")), &QAction::triggered, this,
+            &MainWindow::removeReportCopies);
     addItem(file, "OptimExit", QStringLiteral("Сжатие и выход"), false);
 
     QMenu* uni = menu("UniMenu", QStringLiteral("Вселенная"));
@@ -260,6 +263,29 @@ void MainWindow::compactArchive()
     }
     m_ports.prompter.inform(QString::fromStdString(result.message),
                             result.ok ? QStringLiteral("Сообщение") : kWarningTitle);
+}
+
+void MainWindow::removeReportCopies()
+{
+    guarded(m_ports.prompter, QString::fromUtf8(storage::kCopyRemovalFailed), [&] {
+        storage::CopyRemovalPlan plan;
+        {
+            BusyCursor busy;
+            plan = storage::planCopyRemoval(m_session.database);
+        }
+        if (plan.copies > 0 && m_ports.prompter.ask(QString::fromStdString(plan.question), QString()) != Answer::Ok)
+            return;
+        std::int64_t removed = 0;
+        {
+            BusyCursor busy;
+            removed = storage::removeReportCopies(m_session.database);
+        }
+        const std::string done = plan.copies > 0 || removed > 0 ? storage::copiesRemovedMessage(removed) : plan.nothing;
+        m_ports.prompter.inform(QString::fromStdString(done), kWarningTitle);
+        // The shown list may hold rows that are gone now.
+        if (removed > 0)
+            m_reports->setRunDue();
+    });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

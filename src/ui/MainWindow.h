@@ -58,6 +58,8 @@ public:
 public slots:
     void openHelp();       // "Справка" > "О программе"
     void compactArchive(); // "Файл" > "Сжатие базы данных"
+    // "Файл" > "Удалить повторы докладов": how many copies, OK/Cancel, removal and the unique index on OK.
+    void removeReportCopies();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,5 +1,7 @@
 #include "universe/UniverseEditor.h"
 
+#include <sqlite3.h>
+
 #include <exception>
 
 namespace talvir::universe {
@@ -10,9 +12,17 @@ const std::string kAddFailed = "Не удалось добавить Вселе�
 const std::string kChangeFailed = "Не удалось изменить Вселенную.";
 const std::string kDeleteFailed = "Не удалось удалить Вселенную.";
 
-Outcome refused(const std::string& text)
+// The first line as it always was, then one line for each reason the program knows.
+std::string withReasons(std::string text, const std::vector<std::string>& reasons)
 {
-    return Outcome{Outcome::Kind::Refused, text, kWarning};
+    for (const auto& reason : reasons)
+        text += "\n" + reason;
+    return text;
+}
+
+Outcome refused(const std::string& text, const std::vector<std::string>& reasons = {})
+{
+    return Outcome{Outcome::Kind::Refused, withReasons(text, reasons), kWarning};
 }
 
 } // namespace
@@ -40,26 +50,37 @@ std::optional<std::vector<storage::OwnPlanetRow>> UniverseEditor::loadOwnPlanets
 
 Outcome UniverseEditor::add(UniverseForm& form) const
 {
+    // The reasons are read before the check empties the boxes it refuses and the rows it takes.
+    const std::vector<std::string> problems = formProblems(form, true);
     const auto entry = checkForAdd(form);
     if (!entry)
-        return refused(kAddFailed);
+        return refused(kAddFailed, problems);
     try {
         // A number that is stored already is refused here too: numbers identify universes everywhere.
         storage::UniverseStore(m_database).insertUniverse(entry->row, entry->planets);
+    } catch (const storage::Error& e) {
+        const auto key = universeKey(entry->row.number);
+        if (e.code() == SQLITE_CONSTRAINT_UNIQUE && key)
+            return refused(kAddFailed, {"Вселенная с номером " + std::to_string(*key) + " уже есть."});
+        return refused(kAddFailed);
     } catch (const std::exception&) {
         return refused(kAddFailed);
     }
-    return Outcome{Outcome::Kind::Done,
-                   "Новая вселенная добавлена, и [ " + std::to_string(entry->planets.size()) + " ] планет.", kWarning};
+    // Rows left out stay in the grid; the message says which and why.
+    return Outcome{
+        Outcome::Kind::Done,
+        withReasons("Новая вселенная добавлена, и [ " + std::to_string(entry->planets.size()) + " ] планет.", problems),
+        kWarning};
 }
 
 Outcome UniverseEditor::change(UniverseForm& form, const std::string& number, const Confirm& confirm) const
 {
     if (number.empty())
         return {};
+    const std::vector<std::string> problems = formProblems(form, false);
     const auto entry = checkForChange(form, number);
     if (!entry)
-        return refused(kChangeFailed);
+        return refused(kChangeFailed, problems);
     if (!confirm("Изменить " + number + " Вселенную?"))
         return {};
     try {
@@ -67,7 +88,8 @@ Outcome UniverseEditor::change(UniverseForm& form, const std::string& number, co
     } catch (const std::exception&) {
         return refused(kChangeFailed);
     }
-    return Outcome{Outcome::Kind::Done, "Вселенная изменена", ""};
+    // The rows left out were emptied: the message says which they were and why.
+    return Outcome{Outcome::Kind::Done, withReasons("Вселенная изменена", problems), ""};
 }
 
 Outcome UniverseEditor::remove(const std::string& number, const Confirm& confirm) const

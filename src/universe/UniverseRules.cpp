@@ -74,6 +74,53 @@ std::optional<UniverseEntry> checkForChange(UniverseForm& form, const std::strin
     return entryOf(form, number, std::move(planets));
 }
 
+std::vector<std::string> formProblems(const UniverseForm& form, bool adding)
+{
+    std::vector<std::string> lines;
+    // A box of the settings: "не задан" when empty, "не число" when it holds something else.
+    const auto box = [&](const std::string& text, const std::string& caption, const char* unset) {
+        if (text.empty())
+            lines.push_back(caption + " " + unset);
+        else if (!holdsNumber(text))
+            lines.push_back(caption + " не число");
+    };
+    if (adding)
+        box(form.number, "Номер вселенной", "не задан");
+    box(form.speed, "Скорость вселенной", "не задана");
+    box(form.jetDrive, "Уровень «Реактивный»", "не задан");
+    box(form.impulseDrive, "Уровень «Импульстный»", "не задан");
+    box(form.hyperspaceDrive, "Уровень «Гипер»", "не задан");
+
+    bool anyFilled = false;
+    for (std::size_t i = 0; i < form.grid.size(); ++i) {
+        const storage::OwnPlanetRow& row = form.grid[i];
+        if (row.galaxy.empty() && row.system.empty() && row.position.empty() && row.name.empty())
+            continue;
+        anyFilled = true;
+        std::vector<std::string> reasons;
+        const auto coordinate = [&](const std::string& text, const char* caption) {
+            if (text.empty())
+                reasons.push_back(std::string(caption) + " не задана");
+            else if (!holdsNumber(text))
+                reasons.push_back(std::string(caption) + " не число");
+        };
+        coordinate(row.galaxy, "галактика");
+        coordinate(row.system, "система");
+        coordinate(row.position, "позиция");
+        if (row.name.empty())
+            reasons.push_back("нет названия планеты");
+        if (reasons.empty())
+            continue;
+        std::string line = "Строка " + std::to_string(i + 1) + ": ";
+        for (std::size_t k = 0; k < reasons.size(); ++k)
+            line += (k ? ", " : "") + reasons[k];
+        lines.push_back(line);
+    }
+    if (!anyFilled)
+        lines.push_back("Не заполнена ни одна планета");
+    return lines;
+}
+
 std::string planetItem(const storage::OwnPlanetRow& planet)
 {
     return "[" + planet.galaxy + ":" + planet.system + ":" + planet.position + "] " + planet.name;

@@ -12,6 +12,8 @@
 //   checkForAdd(f)  -> entry {row {"5","1","0","0","0","0"}, planets {{"1","11","8","Колония"}}}, f.grid[4] empty
 //   f.speed = "быстро"; checkForAdd(f) -> nullopt, f.speed == ""
 //   planetItem({"1", "11", "8", "Колония"}) == "[1:11:8] Колония"
+//   f.grid[2] = {"x", "11", "8", "Луна"};  formProblems(f, true)
+//     == {"Скорость вселенной не число", "Строка 3: галактика не число"}   (checked before the boxes are emptied)
 #include "storage/Stores.h"
 
 #include <array>
@@ -54,6 +56,12 @@ std::optional<UniverseEntry> checkForAdd(UniverseForm& form);
 // Changing universe `number`: keeps the accepted rows, empties every other row and the speed and level boxes
 // that hold no number; nullopt unless a row was accepted and the four boxes hold numbers. form.number is unused.
 std::optional<UniverseEntry> checkForChange(UniverseForm& form, const std::string& number);
+
+// Why the form is refused or what it leaves out, one line each in the order of the tab: the number box (when
+// `adding`), the speed box, the three level boxes, then every filled grid row that is not taken and why
+// ("Строка 3: галактика не число, нет названия планеты"; empty rows are not mentioned), and
+// "Не заполнена ни одна планета" when no row is filled at all. Empty when everything is taken.
+std::vector<std::string> formProblems(const UniverseForm& form, bool adding);
 
 // The item of the list "Планета": "[" galaxy ":" system ":" position "] " name.
 std::string planetItem(const storage::OwnPlanetRow& planet);

@@ -5,6 +5,7 @@
 //   storeReports(db.path(), {{.galaxy = 1, .system = 100, .position = 5, .nic = "Анна"}});
 #include "intake/ReportRecord.h"
 #include "storage/Connection.h"
+#include "storage/Schema.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +25,8 @@ struct StoredReport
     std::int64_t uni = 3;
 };
 
+// Most rows of a query test share coordinates, planet name and date, which the unique index of a new archive
+// refuses: the archive is made one from before that index.
 inline void storeReports(const std::filesystem::path& file, const std::vector<StoredReport>& reports)
 {
     using intake::Field;
@@ -33,6 +36,7 @@ inline void storeReports(const std::filesystem::path& file, const std::vector<St
         marks += j > 1 ? ", ?" : "?";
     }
     storage::Connection db = storage::Connection::open(file);
+    db.exec(std::string("DROP INDEX IF EXISTS ") + storage::kReportKeyIndex);
     storage::Transaction tx(db);
     storage::Statement insert = db.prepare("INSERT INTO planet (" + columns + ") VALUES (" + marks + ")");
     for (const StoredReport& r : reports) {

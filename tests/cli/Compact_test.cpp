@@ -26,8 +26,10 @@ fs::path fillArchive(const TempDatabase& dir, const std::string& name)
     if (file != dir.path())
         fs::copy_file(dir.path(), file);
     std::vector<talvir::intake::ReportRecord> batch;
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 200; ++i) {
         batch.push_back(talvir::test::makeReport(3, "Игрок" + std::to_string(i), "10.08.2026 11:00:00"));
+        batch.back()[talvir::intake::Field::SolarsystemID] = std::to_string(i + 1); // one planet each
+    }
     talvir::storage::ReportStore(file).saveBatch(batch);
     talvir::storage::Connection::openExisting(file).exec("DELETE FROM planet WHERE ID > 20");
     return file;

@@ -145,19 +145,24 @@ TEST(ImportCommand, TakesMarksFromTheArchiveAndAddsToWhatIsThere)
     auto first = args;
     first.push_back(dataFile("sample-page.txt"));
     ASSERT_EQ(runImport(first).code, 0);
+    // The redesigned page holds two of the same reports (planet, coordinates, date): they are there already.
     auto second = args;
     second.insert(second.end(), {"--layout", "redesign", dataFile("redesign-page.txt")});
-    const auto run = runImport(second);
+    auto run = runImport(second);
     EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "Новые докдады добавлены [ 0 ]\nУже были в базе: 2\n");
+    // In another universe they are new.
+    second[2] = "--uni=2";
+    run = runImport(second);
     EXPECT_EQ(run.out, "Новые докдады добавлены [ 2 ]\n");
 
-    auto expected =
+    const auto expected =
         expectedReports("sample-page.txt", talvir::intake::Layout::Classic, "1", {{"фарм 'A'", "Лена на Луне"}});
     ASSERT_EQ(expected[0][Field::metka], "фарм 'A'");
-    for (const auto& r :
-         expectedReports("redesign-page.txt", talvir::intake::Layout::Redesign, "1", {{"фарм 'A'", "Лена на Луне"}}))
-        expected.push_back(r);
     EXPECT_EQ(dump(storedReports(db.path(), 1)), dump(expected));
+    EXPECT_EQ(dump(storedReports(db.path(), 2)),
+              dump(expectedReports("redesign-page.txt", talvir::intake::Layout::Redesign, "2",
+                                   {{"чужая вселенная", "Император"}})));
 }
 
 TEST(ImportCommand, AFailedBatchStoresNothing)
@@ -183,6 +188,59 @@ TEST(ImportCommand, AFailedBatchStoresNothing)
         EXPECT_EQ(run.err.substr(run.err.size() - std::string(c.message).size()), c.message);
         EXPECT_EQ(talvir::storage::ReportStore(db.path()).count(1), 4); // only the earlier page
     }
+}
+
+TEST(ImportCommand, CompleteOnlyStoresTheWholeReportsOfACutOffPage)
+{
+    // partial-page.txt: two whole reports, the third cut off by the selection.
+    TempDatabase db;
+    auto run = runImport(
+        {"--db", db.path().string(), "--uni", "1", "--now", kClock, "--complete-only", dataFile("partial-page.txt")});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "Новые докдады добавлены [ 2 ]\nНе сохранено неполных докладов: 1\n");
+    EXPECT_NE(run.err.find("Не удалось обработать доклад.\n"), std::string::npos) << run.err;
+    const auto stored = storedReports(db.path(), 1);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0][Field::PlanetName], "Колония");
+    EXPECT_EQ(stored[1][Field::PlanetName], "Форпост");
+
+    // Again: both there already. The whole page afterwards adds what the cut-off page lacked.
+    run = runImport(
+        {"--db", db.path().string(), "--uni", "1", "--now", kClock, "--complete-only", dataFile("partial-page.txt")});
+    EXPECT_EQ(run.out, "Новые докдады добавлены [ 0 ]\nУже были в базе: 2\nНе сохранено неполных докладов: 1\n");
+    run = runImport({"--db", db.path().string(), "--uni", "1", "--now", kClock, dataFile("sample-page.txt")});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "Новые докдады добавлены [ 2 ]\nУже были в базе: 2\n");
+    EXPECT_EQ(storedReports(db.path(), 1).size(), 4u);
+
+    // A page whose first report is broken has nothing whole to store.
+    TempDatabase page(TempDatabase::Missing);
+    page.writeRaw("Сырьё на без координат\nШанс на защиту от шпионажа: 0 %\n" +
+                  talvir::test::readTestData("sample-page.txt"));
+    run = runImport({"--db", db.path().string(), "--uni", "1", "--complete-only", page.path().string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(storedReports(db.path(), 1).size(), 4u);
+}
+
+TEST(ImportCommand, TwoImportsAtOnceStoreEachReportOnce)
+{
+    TempDatabase db;
+    TempDatabase scratch(TempDatabase::Missing);
+    // Both programs start together from one shell and each prints its two lines into a file of its own.
+    std::string command;
+    for (int k = 0; k < 2; ++k)
+        command += shellQuoted(TALVIR_CLI_PATH) + " import --db " + shellQuoted(db.path().string()) +
+                   " --uni 1 --now " + shellQuoted(kClock) + " " + shellQuoted(dataFile("sample-page.txt")) + " >" +
+                   shellQuoted((scratch.directory() / ("out" + std::to_string(k))).string()) + " 2>/dev/null & ";
+    command += "wait";
+    ASSERT_EQ(std::system(("sh -c " + shellQuoted(command)).c_str()), 0);
+    const std::string outs[] = {readFile(scratch.directory() / "out0"), readFile(scratch.directory() / "out1")};
+    const std::string all = "Новые докдады добавлены [ 4 ]\n";
+    const std::string none = "Новые докдады добавлены [ 0 ]\nУже были в базе: 4\n";
+    EXPECT_TRUE((outs[0] == all && outs[1] == none) || (outs[0] == none && outs[1] == all)) << outs[0] << outs[1];
+    EXPECT_EQ(dump(storedReports(db.path(), 1)),
+              dump(expectedReports("sample-page.txt", talvir::intake::Layout::Classic, "1")));
 }
 
 TEST(ImportCommand, APageWithoutReportsSaysNothing)
@@ -232,6 +290,8 @@ TEST(ImportCommand, WrongArgumentsShowTheUsage)
         {"--db", path, "--uni", "1", "--colour", "red"},
         {"--db", path, "--uni", "1", "a.txt", "b.txt"},
         {"--db", path, "--db", path, "--uni", "1"},
+        {"--db", path, "--uni", "1", "--complete-only", "--complete-only"},
+        {"--db", path, "--uni", "1", "--complete-only=yes"},
     };
     for (const auto& args : cases) {
         std::string joined;

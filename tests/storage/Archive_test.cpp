@@ -85,6 +85,9 @@ protected:
             batch.push_back(makeReport(3, "Игрок" + std::to_string(i), "10.28.2026 14:00:00"));
         for (int i = 0; i < 5; ++i)
             batch.push_back(makeReport(4, "Чужой" + std::to_string(i), "10.28.2026 14:00:00"));
+        // One planet each: equal reports would be stored once.
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            batch[i][talvir::intake::Field::SolarsystemID] = std::to_string(i + 1);
         ReportStore(db.path()).saveBatch(batch);
         Connection c = Connection::openExisting(db.path());
         c.exec("DELETE FROM planet WHERE Uni = 3 AND ID > 50");

@@ -31,7 +31,7 @@ TEST(MarkStore, GivesMarksWithApostrophesToTheRowAndEveryReport)
 {
     TempDatabase db;
     ReportStore(db.path()).saveBatch(
-        {makeReport(1, "О'Нил", "10.28.2026 14:00:00"), makeReport(1, "Вася", "10.28.2026 14:00:00"),
+        {makeReport(1, "О'Нил", "10.28.2026 14:00:00"), makeReport(1, "Вася", "10.28.2026 14:00:01"),
          makeReport(1, "О'Нил", "10.28.2026 15:00:00"), makeReport(2, "О'Нил", "10.28.2026 14:00:00")});
     MarkStore marks(db.path());
     marks.giveMark(1, "О'Нил", "не 'трогать'", false);
@@ -79,7 +79,7 @@ TEST(MarkStore, DeletingAMarkClearsItFromEveryPlayerOfTheUniverse)
 {
     TempDatabase db;
     ReportStore(db.path()).saveBatch({makeReport(1, "Аня", "10.28.2026 14:00:00"),
-                                      makeReport(1, "Боря", "10.28.2026 14:00:00"),
+                                      makeReport(1, "Боря", "10.28.2026 14:00:01"),
                                       makeReport(2, "Аня", "10.28.2026 14:00:00")});
     MarkStore marks(db.path());
     for (int uni : {1, 2})

@@ -79,7 +79,7 @@ TEST(ReportStore, KeepsBatchOrderAndCountsPerUniverse)
     store.saveBatch({});
     EXPECT_EQ(store.count(1), 0);
     store.saveBatch({makeReport(1, "первый", "10.28.2026 14:00:00"), makeReport(2, "чужой", "10.28.2026 14:00:00"),
-                     makeReport(1, "второй", "10.28.2026 14:00:00")});
+                     makeReport(1, "второй", "10.28.2026 14:00:01")});
     EXPECT_EQ(store.count(1), 2);
     EXPECT_EQ(store.count(2), 1);
     EXPECT_EQ(queryText(db.path(), "SELECT group_concat(nic, ',') FROM (SELECT nic FROM planet WHERE Uni = 1"
@@ -99,9 +99,9 @@ TEST(ReportStore, DistinctValuesInRussianOrderPerUniverse)
     TempDatabase db;
     ReportStore store(db.path());
     store.saveBatch(
-        {makeReport(1, "Яков", "10.28.2026 14:00:00", "фарм"), makeReport(1, "артём", "10.28.2026 14:00:00", "--"),
-         makeReport(1, "Борис", "10.28.2026 14:00:00", "фарм"), makeReport(1, "Яков", "10.28.2026 14:00:01", "опасен"),
-         makeReport(1, "Д'Артаньян", "10.28.2026 14:00:00", "--"),
+        {makeReport(1, "Яков", "10.28.2026 14:00:00", "фарм"), makeReport(1, "артём", "10.28.2026 14:00:02", "--"),
+         makeReport(1, "Борис", "10.28.2026 14:00:03", "фарм"), makeReport(1, "Яков", "10.28.2026 14:00:01", "опасен"),
+         makeReport(1, "Д'Артаньян", "10.28.2026 14:00:04", "--"),
          makeReport(2, "Алла", "10.28.2026 14:00:00", "чужая")});
     using Column = ReportStore::Column;
     EXPECT_EQ(store.distinctValues(Column::Nickname, 1),

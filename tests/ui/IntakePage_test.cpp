@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -103,6 +104,11 @@ protected:
     void parse() { click(QStringLiteral("Обработать докдад ")); }
     void save() { click(QStringLiteral("Добавить все в базу данных")); }
     QPlainTextEdit* box() { return page.findChild<QPlainTextEdit*>("RichTextBox1"); }
+    QString status()
+    {
+        auto* line = page.findChild<QLabel*>("IntakeStatus");
+        return line ? line->text() : QStringLiteral("<no status line>");
+    }
 
     test::TempDatabase db;
     FakePrompter prompter;
@@ -181,6 +187,7 @@ TEST_F(IntakePageTest, ParseShowsTheLogAndSaveStoresTheBatchOnce)
     EXPECT_FALSE(shown.contains(u'\r'));
     EXPECT_TRUE(page.boxText().contains(QStringLiteral("\rСырье ")));
     EXPECT_TRUE(storedRows(db.path()).empty()); // nothing is stored before the save
+    EXPECT_EQ(status(), QStringLiteral("Найдено докладов: 3"));
 
     save();
     ASSERT_EQ(prompter.shown.size(), 1u);
@@ -192,6 +199,7 @@ TEST_F(IntakePageTest, ParseShowsTheLogAndSaveStoresTheBatchOnce)
     const std::vector<StoredRow> expected{
         {"Альфа", "Вася", "3", "1000"}, {"Бета", "Петя", "3", "2000"}, {"Гамма", "Коля Иванов", "3", "3000"}};
     EXPECT_EQ(storedRows(db.path()), expected);
+    EXPECT_EQ(status(), QStringLiteral("Сохранено докладов: 3"));
 
     save();
     EXPECT_EQ(prompter.shown.size(), 1u);
@@ -249,25 +257,102 @@ TEST_F(IntakePageTest, TheRedesignCheckAtThePressDecidesTheParser)
     }
 }
 
-TEST_F(IntakePageTest, AFailedParseWarnsAndItsEmptyRecordsCannotBeStored)
+TEST_F(IntakePageTest, ACutOffPageStoresItsWholeReportsOnRequest)
 {
-    // Two start markers, one end marker: the second report is cut off and stays an empty record.
-    paste(classicReport("Альфа", 101, "Вася", 1000) + "Сырьё на Обрывок [1:");
+    // Three start markers, two end markers: the third report is cut off by the selection.
+    const std::string whole = classicReport("Альфа", 101, "Вася", 1000) + classicReport("Бета", 102, "Петя", 2000);
+    paste(whole + "Сырьё на Обрывок [1:");
     parse();
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Не удалось обработать доклад."));
     EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Предупреждение"));
-    EXPECT_EQ(session.batch.count, 2);
-    EXPECT_TRUE(box()->toPlainText().startsWith(QStringLiteral("3 Вселенная\n\nАльфа")));
+    EXPECT_EQ(session.batch.count, 3);
+    const QString log = box()->toPlainText();
+    EXPECT_TRUE(log.startsWith(QStringLiteral("3 Вселенная\n\nАльфа"))) << log.toStdString();
+    EXPECT_EQ(status(), QStringLiteral("Найдено докладов: 3, из них полных: 2"));
 
+    // Cancel stores nothing and leaves the log to look at.
+    prompter.answers = {Answer::Cancel};
     save();
     ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[1].kind, Shown::Kind::Ask);
+    EXPECT_EQ(prompter.shown[1].text, QStringLiteral("Сохранить 2 полных докладов?"));
+    EXPECT_TRUE(storedRows(db.path()).empty());
+    EXPECT_EQ(box()->toPlainText(), log);
+    EXPECT_EQ(session.batch.count, 3);
+
+    prompter.answers = {Answer::Ok};
+    save();
+    ASSERT_EQ(prompter.shown.size(), 4u);
+    EXPECT_EQ(prompter.shown[2].text, QStringLiteral("Сохранить 2 полных докладов?"));
+    EXPECT_EQ(prompter.shown[3].kind, Shown::Kind::Inform);
+    EXPECT_EQ(prompter.shown[3].text, QStringLiteral("Новые докдады добавлены [ 2 ]"));
+    const std::vector<StoredRow> expected{{"Альфа", "Вася", "3", "1000"}, {"Бета", "Петя", "3", "2000"}};
+    EXPECT_EQ(storedRows(db.path()), expected);
+    EXPECT_EQ(session.batch.count, 0);
+    EXPECT_TRUE(box()->toPlainText().isEmpty());
+    EXPECT_EQ(status(), QStringLiteral("Сохранено докладов: 2"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The whole page pasted once more, now complete: only the third report is new.
+    paste(whole + classicReport("Обрывок", 103, "Коля", 3000));
+    EXPECT_EQ(status(), QString());
+    parse();
+    EXPECT_EQ(status(), QStringLiteral("Найдено докладов: 3"));
+    save();
+    EXPECT_EQ(prompter.texts().back(), QStringLiteral("Новые докдады добавлены [ 1 ]\nУже были в базе: 2"));
+    EXPECT_EQ(status(), QStringLiteral("Сохранено докладов: 1, уже были в базе: 2"));
+    EXPECT_EQ(storedRows(db.path()).size(), 3u);
+}
+
+TEST_F(IntakePageTest, APageWhoseFirstReportFailsHasNothingToStore)
+{
+    paste("Сырьё на без координат\r\nШанс на защиту от шпионажа: 0 %\r\n" + classicReport("Бета", 102, "Петя", 2000));
+    parse();
+    EXPECT_EQ(status(), QStringLiteral("Найдено докладов: 2, из них полных: 0"));
+    save(); // no question: there is no whole report to offer
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[1].kind, Shown::Kind::Inform);
     EXPECT_EQ(prompter.shown[1].text, QStringLiteral("Не удалось добавить доклад."));
     EXPECT_EQ(prompter.shown[1].title, QStringLiteral("Предупреждение"));
-    EXPECT_TRUE(storedRows(db.path()).empty()); // not even the complete first report
+    EXPECT_TRUE(storedRows(db.path()).empty());
     EXPECT_TRUE(box()->toPlainText().isEmpty());
     EXPECT_EQ(session.batch.count, 2); // kept as parsed
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(status(), QStringLiteral("Доклады не сохранены"));
+}
+
+TEST_F(IntakePageTest, AReportGivenTwiceIsStoredOnce)
+{
+    // The same report on one page twice (the game lists it in two folders), and then on the next page again.
+    paste(classicReport("Альфа", 101, "Вася", 1000) + "Входящие\r\n" + classicReport("Альфа", 101, "Вася", 1000));
+    parse();
+    EXPECT_EQ(status(), QStringLiteral("Найдено докладов: 2"));
+    save();
+    EXPECT_EQ(prompter.texts().back(), QStringLiteral("Новые докдады добавлены [ 1 ]\nУже были в базе: 1"));
+    EXPECT_EQ(storedRows(db.path()).size(), 1u);
+
+    paste(classicReport("Альфа", 101, "Вася", 1000));
+    parse();
+    save();
+    EXPECT_EQ(prompter.texts().back(), QStringLiteral("Новые докдады добавлены [ 0 ]\nУже были в базе: 1"));
+    EXPECT_EQ(status(), QStringLiteral("Сохранено докладов: 0, уже были в базе: 1"));
+    EXPECT_EQ(storedRows(db.path()).size(), 1u);
+    EXPECT_EQ(session.batch.count, 0);
+}
+
+TEST_F(IntakePageTest, APageWithoutReportsSaysSo)
+{
+    auto* line = page.findChild<QLabel*>("IntakeStatus");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->parentWidget(), page.findChild<QGroupBox*>("Frame40")); // under the three buttons
+    EXPECT_TRUE(line->isVisible());
+    paste("Сообщения\r\nВходящие\tКорзина\r\n");
+    parse();
+    EXPECT_EQ(status(), QStringLiteral("Докладов не найдено"));
+    EXPECT_TRUE(prompter.shown.empty());
+    save();
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(status(), QStringLiteral("Докладов не найдено"));
 }
 
 TEST_F(IntakePageTest, AFailedSaveKeepsTheBatchForARetry)

@@ -5,6 +5,7 @@
 #include "storage/Connection.h"
 #include "storage/ReportFixture.h"
 #include "storage/Stores.h"
+#include "support/StoredCopies.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
 #include "ui/HelpWindow.h"
@@ -116,6 +117,7 @@ TEST_F(MainWindowTest, MenusCarryTheirNamesAndTheUnavailableItemsAreGreyed)
     };
     const Item items[] = {
         {"file", "Файл", "compactdb", "Сжатие базы данных", true},
+        {"file", "Файл", "dedupeReports", "Удалить повторы докладов", true},
         {"file", "Файл", "OptimExit", "Сжатие и выход", false},
         {"UniMenu", "Вселенная", "SelectUni", "Выбор вселенной", true},
         {"UniMenu", "Вселенная", "ChangeUni", "Изменение вселенной", true},
@@ -338,8 +340,10 @@ TEST_F(MainWindowTest, CompactionFromTheFileMenuKeepsTheBackupAndTheWindowWorkin
 {
     addUniverse("3", "0");
     std::vector<intake::ReportRecord> batch;
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 200; ++i) {
         batch.push_back(test::makeReport(3, "Игрок" + std::to_string(i), "10.08.2026 11:00:00"));
+        batch.back()[intake::Field::SolarsystemID] = std::to_string(i + 1); // one planet each
+    }
     storage::ReportStore(db.path()).saveBatch(batch);
     storage::Connection::openExisting(db.path()).exec("DELETE FROM planet WHERE ID > 20");
     start();
@@ -376,6 +380,54 @@ TEST_F(MainWindowTest, CompactionFromTheFileMenuKeepsTheBackupAndTheWindowWorkin
     QTest::mouseClick(find<QPushButton>("cmd"), Qt::LeftButton);
     EXPECT_EQ(find<QLabel>("Label5")->text(), QStringLiteral("20"));
     EXPECT_EQ(prompter.shown.size(), 1u);
+}
+
+TEST_F(MainWindowTest, RemovingReportCopiesAsksAndKeepsTheFirstOfEach)
+{
+    addUniverse("3", "0");
+    // An archive from before saves skipped what was there: one report stored three times, another twice.
+    const auto alpha = test::makeReport(3, "Альфа", "10.08.2026 11:00:00");
+    const auto beta = test::makeReport(3, "Бета", "10.08.2026 12:00:00");
+    test::storeCopies(db.path(), {alpha, beta, alpha, alpha, beta});
+    start();
+    ASSERT_TRUE(prompter.shown.empty()); // nothing of this at start
+    const auto rows = [this] {
+        return test::queryText(db.path(), "SELECT group_concat(ID, ',') FROM (SELECT ID FROM planet ORDER BY ID)");
+    };
+    const auto indexed = [this] {
+        return test::queryCount(db.path(), "SELECT count(*) FROM sqlite_schema WHERE name = 'planet_report_key'");
+    };
+    ASSERT_EQ(indexed(), 0);
+
+    prompter.answers = {Answer::Cancel};
+    trigger("dedupeReports");
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].kind, testing::Shown::Kind::Ask);
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Повторов докладов в базе данных: 3. Удалить их?"));
+    EXPECT_EQ(rows(), "1,2,3,4,5");
+    EXPECT_EQ(indexed(), 0);
+
+    prompter.answers = {Answer::Ok};
+    trigger("dedupeReports");
+    ASSERT_EQ(prompter.shown.size(), 3u);
+    EXPECT_EQ(prompter.shown[2].kind, testing::Shown::Kind::Inform);
+    EXPECT_EQ(prompter.shown[2].text, QStringLiteral("Повторы докладов удалены: 3."));
+    EXPECT_EQ(prompter.shown[2].title, QStringLiteral("Предупреждение"));
+    EXPECT_EQ(rows(), "1,2");
+    EXPECT_EQ(indexed(), 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    trigger("dedupeReports");
+    ASSERT_EQ(prompter.shown.size(), 4u);
+    EXPECT_EQ(prompter.shown[3].text, QStringLiteral("Повторов докладов в базе данных нет."));
+
+    // A file that is gone: the failure message, and the window goes on.
+    std::filesystem::rename(db.path(), db.directory() / "away.mdb");
+    trigger("dedupeReports");
+    ASSERT_EQ(prompter.shown.size(), 5u);
+    EXPECT_EQ(prompter.shown[4].text, QStringLiteral("Не удалось удалить повторы докладов."));
+    EXPECT_EQ(prompter.shown[4].title, QStringLiteral("Предупреждение"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(MainWindowTest, CompactionWhileAnotherProgramHoldsTheArchiveWarnsAndMovesNothing)

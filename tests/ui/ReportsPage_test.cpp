@@ -5,6 +5,7 @@
 #include "intake/ReportRecord.h"
 #include "storage/Connection.h"
 #include "storage/Stores.h"
+#include "support/StoredCopies.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
 #include "ui/pages/ReportTableModel.h"
@@ -85,12 +86,13 @@ protected:
         session.ownPlanets = {{"1", "100", "5", "Родина"}, {"2", "50", "7", "Колония"}};
     }
 
+    // Rows as they are, equal ones included: the list shows what the archive holds.
     void store(const std::vector<Report>& reports)
     {
         std::vector<intake::ReportRecord> records;
         for (const auto& r : reports)
             records.push_back(record(r));
-        storage::ReportStore(db.path()).saveBatch(records);
+        test::storeCopies(db.path(), records);
     }
 
     // The tab as start-up leaves it, at a height that gives pages of 51 rows.

@@ -234,7 +234,9 @@ TEST_F(UniversePageTest, RejectedRowsAndLettersInSpeedRefuseTheAdd)
     press(kAddButton);
 
     expectShown({inform(QStringLiteral("Для начала работы добавьте новую вселенную!")),
-                 inform(QStringLiteral("Не удалось добавить Вселенную."), kWarning)});
+                 inform(QStringLiteral("Не удалось добавить Вселенную.\nСкорость вселенной не число\n"
+                                       "Строка 2: галактика не задана\nСтрока 3: галактика не число"),
+                        kWarning)});
     EXPECT_EQ(find(QStringLiteral("Text26"))->text(), QString());
     EXPECT_EQ(find(QStringLiteral("Text24"))->text(), QStringLiteral("5"));
     EXPECT_EQ(row(1), (QStringList{"", "", "", ""})); // taken before the refusal, not put back
@@ -256,7 +258,7 @@ TEST_F(UniversePageTest, AddingAnExistingNumberIsRefused)
     typeRow(1, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("Другая"));
     press(kAddButton);
 
-    expectShown({inform(QStringLiteral("Не удалось добавить Вселенную."), kWarning)});
+    expectShown({inform(QStringLiteral("Не удалось добавить Вселенную.\nВселенная с номером 3 уже есть."), kWarning)});
     EXPECT_EQ(universes(), (std::vector<UniverseRow>{{"3", "1", "1", "1", "1", "0"}}));
     EXPECT_EQ(planets(3), (std::vector<OwnPlanetRow>{{"1", "150", "7", "Родина"}}));
 }
@@ -304,7 +306,7 @@ TEST_F(UniversePageTest, ChangeEmptiesARejectedRowAndStoresTheRest)
     prompter.answers = {Answer::Ok};
     press(kChangeButton);
     expectShown({ask(QStringLiteral("Изменить 3 Вселенную?")), ask(QStringLiteral("Изменить 3 Вселенную?")),
-                 inform(QStringLiteral("Вселенная изменена"))});
+                 inform(QStringLiteral("Вселенная изменена\nСтрока 2: галактика не задана"))});
     EXPECT_EQ(prompter.busyWhenShown, (std::vector<bool>{false, false, false}));
     EXPECT_EQ(universes(), (std::vector<UniverseRow>{{"3", "2", "6", "4", "2", "0"}}));
     EXPECT_EQ(planets(3), (std::vector<OwnPlanetRow>{{"1", "150", "7", "Родина"}, {"4", "40", "4", "Новая"}}));
@@ -325,7 +327,7 @@ TEST_F(UniversePageTest, ChangeWithABadLevelIsRefusedWithoutAQuestion)
     page.enterMode(UniversePage::Mode::Change);
     type(QStringLiteral("impulseDriveLevel"), QStringLiteral("много"));
     press(kChangeButton);
-    expectShown({inform(QStringLiteral("Не удалось изменить Вселенную."), kWarning)});
+    expectShown({inform(QStringLiteral("Не удалось изменить Вселенную.\nУровень «Импульстный» не число"), kWarning)});
     EXPECT_EQ(find(QStringLiteral("impulseDriveLevel"))->text(), QString());
     EXPECT_EQ(universes()[0].impulseDrive, "4");
     EXPECT_EQ(visibleButtons(), QStringList{kChangeButton});

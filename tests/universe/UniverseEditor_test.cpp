@@ -76,19 +76,34 @@ TEST_F(UniverseEditorTest, AddWithOnlyRowFiveStoresOnePlanet)
     EXPECT_EQ(count("SELECT COUNT(*) FROM meplanet WHERE Metal = 0 AND nic = 0"), 1);
 }
 
+TEST_F(UniverseEditorTest, AnAddThatLeavesRowsOutSaysWhich)
+{
+    UniverseForm f = form("5");
+    f.grid[0] = {"1", "11", "8", "Колония"};
+    f.grid[2] = {"1", "сто", "8", "Луна"};
+    f.grid[6] = {"", "", "", "Без координат"};
+    EXPECT_EQ(editor.add(f).text, "Новая вселенная добавлена, и [ 1 ] планет.\nСтрока 3: система не число\n"
+                                  "Строка 7: галактика не задана, система не задана, позиция не задана");
+    EXPECT_EQ(f.grid[2], (OwnPlanetRow{"1", "сто", "8", "Луна"})); // left in the grid to mend
+    EXPECT_EQ(planets(5), (std::vector<OwnPlanetRow>{{"1", "11", "8", "Колония"}}));
+}
+
 TEST_F(UniverseEditorTest, RefusedAddStoresNothing)
 {
     UniverseForm letters = form("5");
     letters.speed = "abc";
     letters.grid[0] = {"1", "11", "8", "Колония"};
-    const Outcome refused{Outcome::Kind::Refused, "Не удалось добавить Вселенную.", "Предупреждение"};
-    EXPECT_EQ(editor.add(letters), refused);
+    EXPECT_EQ(editor.add(letters),
+              (Outcome{Outcome::Kind::Refused, "Не удалось добавить Вселенную.\nСкорость вселенной не число",
+                       "Предупреждение"}));
     EXPECT_EQ(letters.speed, "");
     EXPECT_EQ(letters.grid[0], OwnPlanetRow{});
 
     UniverseForm noRow = form("5");
     noRow.grid[0] = {"1", "11", "8", ""};
-    EXPECT_EQ(editor.add(noRow), refused);
+    EXPECT_EQ(editor.add(noRow),
+              (Outcome{Outcome::Kind::Refused, "Не удалось добавить Вселенную.\nСтрока 1: нет названия планеты",
+                       "Предупреждение"}));
 
     EXPECT_TRUE(universes().empty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM meplanet"), 0);
@@ -100,7 +115,7 @@ TEST_F(UniverseEditorTest, AddingAnExistingNumberIsRefusedAndKeepsTheStoredOne)
     UniverseForm again = form("3");
     again.speed = "5";
     again.grid[0] = {"2", "2", "2", "Другая"};
-    EXPECT_EQ(editor.add(again).text, "Не удалось добавить Вселенную.");
+    EXPECT_EQ(editor.add(again).text, "Не удалось добавить Вселенную.\nВселенная с номером 3 уже есть.");
     EXPECT_EQ(universes(), (std::vector<UniverseRow>{{"3", "1", "6", "4", "2", "0"}}));
     EXPECT_EQ(planets(3), (std::vector<OwnPlanetRow>{{"1", "150", "7", "Родина"}, {"1", "11", "8", "Колония"}}));
 }
@@ -112,7 +127,8 @@ TEST_F(UniverseEditorTest, DatabaseFailureDuringAddLeavesNoUniverseRow)
     UniverseForm f = form("5");
     f.grid[0] = {"1", "1", "1", "Первая"};
     f.grid[1] = {"1", "1", "2", "Вторая"};
-    EXPECT_EQ(editor.add(f).kind, Outcome::Kind::Refused);
+    // The reason is not known (not a taken number): the first line alone.
+    EXPECT_EQ(editor.add(f), (Outcome{Outcome::Kind::Refused, "Не удалось добавить Вселенную.", "Предупреждение"}));
     EXPECT_TRUE(universes().empty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM meplanet"), 0);
 }
@@ -133,7 +149,8 @@ TEST_F(UniverseEditorTest, ChangeAsksThenRewritesUniverseAndPlanetsButKeepsRepor
     EXPECT_EQ(planets(3).size(), 2u);
     EXPECT_EQ(universes()[0].speed, "1");
 
-    EXPECT_EQ(editor.change(f, "3", yes), (Outcome{Outcome::Kind::Done, "Вселенная изменена", ""}));
+    EXPECT_EQ(editor.change(f, "3", yes),
+              (Outcome{Outcome::Kind::Done, "Вселенная изменена\nСтрока 2: система не задана", ""}));
     EXPECT_EQ(f.grid[1], OwnPlanetRow{});
     EXPECT_EQ(universes(), (std::vector<UniverseRow>{{"3", "2", "6", "4", "2", "1"}}));
     EXPECT_EQ(planets(3), (std::vector<OwnPlanetRow>{{"1", "150", "7", "Родина"}, {"2", "20", "3", "Новая"}}));
@@ -148,7 +165,8 @@ TEST_F(UniverseEditorTest, RefusedOrFailedChangeKeepsTheStoredUniverse)
     bad.jetDrive = "реактивный";
     bad.grid[0] = {"1", "150", "7", "Родина"};
     EXPECT_EQ(editor.change(bad, "3", yes),
-              (Outcome{Outcome::Kind::Refused, "Не удалось изменить Вселенную.", "Предупреждение"}));
+              (Outcome{Outcome::Kind::Refused, "Не удалось изменить Вселенную.\nУровень «Реактивный» не число",
+                       "Предупреждение"}));
     EXPECT_TRUE(questions.empty()); // refused before the question
     EXPECT_EQ(bad.jetDrive, "");
 

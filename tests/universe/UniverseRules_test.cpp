@@ -34,6 +34,51 @@ TEST(UniverseRules, HoldsNumberTakesDecimalsWithBlanksAndSign)
     }
 }
 
+TEST(UniverseRules, FormProblemsNameEachRefusedBoxAndEveryFilledRowLeftOut)
+{
+    using Lines = std::vector<std::string>;
+    struct Case
+    {
+        const char* name;
+        void (*change)(UniverseForm&);
+        bool adding;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"all taken", [](UniverseForm&) {}, true, {}},
+        {"speed with letters", [](UniverseForm& f) { f.speed = "быстро"; }, true, {"Скорость вселенной не число"}},
+        {"empty number box", [](UniverseForm& f) { f.number = ""; }, true, {"Номер вселенной не задан"}},
+        {"the number box is not read when changing", [](UniverseForm& f) { f.number = "x"; }, false, {}},
+        {"every level box in the tab's order",
+         [](UniverseForm& f) {
+             f.hyperspaceDrive = "";
+             f.jetDrive = "6 7";
+             f.impulseDrive = "IV";
+         },
+         false,
+         {"Уровень «Реактивный» не число", "Уровень «Импульстный» не число", "Уровень «Гипер» не задан"}},
+        {"rows left out, empty rows not mentioned",
+         [](UniverseForm& f) {
+             f.grid[2] = {"x", "11", "8", "Луна"};
+             f.grid[5] = {"1", "", "2.5.1", ""};
+             f.grid[8] = {" ", "1", "1", "Пробел"};
+         },
+         true,
+         {"Строка 3: галактика не число", "Строка 6: система не задана, позиция не число, нет названия планеты",
+          "Строка 9: галактика не число"}},
+        {"no row filled", [](UniverseForm& f) { f.grid[0] = {}; }, true, {"Не заполнена ни одна планета"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UniverseForm f = filledForm();
+        f.grid[0] = {"1", "11", "8", "Колония"};
+        c.change(f);
+        const UniverseForm before = f;
+        EXPECT_EQ(formProblems(f, c.adding), c.expected);
+        EXPECT_EQ(f, before); // only read
+    }
+}
+
 TEST(UniverseRules, AddWithOnlyRowFiveTakesAndEmptiesThatRow)
 {
     UniverseForm f = filledForm();

@@ -1,6 +1,7 @@
 #include "ui/pages/IntakePage.h"
 
 #include "intake/AllianceStats.h"
+#include "intake/IntakeSummary.h"
 #include "intake/ReportParser.h"
 #include "storage/Stores.h"
 #include "ui/TextBreaks.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace talvir::ui {
 namespace {
@@ -43,11 +45,17 @@ IntakePage::IntakePage(Session& session, Ports& ports, QWidget* parent)
     auto* paste = button("PasteButton", QStringLiteral("Добавить доклад из буфера обмена"), m_reportFrame);
     auto* parse = button("ParseButton", QStringLiteral("Обработать докдад "), m_reportFrame);
     auto* save = button("SaveButton", QStringLiteral("Добавить все в базу данных"), m_reportFrame);
-    auto* reportButtons = new QHBoxLayout(m_reportFrame);
+    // The status line under the buttons says what the last parse found and what the last save did.
+    m_status = new QLabel(m_reportFrame);
+    m_status->setObjectName(QStringLiteral("IntakeStatus"));
+    auto* reportColumn = new QVBoxLayout(m_reportFrame);
+    auto* reportButtons = new QHBoxLayout;
     reportButtons->addWidget(paste);
     reportButtons->addWidget(parse);
     reportButtons->addWidget(save);
     reportButtons->addStretch();
+    reportColumn->addLayout(reportButtons);
+    reportColumn->addWidget(m_status);
 
     m_statisticsFrame = new QGroupBox(QStringLiteral("Добавление альянсовой статистики"), this);
     m_statisticsFrame->setObjectName(QStringLiteral("Frame23"));
@@ -127,8 +135,10 @@ void IntakePage::pasteReports()
             m_ports.prompter.inform(
                 QStringLiteral("Текст в буфере обмена больше 256 МБ; страницы больше 256 МБ программа не читает."),
                 kWarningTitle);
-        else
+        else {
             setBoxText(text);
+            m_status->clear(); // the last parse or save no longer describes the box
+        }
     });
 }
 
@@ -149,6 +159,9 @@ void IntakePage::parseReports()
         if (!result.tooMany) {
             m_session.batch = std::move(result.batch);
             setBoxText(QString::fromStdString(result.log));
+            const std::size_t found = m_session.batch.records.size();
+            m_status->setText(
+                QString::fromStdString(intake::foundStatus(found, intake::completeReports(m_session.batch))));
         }
         if (!result.ok || result.tooMany)
             m_ports.prompter.inform(failure, kWarningTitle);
@@ -157,17 +170,37 @@ void IntakePage::parseReports()
 
 void IntakePage::saveReports()
 {
-    const int count = m_session.batch.count;
-    if (count > 0) {
-        // All rows in one transaction or none; a failed batch is kept whole, so a retry stores it as parsed.
-        const bool stored = guarded(m_ports.prompter, QStringLiteral("Не удалось добавить доклад."), [&] {
-            BusyCursor busy;
-            storage::ReportStore(m_session.database).saveBatch(m_session.batch.records);
-        });
-        if (stored) {
-            m_ports.prompter.inform(QStringLiteral("Новые докдады добавлены [ %1 ]").arg(count), kWarningTitle);
-            m_session.batch = intake::ReportBatch{};
-        }
+    const std::size_t count = m_session.batch.records.size();
+    if (count == 0) {
+        setBoxText(QString());
+        return;
+    }
+    const QString failure = QStringLiteral("Не удалось добавить доклад.");
+    // A page that failed to parse keeps its whole reports in front: those may be stored, on request.
+    const std::size_t complete = intake::completeReports(m_session.batch);
+    if (complete == 0) {
+        m_status->setText(QStringLiteral("Доклады не сохранены"));
+        m_ports.prompter.inform(failure, kWarningTitle);
+        setBoxText(QString());
+        return;
+    }
+    if (complete < count &&
+        m_ports.prompter.ask(QString::fromStdString(intake::completeQuestion(complete)), QString()) != Answer::Ok)
+        return; // nothing stored; the batch and the log stay for another look
+    // All new rows in one transaction or none; a failed batch is kept whole, so a retry stores it as parsed.
+    intake::SaveCounts counts;
+    const bool stored = guarded(m_ports.prompter, failure, [&] {
+        BusyCursor busy;
+        const auto& records = m_session.batch.records;
+        counts = storage::ReportStore(m_session.database)
+                     .saveBatch({records.begin(), records.begin() + static_cast<std::ptrdiff_t>(complete)});
+    });
+    if (stored) {
+        m_status->setText(QString::fromStdString(intake::savedStatus(counts)));
+        m_ports.prompter.inform(QString::fromStdString(intake::savedMessage(counts)), kWarningTitle);
+        m_session.batch = intake::ReportBatch{};
+    } else {
+        m_status->setText(QStringLiteral("Доклады не сохранены"));
     }
     setBoxText(QString());
 }

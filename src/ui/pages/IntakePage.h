@@ -5,11 +5,17 @@
 // The box holds the pasted page before a parse and the parse log after it. The log breaks its lines with
 // lone CRs; the box shows every break as a new line but keeps the text itself, so a second parse reads the
 // log exactly as the parser wrote it. Unnamed controls carry descriptive object names: PasteButton,
-// ParseButton, SaveButton (Frame40); Label21, StatPasteButton, StatProcessButton, StatSaveButton (Frame23).
+// ParseButton, SaveButton and the status line IntakeStatus under them (Frame40); Label21, StatPasteButton,
+// StatProcessButton, StatSaveButton (Frame23).
+//
+// Saving stores only the reports the archive does not hold yet. A page whose parse failed part-way keeps its
+// whole reports in front; saving it asks "Сохранить N полных докладов?" and stores just those on OK.
 //
 //   IntakePage page(session, ports);  page.showReportFrame();
 //   clipboard "Сырьё на ..." -> PasteButton -> ParseButton: session.batch.count == 3, the box shows the log
+//   IntakeStatus "Найдено докладов: 3"
 //   SaveButton -> 3 rows in `planet`, "Новые докдады добавлены [ 3 ]", batch empty, box empty
+//   the same page again -> "Новые докдады добавлены [ 0 ]\nУже были в базе: 3"
 //   showStatisticsFrame(); Text21 "ТЕГ", StatProcessButton -> the box holds the member table of ТЕГ
 #include "ui/Session.h"
 
@@ -17,6 +23,7 @@
 #include <QWidget>
 
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -55,6 +62,7 @@ private:
     QGroupBox* m_statisticsFrame = nullptr;
     QPlainTextEdit* m_box = nullptr;
     QLineEdit* m_alliance = nullptr;
+    QLabel* m_status = nullptr;
 };
 
 } // namespace talvir::ui

@@ -1,0 +1,75 @@
+// talvir-cli dedupe: "Файл" > "Удалить повторы докладов" from the command line. Without --yes it only prints
+// how many copies there are, as the window's question; with it, it removes them (the lowest ID of each report
+// stays) and builds the unique index that keeps saves from storing copies again.
+//
+//   talvir-cli dedupe --db zartadb.mdb          Повторов докладов в базе данных: 2. Удалить их?   (nothing changed)
+//   talvir-cli dedupe --db zartadb.mdb --yes    Повторы докладов удалены: 2.
+//   no copies: "Повторов докладов в базе данных нет." (the index is built when missing, with or without --yes)
+#include "Command.h"
+#include "Output.h"
+#include "storage/Connection.h"
+#include "storage/Database.h"
+#include "storage/ReportCopies.h"
+
+#include <iostream>
+
+namespace talvir::cli {
+
+namespace {
+
+const char* const kName = "dedupe";
+
+// Reads "--db PATH", "--db=PATH" and the flag --yes; false on anything unknown, repeated or incomplete.
+bool readOptions(const std::vector<std::string>& args, std::string& database, bool& yes)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        if (arg == "--yes" && !yes) {
+            yes = true;
+            continue;
+        }
+        std::string value;
+        if (const auto eq = arg.find('='); eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg.resize(eq);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        }
+        if (arg != "--db" || value.empty() || !database.empty())
+            return false;
+        database = value;
+    }
+    return !database.empty();
+}
+
+int runDedupe(const std::vector<std::string>& args)
+{
+    std::string database;
+    bool yes = false;
+    if (!readOptions(args, database, yes))
+        return usageError(kName);
+    const auto check = storage::prepareExistingDatabase(database);
+    if (!check.ok) {
+        std::cerr << check.message << "\n";
+        return 2;
+    }
+    try {
+        const storage::CopyRemovalPlan plan = storage::planCopyRemoval(database);
+        if (plan.copies > 0 && !yes) {
+            std::cout << plan.question << "\n";
+            return outputWritten() ? 0 : 1;
+        }
+        const std::int64_t removed = storage::removeReportCopies(database);
+        std::cout << (plan.copies > 0 || removed > 0 ? storage::copiesRemovedMessage(removed) : plan.nothing) << "\n";
+    } catch (const std::exception&) {
+        std::cerr << storage::kCopyRemovalFailed << "\n";
+        return 1;
+    }
+    return outputWritten() ? 0 : 1;
+}
+
+const Registration kRegistration{kName, "dedupe --db PATH [--yes]", runDedupe};
+
+} // namespace
+
+} // namespace talvir::cli
