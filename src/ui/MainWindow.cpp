@@ -41,7 +41,7 @@ MainWindow::MainWindow(std::filesystem::path database, Ports ports, QWidget* par
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Талвирия"));
     resize(1280, 860);
-    setMinimumSize(960, 640);
+    setMinimumSize(1000, 560);
 
     buildTabs();
     buildMenus();

@@ -476,3 +476,75 @@ TEST(SplashWindow, ShowsItsPictureBorderlessForTwoSeconds)
 
 } // namespace
 } // namespace talvir::ui
+
+namespace talvir::ui {
+namespace {
+
+// Tab 0 on a small laptop screen: every caption and button whole and inside the window, at the smallest size
+// the window takes and at a large one; choosing "Игроки" moves no frame; the calendar panel covers none of
+// the controls.
+TEST_F(MainWindowTest, TheReportsTabKeepsEveryControlWholeFromTheSmallestSizeOn)
+{
+    addUniverse("3", "0");
+    start();
+    find<QPushButton>("selectUniverseButton")->click();
+    ASSERT_EQ(tabs()->currentIndex(), 0);
+    EXPECT_LE(window->minimumWidth(), 1024);
+    EXPECT_LE(window->minimumHeight(), 570); // 600 pixels less a window title
+    auto* page = find<QWidget>("ReportsPage");
+    QWidget* calendar = find<QWidget>("Frame3");
+    for (const QSize size : {window->minimumSize(), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        QApplication::processEvents();
+        ASSERT_EQ(window->size(), size);
+        const QRect inside(QPoint(0, 0), window->size());
+        for (QWidget* w : page->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(window.get()) || calendar->isAncestorOf(w) || w == calendar)
+                continue;
+            auto* label = qobject_cast<QLabel*>(w);
+            auto* button = qobject_cast<QPushButton*>(w);
+            auto* box = qobject_cast<QGroupBox*>(w);
+            if (!label && !button && !box && !qobject_cast<QComboBox*>(w))
+                continue;
+            if (label && label->wordWrap())
+                continue; // the description wraps
+            const QRect at(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+            EXPECT_TRUE(inside.contains(at)) << w->objectName().toStdString() << " " << w->metaObject()->className();
+            if (label) {
+                EXPECT_GE(w->width(), w->sizeHint().width()) << label->text().toStdString() << " is cut";
+            } else if (button) {
+                EXPECT_GE(w->width(), button->fontMetrics().horizontalAdvance(button->text()) + 8)
+                    << button->text().toStdString() << " is cut";
+            }
+        }
+    }
+
+    window->resize(window->minimumSize());
+    QApplication::processEvents();
+    auto left = [&](const char* name) {
+        return page->findChild<QWidget*>(QString::fromLatin1(name))->mapTo(window.get(), QPoint(0, 0));
+    };
+    const QPoint sortBefore = left("sortFrame");
+    const QPoint positionBefore = left("positionFrame");
+    auto* kind = find<QComboBox>("Combo4");
+    kind->setCurrentIndex(kind->findText(QStringLiteral("Игроки")));
+    QApplication::processEvents();
+    EXPECT_EQ(left("sortFrame"), sortBefore);
+    EXPECT_EQ(left("positionFrame"), positionBefore);
+
+    find<QPushButton>("Command9")->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(calendar->isVisible());
+    const QRect panel(calendar->mapTo(window.get(), QPoint(0, 0)), calendar->size());
+    for (const char* control : {"timeFrame", "selectionFrame", "filterFrame", "sortFrame", "controlFrame", "Label7"}) {
+        // Looked up on the reports tab: other tabs have frames of the same names.
+        const QWidget* w = page->findChild<QWidget*>(QString::fromLatin1(control));
+        ASSERT_NE(w, nullptr) << control;
+        const QRect at(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+        EXPECT_FALSE(panel.intersects(at)) << control;
+    }
+}
+
+} // namespace
+} // namespace talvir::ui

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QAbstractItemView>
 #include <QVBoxLayout>
 
 namespace talvir::ui {
@@ -19,12 +20,29 @@ W* named(W* widget, const char* name)
     return widget;
 }
 
-QComboBox* list(const char* name, int minimumWidth)
+// A list keeps the width it is given whatever its items are (a long nickname or planet name would otherwise
+// widen it and push the frames beside it); its popup opens wide enough for the longest item.
+QComboBox* list(const char* name, const QString& widest)
 {
     auto* combo = named(new QComboBox, name);
-    combo->setMinimumWidth(minimumWidth);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Room for the text and the arrow beside it.
+    const int width = combo->fontMetrics().horizontalAdvance(widest) + 44;
+    combo->setFixedWidth(width);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->view()->setTextElideMode(Qt::ElideNone);
+    combo->view()->setMinimumWidth(width);
+    QSizePolicy keep = combo->sizePolicy();
+    keep.setRetainSizeWhenHidden(true); // the filter value list has its place also while it is hidden
+    combo->setSizePolicy(keep);
     return combo;
+}
+
+// A counter label holds a seven-digit number without moving its neighbours.
+QLabel* counter(const char* name)
+{
+    auto* label = named(new QLabel(QStringLiteral("0")), name);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+    return label;
 }
 
 QLineEdit* box(const char* name)
@@ -52,14 +70,14 @@ ReportFilters::ReportFilters(QWidget* parent) : QFrame(parent)
     captionFont.setBold(true);
     universeCaption->setFont(captionFont);
 
-    combo2 = list("Combo2", 130);
+    combo2 = list("Combo2", QStringLiteral("По расстоянию"));
     text4 = box("Text4");
     auto* selection = frame(QStringLiteral("Выборка 1"), "selectionFrame");
     auto* selectionLayout = new QVBoxLayout(selection);
     selectionLayout->addWidget(combo2);
     selectionLayout->addWidget(text4);
 
-    combo3 = list("Combo3", 100);
+    combo3 = list("Combo3", QStringLiteral("Календарь"));
     text5 = box("Text5");
     command9 = named(new QPushButton(QStringLiteral("...")), "Command9");
     command9->setFixedWidth(32);
@@ -69,21 +87,21 @@ ReportFilters::ReportFilters(QWidget* parent) : QFrame(parent)
     timeLayout->addWidget(command9, 0, 1);
     timeLayout->addWidget(text5, 1, 0, 1, 2, Qt::AlignLeft);
 
-    combo4 = list("Combo4", 100);
-    combo1 = list("Combo1", 130);
+    combo4 = list("Combo4", QStringLiteral("Альянсы"));
+    combo1 = list("Combo1", QStringLiteral("Ммммммммммммм"));
     auto* filter = frame(QStringLiteral("Выборка 2"), "filterFrame");
     auto* filterLayout = new QVBoxLayout(filter);
     filterLayout->addWidget(combo4);
     filterLayout->addWidget(combo1);
 
-    combo5 = list("Combo5", 130);
-    combo6 = list("Combo6", 130);
+    combo5 = list("Combo5", QStringLiteral("По добыче в час"));
+    combo6 = list("Combo6", QStringLiteral("По возрастанию"));
     auto* sort = frame(QStringLiteral("Сортировка по"), "sortFrame");
     auto* sortLayout = new QVBoxLayout(sort);
     sortLayout->addWidget(combo5);
     sortLayout->addWidget(combo6);
 
-    combo7 = list("Combo7", 170);
+    combo7 = list("Combo7", QStringLiteral("[9:499:15] Мммммммммм"));
     auto* position = frame(QStringLiteral("Позиция"), "positionFrame");
     auto* positionLayout = new QVBoxLayout(position);
     positionLayout->addWidget(combo7);
@@ -92,9 +110,9 @@ ReportFilters::ReportFilters(QWidget* parent) : QFrame(parent)
     cmd = named(new QPushButton(QStringLiteral("Выполнить")), "cmd");
     lastButton = named(new QPushButton(QStringLiteral("Пред")), "Lastbtm");
     nextButton = named(new QPushButton(QStringLiteral("След")), "Nextbtm");
-    labelNachalo = named(new QLabel(QStringLiteral("0")), "LabelNachalo");
-    labeKonez = named(new QLabel(QStringLiteral("0")), "LabeKonez");
-    label5 = named(new QLabel(QStringLiteral("0")), "Label5");
+    labelNachalo = counter("LabelNachalo");
+    labeKonez = counter("LabeKonez");
+    label5 = counter("Label5");
     auto* control = frame(QStringLiteral("Управление"), "controlFrame");
     auto* controlLayout = new QGridLayout(control);
     auto* buttons = new QHBoxLayout;
@@ -115,15 +133,20 @@ ReportFilters::ReportFilters(QWidget* parent) : QFrame(parent)
     label7->setAlignment(Qt::AlignLeft | Qt::AlignTop); // beside its caption when the row is taller
     label7->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    // Two rows, so that every caption and button stays whole from 1000 pixels of width on: the lists, then
+    // the control frame beside the description (and the clean-up frame at its end).
     auto* row = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(selection), static_cast<QWidget*>(time), static_cast<QWidget*>(filter),
-                       static_cast<QWidget*>(sort), static_cast<QWidget*>(position), static_cast<QWidget*>(control)})
+                       static_cast<QWidget*>(sort), static_cast<QWidget*>(position)})
         row->addWidget(w, 0, Qt::AlignTop);
     row->addStretch();
 
+    auto* captioned = new QVBoxLayout;
+    captioned->addWidget(new QLabel(QStringLiteral("Запрос на выборку:")));
+    captioned->addWidget(label7, 1);
     auto* description = new QHBoxLayout;
-    description->addWidget(new QLabel(QStringLiteral("Запрос на выборку:")), 0, Qt::AlignTop);
-    description->addWidget(label7, 1);
+    description->addWidget(control, 0, Qt::AlignTop);
+    description->addLayout(captioned, 1);
     m_descriptionRow = description;
 
     auto* layout = new QVBoxLayout(this);

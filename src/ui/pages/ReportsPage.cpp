@@ -27,8 +27,6 @@ namespace {
 
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
-// Where the calendar panel opens, left 5400 and top 960 twips.
-const QPoint kCalendarPosition(5400 / 15, 960 / 15);
 
 void setBackColour(QWidget* widget, const QColor& colour)
 {
@@ -70,6 +68,7 @@ ReportsPage::ReportsPage(Session& session, Ports& ports, QWidget* parent)
 {
     setObjectName(QStringLiteral("ReportsPage"));
     m_filters = new ReportFilters(this);
+    m_filters->installEventFilter(this);
     m_cleanup = new CleanupPanel(session, ports);
     m_filters->placeCleanupPanel(m_cleanup);
     m_table = new ReportTable(this);
@@ -102,7 +101,7 @@ ReportsPage::ReportsPage(Session& session, Ports& ports, QWidget* parent)
     calendarButtons->addWidget(cancel);
     calendarLayout->addLayout(calendarButtons);
     m_frame3->adjustSize();
-    m_frame3->move(kCalendarPosition);
+    m_frame3->move(calendarPosition());
     m_frame3->hide();
 
     const ReportFilters& f = *m_filters;
@@ -274,7 +273,7 @@ void ReportsPage::build()
     if (result.selectionAmountVisible)
         f.text4->setVisible(*result.selectionAmountVisible);
     if (result.calendarPanelPlaced)
-        m_frame3->move(kCalendarPosition);
+        m_frame3->move(calendarPosition());
     // The repairs come last: each edit runs Build once more with the repaired text.
     if (result.timeAmountText)
         f.text5->setText(QString::fromStdString(*result.timeAmountText));
@@ -411,9 +410,28 @@ void ReportsPage::resizeEvent(QResizeEvent* event)
     pageLayout();
 }
 
+bool ReportsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // The filters grow when the time box appears or the description takes another line: the open calendar
+    // panel moves down with them, so it never covers them.
+    if (watched == m_filters && event->type() == QEvent::Resize && m_frame3->isVisible())
+        m_frame3->move(calendarPosition());
+    return QWidget::eventFilter(watched, event);
+}
+
+QPoint ReportsPage::calendarPosition() const
+{
+    // Under the filter frames, at the left of "За последние": it covers part of the list, none of the
+    // controls it belongs to.
+    const QWidget* time = m_filters->findChild<QWidget*>(QStringLiteral("timeFrame"));
+    const int left = time ? time->mapTo(this, QPoint(0, 0)).x() : 0;
+    return {left, m_filters->geometry().bottom() + 2};
+}
+
 void ReportsPage::openCalendar()
 {
     m_filters->combo3->setCurrentIndex(4); // "Календарь"
+    m_frame3->move(calendarPosition());
     m_frame3->show();
     m_frame3->raise();
 }

@@ -85,6 +85,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
@@ -97,6 +98,7 @@ private:
     void load();
     void showPagingButtons();
     void openCalendar();
+    QPoint calendarPosition() const;
     void saveCalendar();
     void cancelCalendar();
     browse::QueryControls controls() const;
