@@ -55,7 +55,7 @@ QLineEdit* box(const char* name)
 QGroupBox* frame(const QString& caption, const char* name)
 {
     auto* group = named(new QGroupBox(caption), name);
-    group->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    group->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum); // never wider than its controls
     return group;
 }
 
