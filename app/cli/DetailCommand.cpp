@@ -6,6 +6,7 @@
 //   Дата<TAB>15.06.2026 11:30:00   ...   Флот<TAB>6000<TAB>6000<TAB>12000   ...   Металл<TAB>798<TAB>9576<TAB>19152
 //   Симулятор<TAB>Сырье на Колония [1:90:5] (Игрок 'Анна ') на 15.06.2026 11:30:00\t\tметалла: ...
 #include "Command.h"
+#include "OptionValues.h"
 #include "Output.h"
 #include "browse/ResultSet.h"
 #include "fleet/ReportDetail.h"
@@ -16,7 +17,6 @@
 #include <charconv>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <optional>
 
 namespace talvir::cli {
@@ -62,37 +62,16 @@ bool readDigits(const std::string& text, std::int64_t& value)
 // Reads "--name value" and "--name=value"; false on anything unknown, repeated or incomplete.
 bool readOptions(const std::vector<std::string>& args, Options& o)
 {
-    std::map<std::string, std::string> given;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::string value;
-        if (name.rfind("--", 0) != 0)
-            return false;
-        if (const auto eq = name.find('='); eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name.resize(eq);
-        } else {
-            if (i + 1 >= args.size())
-                return false;
-            value = args[++i];
-        }
-        if (!given.emplace(name.substr(2), value).second)
-            return false;
-    }
-    auto take = [&](const char* name) -> std::optional<std::string> {
-        const auto it = given.find(name);
-        if (it == given.end())
-            return std::nullopt;
-        std::string value = it->second;
-        given.erase(it);
-        return value;
-    };
+    std::optional<OptionValues> given = OptionValues::read(args);
+    if (!given)
+        return false;
+    auto take = [&](const char* name) { return given->take(name); };
     const auto db = take("db");
     const auto uni = take("uni");
     const auto id = take("id");
     const auto own = take("own");
     o.speed = take("speed");
-    if (!db || db->empty() || !uni || !id || !own || !given.empty())
+    if (!db || db->empty() || !uni || !id || !own || !given->empty())
         return false;
     o.db = *db;
     std::int64_t number = 0;

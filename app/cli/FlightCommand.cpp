@@ -13,12 +13,12 @@
 // A universe speed or an engine level the calculator cannot use still gives the 12 lines (dashes on yellow)
 // and then the reason on standard error, with exit code 1.
 #include "Command.h"
+#include "OptionValues.h"
 #include "Output.h"
 #include "fleet/FlightCalculator.h"
 
 #include <exception>
 #include <iostream>
-#include <map>
 #include <optional>
 
 namespace talvir::cli {
@@ -70,31 +70,10 @@ struct Options
 // Reads "--name value" and "--name=value"; false on anything unknown, repeated or incomplete.
 bool readOptions(const std::vector<std::string>& args, Options& o)
 {
-    std::map<std::string, std::string> given;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::string value;
-        if (name.rfind("--", 0) != 0)
-            return false;
-        if (const auto eq = name.find('='); eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name.resize(eq);
-        } else {
-            if (i + 1 >= args.size())
-                return false;
-            value = args[++i];
-        }
-        if (!given.emplace(name.substr(2), value).second)
-            return false;
-    }
-    auto take = [&](const char* name) -> std::optional<std::string> {
-        const auto it = given.find(name);
-        if (it == given.end())
-            return std::nullopt;
-        std::string value = it->second;
-        given.erase(it);
-        return value;
-    };
+    std::optional<OptionValues> given = OptionValues::read(args);
+    if (!given)
+        return false;
+    auto take = [&](const char* name) { return given->take(name); };
 
     fleet::CalculatorInputs& in = o.inputs;
     const auto from = take("from");
@@ -111,7 +90,7 @@ bool readOptions(const std::vector<std::string>& args, Options& o)
         return false;
     if (const auto speed = take("speed"))
         o.speed = *speed;
-    return given.empty();
+    return given->empty();
 }
 
 const char* colourWord(fleet::CellColour colour)

@@ -1,0 +1,37 @@
+#include "OptionValues.h"
+
+namespace talvir::cli {
+
+std::optional<OptionValues> OptionValues::read(const std::vector<std::string>& args)
+{
+    OptionValues options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        if (name.rfind("--", 0) != 0)
+            return std::nullopt;
+        if (const auto eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+        } else {
+            if (i + 1 >= args.size())
+                return std::nullopt;
+            value = args[++i];
+        }
+        if (!options.m_values.emplace(name.substr(2), value).second)
+            return std::nullopt;
+    }
+    return options;
+}
+
+std::optional<std::string> OptionValues::take(const std::string& name)
+{
+    const auto it = m_values.find(name);
+    if (it == m_values.end())
+        return std::nullopt;
+    std::string value = std::move(it->second);
+    m_values.erase(it);
+    return value;
+}
+
+} // namespace talvir::cli
