@@ -235,10 +235,10 @@ int runQuery(const std::vector<std::string>& args)
         }
         storage::Connection connection = storage::Connection::openExisting(o.db, true);
         if (o.csv) {
-            browse::writeResultCsv(
-                connection, out.result, first, end,
-                [](std::string_view text) { return static_cast<bool>(std::cout.write(text.data(), static_cast<std::streamsize>(text.size()))); },
-                [](std::size_t) { return true; });
+            const auto write = [](std::string_view text) {
+                return static_cast<bool>(std::cout.write(text.data(), static_cast<std::streamsize>(text.size())));
+            };
+            browse::writeResultCsv(connection, out.result, first, end, write, [](std::size_t) { return true; });
             return outputWritten() ? 0 : 1;
         }
         std::string text;

@@ -48,7 +48,8 @@ std::vector<TableSpec> makeTables()
 
 TableSpec makeMarkedTable()
 {
-    TableSpec table{"marked", {{"Position", "INTEGER"}, {"Number", "INTEGER"}, {"Origin", "TEXT"}, {"ReportID", "TEXT"}}};
+    TableSpec table{"marked",
+                    {{"Position", "INTEGER"}, {"Number", "INTEGER"}, {"Origin", "TEXT"}, {"ReportID", "TEXT"}}};
     for (int j = 1; j < intake::kFieldCount; ++j)
         table.columns.push_back({std::string(intake::columnName(j)), "TEXT"});
     table.columns.push_back({"Distance", "TEXT"});
