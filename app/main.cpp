@@ -96,7 +96,8 @@ int main(int argc, char** argv)
     talvir::ui::Prompter& prompter = exitAfterStart ? static_cast<talvir::ui::Prompter&>(console) : boxes;
     talvir::ui::QtClipboard clipboard;
     talvir::ui::SystemClock clock;
-    const talvir::ui::Ports ports{prompter, clipboard, clock};
+    talvir::ui::QtFileChooser files;
+    const talvir::ui::Ports ports{prompter, clipboard, clock, &files};
 
     std::filesystem::path database;
     talvir::storage::DatabaseCheck check;

@@ -8,11 +8,15 @@
 //   От планеты [1:100:5]  От координат 1:1:1 до 9:499:15  сортировка По металлу По убыванию
 //   17<TAB>1750<TAB>1<TAB>90<TAB>5<TAB>Колония<TAB>Анна<TAB>--<TAB>368769779<TAB>...<TAB>03.02.2026 04:05:06
 // A tab, CR, LF or backslash inside a value is written as \t, \r, \n or \\, so every line keeps its columns.
+// --format csv writes the file "Экспорт списка…" writes instead (byte-order mark, header, RFC 4180 records,
+// formula-looking cells with a leading apostrophe), and the description goes to standard error.
 #include "Command.h"
 #include "Output.h"
 #include "ParseInput.h"
 
 #include "browse/QueryBuilder.h"
+#include "browse/ResultColumns.h"
+#include "browse/ResultExport.h"
 #include "browse/ResultIndex.h"
 #include "storage/Database.h"
 #include "storage/Stores.h"
@@ -45,10 +49,6 @@ const std::map<std::string, std::string> kSorts{
     {"defence", "По обороне"},     {"alliances", "По альянсам"}};
 const std::map<std::string, std::string> kDirections{{"ascending", "По возрастанию"}, {"descending", "По убыванию"}};
 
-// The columns printed per row: ID, distance, coordinates, planet, player, mark, resources, energy, fleet and
-// defence values, date.
-constexpr int kPrinted[] = {0, 78, 1, 2, 3, 9, 6, 8, 10, 11, 12, 13, 56, 57, 5};
-
 // A list page with PageSize 50 shows 51 rows; the whole result is read in larger pieces.
 constexpr std::size_t kListPageRows = 51;
 constexpr std::size_t kChunkRows = 256;
@@ -63,6 +63,7 @@ struct Options
     std::optional<std::string> selection, amount, time, timeAmount, filter, value, sort, direction;
     std::optional<std::int16_t> offset;
     std::optional<std::int64_t> page; // --page K, from 1
+    bool csv = false;                 // --format csv (tsv is the default)
     DateTime now = localNow();
 };
 
@@ -158,6 +159,10 @@ bool readOptions(const std::vector<std::string>& args, Options& o)
         ok = ok && !page->empty() && ec == std::errc() && end == page->data() + page->size() && k >= 1;
         o.page = k;
     }
+    if (const auto format = take("format")) {
+        ok = ok && (*format == "csv" || *format == "tsv");
+        o.csv = *format == "csv";
+    }
     if (const auto now = take("now")) {
         const auto parsed = DateTime::parseSql(*now);
         ok = ok && parsed.has_value();
@@ -209,7 +214,8 @@ int runQuery(const std::vector<std::string>& args)
 
         // An empty or unreadable amount is taken as "1", as the window repairs it.
         const browse::BuildResult built = browse::buildQuery(controls, context, browse::QueryState{});
-        std::cout << escapeField(built.description) << "\n";
+        // A CSV file holds the records alone; the description is then only for the user.
+        (o.csv ? std::cerr : std::cout) << escapeField(built.description) << "\n";
 
         const browse::RunOutcome out = browse::runResult(o.db, built.state, &context.ownPlanets[0],
                                                          controls.sortKey, controls.sortDirection);
@@ -228,16 +234,25 @@ int runQuery(const std::vector<std::string>& args)
             return 1;
         }
         storage::Connection connection = storage::Connection::openExisting(o.db, true);
+        if (o.csv) {
+            const auto write = [](std::string_view text) {
+                return static_cast<bool>(std::cout.write(text.data(), static_cast<std::streamsize>(text.size())));
+            };
+            browse::writeResultCsv(connection, out.result, first, end, write, [](std::size_t) { return true; });
+            return outputWritten() ? 0 : 1;
+        }
         std::string text;
+        std::vector<std::string> cells;
         for (std::size_t next = first; next < end; next += kChunkRows) {
             const browse::PageRows page =
                 browse::readPage(connection, out.result, next, std::min(kChunkRows, end - next));
             text.clear();
             for (std::size_t r = 0; r < page.rows.size(); ++r) {
-                for (std::size_t k = 0; k < std::size(kPrinted); ++k) {
+                browse::resultCells(browse::RowFields(page.rows, r), cells);
+                for (std::size_t k = 0; k < cells.size(); ++k) {
                     if (k > 0)
                         text += '\t';
-                    text += escapeField(page.rows.field(r, kPrinted[k]));
+                    text += escapeField(cells[k]);
                 }
                 text += '\n';
             }
@@ -261,7 +276,7 @@ const Registration kRegistration{
     "query --db PATH --uni N --own G:S:P [--select all|galaxies|systems|distance] [--amount D] "
     "[--time all|hours|minutes|days|calendar] [--time-amount T] [--offset H] "
     "[--filter none|players|marks|alliances] [--value V] [--sort KEY] [--direction ascending|descending] "
-    "[--page K] [--now \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"]\n"
+    "[--page K] [--format tsv|csv] [--now \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"]\n"
     "  KEY: distance, time, coordinates, planets, players, marks, resources, metal, crystal, deuterium, power, "
     "fleet, defence, alliances",
     runQuery};

@@ -1,8 +1,19 @@
 #include "browse/MarkedList.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace talvir::browse {
+namespace {
+
+// Characters of a UTF-8 text (every byte but the continuation bytes 10xxxxxx starts one).
+std::size_t characterCount(std::string_view text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+} // namespace
 
 MarkPress MarkedList::press(int slot, const ResultSet& rows, std::size_t row, std::string_view ownPlanetText)
 {
@@ -40,6 +51,20 @@ bool MarkedList::remove(std::size_t k)
     if (m_entries.empty())
         emptied();
     return true;
+}
+
+void MarkedList::restore(std::vector<MarkedEntry> entries)
+{
+    if (entries.size() > kCapacity)
+        entries.resize(kCapacity);
+    m_entries = std::move(entries);
+    m_highlightedSlot = kNoSlot;
+    m_textLength.fill(0);
+    for (const MarkedEntry& entry : m_entries)
+        for (int j = 0; j < kLengthColumns; ++j) {
+            auto& length = m_textLength[static_cast<std::size_t>(j)];
+            length = std::max(length, characterCount(entry.row[static_cast<std::size_t>(j)]));
+        }
 }
 
 std::size_t MarkedList::textLength(int column) const

@@ -10,6 +10,7 @@
 //   marked.press(2, rows, 7, "[1:100:5] Родина") == MarkPress::TakenBack; // the same slot again: count 0
 //   ... 51 adds later, a press on an unlit slot == MarkPress::LimitReached and nothing changes
 //   marked.remove(0);  // entries behind move up and keep their numbers; no slot is lit any more
+//   marked.restore(loadMarkedEntries(db));   // the list of the last run, as MarkedArchive.h keeps it
 #include "browse/ResultSet.h"
 #include "common/RowCopy.h"
 
@@ -48,6 +49,9 @@ public:
     MarkPress press(int slot, const ResultSet& rows, std::size_t row, std::string_view ownPlanetText);
     // The delete button of marked row k; false (and no change) when there is no entry k.
     bool remove(std::size_t k);
+    // The entries the archive kept from an earlier run, in their order (at most kCapacity): no slot is lit,
+    // and MarkedTextLength is the entries' own longest texts, since the results they came from are gone.
+    void restore(std::vector<MarkedEntry> entries);
     // The report list shows other rows now (a run, a page move): no slot is lit any more.
     void clearHighlight() { m_highlightedSlot = kNoSlot; }
 

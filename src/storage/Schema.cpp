@@ -46,9 +46,19 @@ std::vector<TableSpec> makeTables()
     };
 }
 
-std::string createTableSql(const TableSpec& table)
+TableSpec makeMarkedTable()
 {
-    std::string sql = "CREATE TABLE " + table.name + " (";
+    TableSpec table{"marked",
+                    {{"Position", "INTEGER"}, {"Number", "INTEGER"}, {"Origin", "TEXT"}, {"ReportID", "TEXT"}}};
+    for (int j = 1; j < intake::kFieldCount; ++j)
+        table.columns.push_back({std::string(intake::columnName(j)), "TEXT"});
+    table.columns.push_back({"Distance", "TEXT"});
+    return table;
+}
+
+std::string createTableSql(const TableSpec& table, const char* create = "CREATE TABLE ")
+{
+    std::string sql = create + table.name + " (";
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
         const auto& c = table.columns[i];
         sql += (i ? ", " : "") + std::string("\"") + c.name + "\" " + c.type;
@@ -79,6 +89,29 @@ std::string lower(std::string s)
     return s;
 }
 
+// Whether the table has exactly the columns of `table`; a missing table passes when `mayBeMissing`.
+bool sameShape(Connection& db, const TableSpec& table, bool mayBeMissing)
+{
+    // table_info has one row per column: cid, name, type, notnull, dflt_value, pk.
+    Statement info = db.prepare("SELECT name, type, pk FROM pragma_table_info(?1)");
+    info.bind(1, table.name);
+    std::size_t i = 0;
+    bool same = true;
+    while (info.step()) {
+        if (i >= table.columns.size()) {
+            same = false;
+            break;
+        }
+        const auto& want = table.columns[i++];
+        if (lower(info.text(0)) != lower(want.name) || lower(info.text(1)) != lower(want.type) ||
+            (info.integer(2) != 0) != want.key) {
+            same = false;
+            break;
+        }
+    }
+    return (same && i == table.columns.size()) || (same && mayBeMissing && i == 0);
+}
+
 } // namespace
 
 const std::vector<TableSpec>& schemaTables()
@@ -98,29 +131,24 @@ void createSchema(Connection& db)
     tx.commit();
 }
 
+const TableSpec& markedTable()
+{
+    static const TableSpec table = makeMarkedTable();
+    return table;
+}
+
+std::string createMarkedTableSql()
+{
+    return createTableSql(markedTable(), "CREATE TABLE IF NOT EXISTS ");
+}
+
 std::optional<std::string> schemaMismatch(Connection& db)
 {
-    for (const auto& table : schemaTables()) {
-        // table_info has one row per column: cid, name, type, notnull, dflt_value, pk.
-        Statement info = db.prepare("SELECT name, type, pk FROM pragma_table_info(?1)");
-        info.bind(1, table.name);
-        std::size_t i = 0;
-        bool same = true;
-        while (info.step()) {
-            if (i >= table.columns.size()) {
-                same = false;
-                break;
-            }
-            const auto& want = table.columns[i++];
-            if (lower(info.text(0)) != lower(want.name) || lower(info.text(1)) != lower(want.type) ||
-                (info.integer(2) != 0) != want.key) {
-                same = false;
-                break;
-            }
-        }
-        if (!same || i != table.columns.size())
+    for (const auto& table : schemaTables())
+        if (!sameShape(db, table, false))
             return table.name;
-    }
+    if (!sameShape(db, markedTable(), true))
+        return markedTable().name;
     return std::nullopt;
 }
 

@@ -37,10 +37,19 @@ inline constexpr const char* kReportKeyIndexSql =
 // planet, uni, meplanet, metka, Properties.
 const std::vector<TableSpec>& schemaTables();
 
+// The table of the marked list, made by the program only when the first report is marked (so an archive
+// that is only read is never written): Position (the order), Number, Origin, then the 79 texts of the
+// entry's row copy, ReportID, the record fields 1..77 by their column names and Distance. All TEXT but the
+// first two, so every text comes back exactly as it was shown.
+const TableSpec& markedTable();
+// CREATE TABLE IF NOT EXISTS for markedTable().
+std::string createMarkedTableSql();
+
 // Tables, indexes and the settings row, in one transaction.
 void createSchema(Connection& db);
 
-// The name of the first table that is missing or whose columns differ in name (case aside), order or kind.
+// The name of the first table that is missing or whose columns differ in name (case aside), order or kind;
+// the marked list's table may be missing, but when it is there it must have its shape.
 std::optional<std::string> schemaMismatch(Connection& db);
 
 // What else the file holds that the program never makes (a trigger or a view), in words for the refusal:

@@ -7,6 +7,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/dialogs/MarkDialog.h"
 #include "ui/pages/IntakePage.h"
+#include "ui/pages/ListExport.h"
 #include "ui/pages/MarkedPage.h"
 #include "ui/pages/ReportsPage.h"
 #include "ui/pages/SettingsPage.h"
@@ -57,7 +58,7 @@ void MainWindow::buildTabs()
     setCentralWidget(m_tabs);
 
     m_reports = new ReportsPage(m_session, m_ports);
-    m_marked = new MarkedPage(m_ports);
+    m_marked = new MarkedPage(m_session, m_ports);
     m_intake = new IntakePage(m_session, m_ports);
     m_settings = new SettingsPage(m_session, m_ports, *m_reports);
     m_universe = new UniversePage(m_session, m_ports);
@@ -172,6 +173,11 @@ void MainWindow::buildMenus()
     };
 
     QMenu* file = menu("file", QStringLiteral("Файл"));
+    connect(addItem(file, "exportList", QStringLiteral("Экспорт списка…")), &QAction::triggered, this,
+            [this] {
+                guarded(m_ports.prompter, QStringLiteral("Не удалось экспортировать список."),
+                        [&] { exportList(this, m_session.database, m_ports, m_reports->result()); });
+            });
     connect(addItem(file, "compactdb", QStringLiteral("Сжатие базы данных")), &QAction::triggered, this,
             &MainWindow::compactArchive);
     connect(addItem(file, "dedupeReports", QStringLiteral("Удалить повторы докладов")), &QAction::triggered, this,
@@ -237,6 +243,7 @@ void MainWindow::startUp()
     setTabs({7}, 7);
     m_universe->fillWelcomeText();
     m_reports->initialise();
+    m_marked->loadStored();
     m_universe->uniLoad();
     m_settings->makeProperties();
     m_reports->resetQuery();

@@ -19,6 +19,7 @@ struct Ports
     Prompter& prompter;
     ClipboardPort& clipboard;
     ClockPort& clock;
+    FileChooser* files = nullptr; // the save dialog; nullptr where no file may be chosen
 };
 
 struct Session

@@ -196,5 +196,34 @@ TEST(MarkedList, DeletingANonexistentEntryChangesNothing)
     EXPECT_EQ(list.count(), 2u);
 }
 
+TEST(MarkedList, RestoredEntriesCarryOnAsBefore)
+{
+    const ResultSet rows = result(3, "ОченьДлинныйНик");
+    MarkedList earlier;
+    ASSERT_EQ(earlier.press(0, rows, 0, "[1:1:1] А"), MarkPress::Added);
+    ASSERT_EQ(earlier.press(1, rows, 1, "[2:2:2] Б"), MarkPress::Added);
+    ASSERT_EQ(earlier.press(2, rows, 2, "[1:1:1] А"), MarkPress::Added);
+    ASSERT_TRUE(earlier.remove(0));
+
+    MarkedList list;
+    list.restore(earlier.entries());
+    EXPECT_EQ(ids(list), (std::vector<std::string>{"2", "3"}));
+    EXPECT_EQ(numbers(list), (std::vector<int>{2, 3}));
+    EXPECT_EQ(list.entries()[0].origin, "От [2:2:2] Б");
+    EXPECT_EQ(list.highlightedSlot(), MarkedList::kNoSlot);
+    // The widths come from the entries themselves, in characters.
+    EXPECT_EQ(list.textLength(6), 15u);
+    EXPECT_EQ(list.textLength(9), 2u);
+    // No slot is lit, so a press on slot 2 adds; the new entry's number is the count after it.
+    ASSERT_EQ(list.press(2, rows, 0, "[1:1:1] А"), MarkPress::Added);
+    EXPECT_EQ(numbers(list), (std::vector<int>{2, 3, 3}));
+
+    // More entries than the list holds: the first 51 stay.
+    std::vector<MarkedEntry> many(60, list.entries()[0]);
+    list.restore(many);
+    EXPECT_EQ(list.count(), MarkedList::kCapacity);
+    EXPECT_EQ(list.press(0, rows, 0, "[1:1:1] А"), MarkPress::LimitReached);
+}
+
 } // namespace
 } // namespace talvir::browse

@@ -55,6 +55,23 @@ public:
     QString content;
 };
 
+// The save dialog: answers every question with `answer` (empty: the user cancelled) and keeps what it was asked.
+class FakeFileChooser : public FileChooser
+{
+public:
+    QString saveFileName(const QString& title, const QString& suggested, const QString& filter) override
+    {
+        asked.push_back({title, suggested, filter});
+        return answer;
+    }
+    struct Question
+    {
+        QString title, suggested, filter;
+    };
+    std::vector<Question> asked;
+    QString answer;
+};
+
 class FakeClock : public ClockPort
 {
 public:

@@ -1,6 +1,9 @@
 #include "ui/pages/MarkedPage.h"
 
 #include "browse/ListFormat.h"
+#include "browse/MarkedArchive.h"
+#include "browse/ResultExport.h"
+#include "ui/pages/ReportCells.h"
 #include "ui/pages/MarkedTableModel.h"
 #include "ui/ports/BusyCursor.h"
 #include "ui/resources/RowIcons.h"
@@ -11,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 
 namespace talvir::ui {
 namespace {
@@ -50,7 +54,8 @@ constexpr int kDeleteButton = 3;
 
 } // namespace
 
-MarkedPage::MarkedPage(Ports& ports, QWidget* parent) : QWidget(parent), m_ports(ports)
+MarkedPage::MarkedPage(Session& session, Ports& ports, QWidget* parent)
+    : QWidget(parent), m_session(session), m_ports(ports)
 {
     setObjectName(QStringLiteral("MarkedPage"));
     m_buttons = {
@@ -86,7 +91,56 @@ MarkedPage::MarkedPage(Ports& ports, QWidget* parent) : QWidget(parent), m_ports
     layout->addStretch(); // keeps the count at the top while the table is hidden
 
     m_model->setEntries(&m_marked.entries());
+    connect(m_view, &RowTableView::copyRequested, this, &MarkedPage::copyRows);
     refresh();
+}
+
+void MarkedPage::loadStored()
+{
+    try {
+        m_marked.restore(browse::loadMarkedEntries(m_session.database));
+    } catch (const std::exception& e) {
+        // Writing the next change would replace the stored list with this run's: the stored one is kept instead.
+        m_storing = false;
+        m_ports.prompter.inform(
+            QStringLiteral("Не удалось прочитать отмеченные доклады из базы данных: %1. Список начат заново, "
+                           "и до перезапуска программы он в базе данных не сохраняется.")
+                .arg(QString::fromUtf8(e.what())),
+            kWarningTitle);
+    }
+    refresh();
+    emit listHighlightChanged(browse::MarkedList::kNoSlot);
+}
+
+void MarkedPage::store()
+{
+    if (!m_storing)
+        return;
+    try {
+        BusyCursor busy;
+        browse::storeMarkedEntries(m_session.database, m_marked.entries());
+    } catch (const std::exception& e) {
+        m_ports.prompter.inform(QStringLiteral("Не удалось сохранить отмеченные доклады в базе данных: %1. Список в "
+                                               "окне остаётся как есть, но после перезапуска программы это "
+                                               "изменение пропадёт.")
+                                    .arg(QString::fromUtf8(e.what())),
+                                kWarningTitle);
+    }
+}
+
+void MarkedPage::copyRows(const QList<int>& rows)
+{
+    guarded(m_ports.prompter, QStringLiteral("Не удалось скопировать доклады."), [&] {
+        const auto& entries = m_marked.entries();
+        std::vector<browse::CopiedRow> copied;
+        for (const int row : rows)
+            if (row >= 0 && static_cast<std::size_t>(row) < entries.size()) {
+                const browse::MarkedEntry& entry = entries[static_cast<std::size_t>(row)];
+                copied.push_back({{std::to_string(entry.number), entry.origin}, browse::RowFields(entry.row)});
+            }
+        if (!copied.empty())
+            m_ports.clipboard.setText(fromUtf8(browse::copyText({"Номер", "Откуда"}, copied)));
+    });
 }
 
 MarkedPage::~MarkedPage() = default;
@@ -101,6 +155,7 @@ void MarkedPage::markFromList(int slot, const browse::ResultSet& rows, std::size
     case browse::MarkPress::TakenBack:
         refresh();
         emit listHighlightChanged(m_marked.highlightedSlot());
+        store();
         break;
     case browse::MarkPress::LimitReached:
         m_ports.prompter.inform(QStringLiteral("Превышен лимит отмеченных докладов"), QString());
@@ -126,6 +181,7 @@ void MarkedPage::rowButton(int row, int button)
         m_marked.remove(static_cast<std::size_t>(row));
         refresh();
         emit listHighlightChanged(browse::MarkedList::kNoSlot);
+        store();
         return;
     }
     constexpr MarkedButton kOrder[] = {MarkedButton::Detail, MarkedButton::PlayerMark, MarkedButton::Transport};

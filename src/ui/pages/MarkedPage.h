@@ -5,7 +5,13 @@
 // `CmdTransport2` and delete `CmdDelete2`; the first three hand on the entry the row shows now, delete acts
 // here (the rows behind move up and keep their numbers, and no list row stays lit).
 //
-//   MarkedPage page(ports);
+// The list is kept in the archive (browse::storeMarkedEntries after every add, take-back and delete) and
+// comes back at start (loadStored). A change that cannot be stored stays in the window and the user is told;
+// when the stored list could not be read at start, nothing is written over it for the rest of the run.
+// Ctrl+C on selected rows copies their number, origin and the result columns with full values.
+//
+//   MarkedPage page(session, ports);
+//   page.loadStored();                                    // the entries of the last run, "Отмечено докладов:" 2
 //   page.markFromList(0, rows, 4, "[1:100:5] Родина");   // markedCount "1", Frame4 shown, listHighlightChanged(0)
 //   page.markFromList(0, rows, 4, "[1:100:5] Родина");   // taken back: "0", Frame4 hidden, listHighlightChanged(-1)
 //   clicking CmdStatistika2 of row 0 emits entryButtonPressed(MarkedButton::Detail, <that entry's row>)
@@ -40,7 +46,7 @@ class MarkedPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MarkedPage(Ports& ports, QWidget* parent = nullptr);
+    MarkedPage(Session& session, Ports& ports, QWidget* parent = nullptr);
     ~MarkedPage() override;
 
     // The mark button of report-list slot `slot`, which shows row `row` of `rows`; `ownPlanetText` is the
@@ -48,6 +54,8 @@ public:
     void markFromList(int slot, const browse::ResultSet& rows, std::size_t row, const QString& ownPlanetText);
     // The report list shows another page or result: no list row is lit any more.
     void clearListHighlight();
+    // Start-up: the entries the archive kept from the last run.
+    void loadStored();
 
     const browse::MarkedList& marked() const { return m_marked; }
     RowTableView* view() const { return m_view; }
@@ -60,11 +68,15 @@ signals:
 
 private:
     void rowButton(int row, int button);
+    void store(); // writes the list into the archive; a failure is told and the list stays as it is
+    void copyRows(const QList<int>& rows);
     void refresh();
     void sizeColumns();
 
+    Session& m_session;
     Ports& m_ports;
     browse::MarkedList m_marked;
+    bool m_storing = true; // false after the stored list could not be read
     QLabel* m_count = nullptr;
     QFrame* m_frame = nullptr;
     RowTableView* m_view = nullptr;

@@ -1,7 +1,9 @@
 #include "ui/pages/ReportTable.h"
 
 #include "browse/ListFormat.h"
+#include "browse/ResultExport.h"
 #include "ui/pages/ReportCells.h"
+#include "ui/ports/BusyCursor.h"
 #include "ui/resources/RowIcons.h"
 
 #include <QResizeEvent>
@@ -44,7 +46,7 @@ const std::vector<Column>& columns()
 
 } // namespace
 
-ReportTable::ReportTable(QWidget* parent) : QFrame(parent)
+ReportTable::ReportTable(Ports& ports, QWidget* parent) : QFrame(parent), m_ports(ports)
 {
     setObjectName(QStringLiteral("Frame6"));
     m_buttons = {
@@ -70,6 +72,21 @@ ReportTable::ReportTable(QWidget* parent) : QFrame(parent)
     setSizePolicy(policy);
 
     setColumnWidths(browse::ResultIndex{});
+    connect(m_view, &RowTableView::copyRequested, this, &ReportTable::copyRows);
+}
+
+void ReportTable::copyRows(const QList<int>& selected)
+{
+    if (!m_pageRows)
+        return;
+    guarded(m_ports.prompter, QStringLiteral("Не удалось скопировать доклады."), [&] {
+        std::vector<browse::CopiedRow> rows;
+        for (const int slot : selected)
+            if (slot >= 0 && static_cast<std::size_t>(slot) < m_pageRows->size())
+                rows.push_back({{}, browse::RowFields(*m_pageRows, static_cast<std::size_t>(slot))});
+        if (!rows.empty())
+            m_ports.clipboard.setText(fromUtf8(browse::copyText({}, rows)));
+    });
 }
 
 int ReportTable::areaHeight() const
@@ -92,6 +109,7 @@ void ReportTable::resizeEvent(QResizeEvent* event)
 void ReportTable::clearPage()
 {
     m_model->setPage(nullptr, {});
+    m_pageRows = nullptr;
     emit pageReplaced();
 }
 
@@ -99,6 +117,7 @@ void ReportTable::showPage(const browse::ResultSet& rows, std::vector<std::int64
 {
     const int slotCount = static_cast<int>(rowRecord.size());
     m_model->setPage(&rows, std::move(rowRecord));
+    m_pageRows = &rows;
     for (int slot = 0; slot < slotCount; ++slot) {
         m_view->setRowButtons(slot, M::kButtons, m_buttons, [this, slot](int i) {
             constexpr RowButton kOrder[] = {RowButton::MarkReport, RowButton::Transport, RowButton::Statistics,

@@ -12,6 +12,7 @@
 //   table.areaHeight() / table.rowHeight() // what the page size is computed from
 //   clicking CmdTransport of slot 1 emits rowButtonClicked(RowButton::Transport, 1)
 //   table.setHighlightedSlot(1);           // slot 1 yellow until another page or run is shown
+//   rows selected, Ctrl+C                  // their header and full values, tab-separated, on the clipboard
 // moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
 #ifndef Q_MOC_RUN
 #include "browse/ResultIndex.h"
@@ -19,6 +20,7 @@
 #endif
 #include "ui/pages/ReportTableModel.h"
 #include "ui/pages/RowTableView.h"
+#include "ui/Session.h"
 
 #include <QFrame>
 
@@ -33,7 +35,7 @@ class ReportTable : public QFrame
 {
     Q_OBJECT
 public:
-    explicit ReportTable(QWidget* parent = nullptr);
+    explicit ReportTable(Ports& ports, QWidget* parent = nullptr);
 
     // Sizes the columns for a new result (its longest and different texts).
     void setResult(const browse::ResultIndex& result);
@@ -59,6 +61,10 @@ protected:
 
 private:
     void setColumnWidths(const browse::ResultIndex& result);
+    void copyRows(const QList<int>& selected);
+
+    Ports& m_ports;
+    const browse::ResultSet* m_pageRows = nullptr; // the shown page's rows, slot i = row i
 
     RowTableView* m_view = nullptr;
     ReportTableModel* m_model = nullptr;

@@ -71,7 +71,7 @@ ReportsPage::ReportsPage(Session& session, Ports& ports, QWidget* parent)
     m_filters->installEventFilter(this);
     m_cleanup = new CleanupPanel(session, ports);
     m_filters->placeCleanupPanel(m_cleanup);
-    m_table = new ReportTable(this);
+    m_table = new ReportTable(ports, this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

@@ -73,6 +73,7 @@ public:
     // stays when Combo7 changes until the next run.
     QString resultOwnPlanetText() const { return m_resultOwnPlanet; }
     ReportTable* table() const;
+    const browse::ResultIndex& result() const { return m_result; } // the last run's result ("Экспорт списка…")
     // The shown list no longer matches the archive (a mark was given, old reports were cleared): "Выполнить"
     // turns green; hideList() also hides the report list until the next run.
     void setRunDue();

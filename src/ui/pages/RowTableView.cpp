@@ -4,7 +4,10 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPainter>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 
 #include <algorithm>
@@ -57,6 +60,32 @@ class CoordinateHeader : public QHeaderView
     int m_first;
 };
 
+// Paints a selected cell that has a background of its own (the yellow row) in that background, with the
+// selection as two lines of the highlight colour along its edges and the text in the normal colour; the
+// style's own selection would cover the background entirely.
+class OwnBackgroundDelegate : public QStyledItemDelegate
+{
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QVariant background = index.data(Qt::BackgroundRole);
+        if (!(option.state & QStyle::State_Selected) || !background.canConvert<QBrush>()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem plain = option;
+        plain.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(painter, plain, index);
+        const QColor line = option.palette.color(QPalette::Active, QPalette::Highlight);
+        const QRect r = option.rect;
+        painter->fillRect(QRect(r.left(), r.top(), r.width(), 2), line);
+        painter->fillRect(QRect(r.left(), r.bottom() - 1, r.width(), 2), line);
+    }
+};
+
 } // namespace
 
 RowTableView::RowTableView(const QString& objectName, int firstCoordinateColumn, QWidget* parent)
@@ -73,10 +102,39 @@ RowTableView::RowTableView(const QString& objectName, int firstCoordinateColumn,
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setMinimumSectionSize(1);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setItemDelegate(new OwnBackgroundDelegate(this));
+    setFocusPolicy(Qt::StrongFocus); // a click on a row gives the list the keys, Ctrl+C among them
     setWordWrap(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+QList<int> RowTableView::selectedRowNumbers() const
+{
+    // Every selected cell counts: a row whose hidden column (the alliance) is left out of the selection is
+    // still a selected row.
+    QList<int> rows;
+    if (selectionModel())
+        for (const QModelIndex& index : selectionModel()->selectedIndexes())
+            rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void RowTableView::keyPressEvent(QKeyEvent* event)
+{
+    // The view's own copy would put one cell's shown text on the system clipboard; the owner copies the
+    // selected rows with their full values through its clipboard port instead.
+    if (event->matches(QKeySequence::Copy)) {
+        const QList<int> rows = selectedRowNumbers();
+        if (!rows.isEmpty())
+            emit copyRequested(rows);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 int RowTableView::textWidth(const QString& text) const

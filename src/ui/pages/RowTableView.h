@@ -1,7 +1,10 @@
 #pragma once
-// The table view of the report list and of the marked list: one fixed-height row per report, no selection
-// or editing, the header "Координаты" standing over the three coordinate columns, columns sized from their
-// designed twips, and a bar of picture buttons in one cell of each row.
+// The table view of the report list and of the marked list: one fixed-height row per report, no editing,
+// the header "Координаты" standing over the three coordinate columns, columns sized from their designed
+// twips, and a bar of picture buttons in one cell of each row. Whole rows can be selected (click, Shift and
+// Ctrl as usual); Ctrl+C asks the owner for their text (copyRequested), which goes to the clipboard port.
+// A row with a background of its own (the yellow row marked last) keeps it when selected, with the
+// selection drawn as lines along its top and bottom edges, so the mark stays visible.
 //
 // Widths follow the designed twips at 15 twips per pixel, the gap before a cell added to its column. A
 // variable column is W(n) of its longest text length n (so it stays the same on every page of a result).
@@ -11,7 +14,9 @@
 //   RowTableView view(QStringLiteral("poletablizi"), kGalaxy);   // columns kGalaxy..kGalaxy + 2 share a caption
 //   view.sizeColumns(columns, [&](int c) { return VariableWidth{columnWidthTwips(n[c]), widest[c]}; });
 //   view.setRowButtons(row, kButtons, buttons, [](int i) { ... });   // button i of that row was pressed
+//   rows 2 and 0 selected, Ctrl+C: copyRequested({0, 2})
 #include <QIcon>
+#include <QList>
 #include <QTableView>
 
 #include <functional>
@@ -54,6 +59,15 @@ public:
     // calls pressed(i). The bar goes with the row when the model is reset.
     void setRowButtons(int row, int column, const std::vector<Button>& buttons,
                        const std::function<void(int)>& pressed);
+
+    QList<int> selectedRowNumbers() const; // ascending
+
+signals:
+    // Ctrl+C (the platform's copy key) with rows selected: the selected rows, ascending.
+    void copyRequested(QList<int> rows);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int m_firstCoordinate;

@@ -1,6 +1,6 @@
 #pragma once
 // What the windows need from the desktop, behind small interfaces: message boxes and OK/Cancel questions,
-// the clipboard's plain text and the clock. Only app/main.cpp creates the Qt versions (QtPorts.h); tests
+// the clipboard's plain text, the clock and the standard file dialog. Only app/main.cpp creates the Qt versions (QtPorts.h); tests
 // pass fakes that record every message and answer questions from a script.
 //
 //   prompter.inform("Новые докдады добавлены [ 3 ]", "Предупреждение");
@@ -28,6 +28,15 @@ public:
     virtual ~ClipboardPort() = default;
     virtual QString text() const = 0; // plain text; empty when the clipboard holds none
     virtual void setText(const QString& text) = 0;
+};
+
+class FileChooser
+{
+public:
+    virtual ~FileChooser() = default;
+    // The standard "save as" dialog starting at `suggested`, offering files of `filter`; the chosen path
+    // (its overwrite already confirmed by the user), or empty when the user cancelled.
+    virtual QString saveFileName(const QString& title, const QString& suggested, const QString& filter) = 0;
 };
 
 class ClockPort

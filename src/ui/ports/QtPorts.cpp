@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace talvir::ui {
@@ -48,6 +49,21 @@ QString QtClipboard::text() const
 void QtClipboard::setText(const QString& text)
 {
     QApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
+
+QString QtFileChooser::saveFileName(const QString& title, const QString& suggested, const QString& filter)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv")); // "список" becomes "список.csv"
+    // The dialog's buttons must not hide under the busy pointer of a running handler.
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy)
+        QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (busy)
+        QApplication::restoreOverrideCursor();
+    return chosen ? dialog.selectedFiles().constFirst() : QString();
 }
 
 QDateTime SystemClock::now() const

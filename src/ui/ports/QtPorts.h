@@ -1,9 +1,10 @@
 #pragma once
 // The desktop's own versions of the window ports, created only by app/main.cpp: message boxes without an
-// icon (OK alone, or OK and Cancel), the system clipboard's plain text and the system clock.
+// icon (OK alone, or OK and Cancel), the system clipboard's plain text, the system clock and the standard
+// save dialog.
 //
-//   QtPrompter prompter;  QtClipboard clipboard;  SystemClock clock;
-//   Ports ports{prompter, clipboard, clock};
+//   QtPrompter prompter;  QtClipboard clipboard;  SystemClock clock;  QtFileChooser files;
+//   Ports ports{prompter, clipboard, clock, &files};
 //   prompter.inform("Новые докдады добавлены [ 3 ]", "Предупреждение");   // one OK button, no icon
 #include "ui/ports/Ports.h"
 
@@ -21,6 +22,12 @@ class QtClipboard : public ClipboardPort
 public:
     QString text() const override;
     void setText(const QString& text) override;
+};
+
+class QtFileChooser : public FileChooser
+{
+public:
+    QString saveFileName(const QString& title, const QString& suggested, const QString& filter) override;
 };
 
 class SystemClock : public ClockPort

@@ -1,0 +1,46 @@
+#include "browse/ResultColumns.h"
+
+namespace talvir::browse {
+
+std::string_view RowFields::field(int j) const
+{
+    if (j < 0 || j >= kRowFieldCount)
+        return {};
+    if (m_copy)
+        return (*m_copy)[static_cast<std::size_t>(j)];
+    return m_rows ? m_rows->field(m_row, j) : std::string_view{};
+}
+
+const std::vector<ResultColumn>& resultColumns()
+{
+    static const std::vector<ResultColumn> kColumns = {
+        {"ID", 0},        {"Расстояние", 78}, {"Галактика", 1}, {"Система", 2},  {"Позиция", 3},
+        {"Планета", 9},   {"Ник", 6},         {"Метка", 8},     {"Металл", 10},  {"Кристалл", 11},
+        {"Дейтерий", 12}, {"Энергия", 13},    {"Флот", 56},     {"Оборона", 57}, {"Дата", 5},
+    };
+    return kColumns;
+}
+
+std::string columnText(const ResultColumn& column, const RowFields& row)
+{
+    if (column.computed)
+        return column.computed(row);
+    return std::string(row.field(column.field));
+}
+
+std::vector<std::string> resultHeaders()
+{
+    std::vector<std::string> headers;
+    for (const ResultColumn& column : resultColumns())
+        headers.emplace_back(column.header);
+    return headers;
+}
+
+void resultCells(const RowFields& row, std::vector<std::string>& cells)
+{
+    cells.clear();
+    for (const ResultColumn& column : resultColumns())
+        cells.push_back(columnText(column, row));
+}
+
+} // namespace talvir::browse

@@ -1,0 +1,52 @@
+#pragma once
+// The columns in which a result leaves the program: talvir-cli query prints them, "Файл" > "Экспорт
+// списка…" writes them and Ctrl+C on the report list and the marked list copies them. They live in this
+// one list, so a column added here reaches all three. Values are full (no compact form): a column shows a
+// field of the row as it stands, or a text worked out from the row's fields.
+//
+//   resultColumns()[0].header == "ID";  resultColumns()[1].field == 78   (the distance)
+//   RowFields row(page.rows, 0);        columnText(resultColumns()[5], row) == "Колония"
+//   RowFields copy(entry.row);          the same columns from a marked entry's full copy
+#include "browse/ResultSet.h"
+#include "common/RowCopy.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace talvir::browse {
+
+// The 79 texts of one row (0 ID, 1..77 the record fields, 78 the distance), from a page of loaded rows or
+// from a full copy; it only points at them.
+class RowFields
+{
+  public:
+    RowFields(const ResultSet& rows, std::size_t row) : m_rows(&rows), m_row(row) {}
+    explicit RowFields(const RowCopy& copy) : m_copy(&copy) {}
+    std::string_view field(int j) const; // "" outside 0..78
+
+  private:
+    const ResultSet* m_rows = nullptr;
+    std::size_t m_row = 0;
+    const RowCopy* m_copy = nullptr;
+};
+
+struct ResultColumn
+{
+    std::string_view header;
+    int field = 0; // the row field shown as it stands, when `computed` is not set
+    std::string (*computed)(const RowFields& row) = nullptr;
+};
+
+// ID, distance, galaxy, system, position, planet, nickname, mark, metal, crystal, deuterium, energy, fleet,
+// defence, date.
+const std::vector<ResultColumn>& resultColumns();
+
+std::string columnText(const ResultColumn& column, const RowFields& row);
+
+// The headers of resultColumns(), and the cells of one row in that order.
+std::vector<std::string> resultHeaders();
+void resultCells(const RowFields& row, std::vector<std::string>& cells);
+
+} // namespace talvir::browse
