@@ -1,15 +1,12 @@
 // talvir-cli mark, run as a user runs it: the built program on a temporary archive, its exit code, both
 // output streams and what the archive then holds.
 #include "storage/Connection.h"
+#include "support/CliRun.h"
 #include "support/TempDatabase.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace talvir {
@@ -20,28 +17,7 @@ namespace fs = std::filesystem;
 const std::string kUsage =
     "Использование: talvir-cli mark --db PATH --uni N (--player NICK --set MARK | --delete MARK | --list)\n";
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::string shellQuoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-struct CliRun
-{
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using test::CliRun;
 
 class MarkCommand : public ::testing::Test
 {
@@ -50,16 +26,9 @@ class MarkCommand : public ::testing::Test
     // when empty).
     CliRun mark(const std::vector<std::string>& args, const std::string& out = "")
     {
-        const fs::path outFile = db.directory() / "out";
-        const fs::path errFile = db.directory() / "err";
-        fs::remove(outFile);
-        std::string command = shellQuoted(TALVIR_CLI_PATH) + " mark --db " + shellQuoted(db.path().string());
-        for (const auto& arg : args)
-            command += " " + shellQuoted(arg);
-        command +=
-            " </dev/null >" + shellQuoted(out.empty() ? outFile.string() : out) + " 2>" + shellQuoted(errFile.string());
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outFile), readFile(errFile)};
+        std::vector<std::string> line = {"mark", "--db", db.path().string()};
+        line.insert(line.end(), args.begin(), args.end());
+        return test::runCli(line, "", out);
     }
     CliRun inUni3(std::vector<std::string> args)
     {
