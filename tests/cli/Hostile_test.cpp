@@ -3,7 +3,7 @@
 #include "browse/ArchiveFixture.h"
 #include "storage/Connection.h"
 #include "storage/Stores.h"
-#include "support/CliProcess.h"
+#include "support/CliRun.h"
 #include "support/TempDatabase.h"
 
 #include <filesystem>

@@ -5,6 +5,7 @@
 #include "storage/Connection.h"
 #include "storage/Stores.h"
 #include "support/RecordDump.h"
+#include "support/CliRun.h"
 #include "support/TempDatabase.h"
 
 #include <cstdlib>
@@ -23,14 +24,6 @@ using talvir::test::TempDatabase;
 
 const char* const kClock = "2026-01-02 10:00:00";
 
-std::string shellQuoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 std::string readFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -44,25 +37,15 @@ std::string dataFile(const std::string& name)
     return std::string(TALVIR_TEST_DATA) + "/" + name;
 }
 
-struct CliRun
-{
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using talvir::test::CliRun;
+using talvir::test::shellQuoted;
 
 // talvir-cli import with `args`; standard input from `stdinFile` (empty input when none).
 CliRun runImport(const std::vector<std::string>& args, const std::string& stdinFile = "/dev/null")
 {
-    TempDatabase scratch(TempDatabase::Missing);
-    const auto out = scratch.directory() / "out";
-    const auto err = scratch.directory() / "err";
-    std::string command = shellQuoted(TALVIR_CLI_PATH) + " import";
-    for (const auto& arg : args)
-        command += " " + shellQuoted(arg);
-    command += " <" + shellQuoted(stdinFile) + " >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string());
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
+    std::vector<std::string> line = {"import"};
+    line.insert(line.end(), args.begin(), args.end());
+    return talvir::test::runCli(line, readFile(stdinFile));
 }
 
 // The stored reports of a universe in ID order, as records of the texts the archive gives back.

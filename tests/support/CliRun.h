@@ -20,4 +20,18 @@ struct CliRun
 // output goes to `stdoutPath` instead when one is given ("/dev/full" for a full disk); `out` is then empty.
 CliRun runCli(const std::vector<std::string>& args, const std::string& input = "", const std::string& stdoutPath = "");
 
+// The same with the shell around the program under the test's control: standard input from a file or a
+// pipe, standard output to a device, a limit set before it.
+//   runCli({"parse"}, CliShell{.before = "head -c 300M /dev/zero | "}).code == 2
+struct CliShell
+{
+    std::string stdinFrom = "/dev/null"; // file for standard input, unless `before` pipes into the program
+    std::string stdoutTo;                // empty: captured into CliRun::out
+    std::string before;                  // shell text put before the program, e.g. "ulimit -v 800000; "
+};
+CliRun runCli(const std::vector<std::string>& args, const CliShell& shell);
+
+// `text` in single quotes for /bin/sh, inner quotes kept.
+std::string shellQuoted(const std::string& text);
+
 } // namespace talvir::test
