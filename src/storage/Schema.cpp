@@ -2,6 +2,7 @@
 
 #include "intake/ReportRecord.h"
 #include "storage/ColumnValues.h"
+#include "storage/PlanetIndex.h"
 
 #include <algorithm>
 #include <cctype>
@@ -93,6 +94,7 @@ void createSchema(Connection& db)
     for (const auto& table : schemaTables())
         db.exec(createTableSql(table));
     db.exec(kIndexes);
+    db.exec(kPlanetIndexSql);
     db.exec(kSettingsRow);
     tx.commit();
 }

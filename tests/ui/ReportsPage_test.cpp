@@ -172,7 +172,7 @@ TEST_F(ReportsPageTest, StartUpFillsTheListsAndLeavesPagingOff)
     EXPECT_EQ(items("Combo5"),
               QStringList({"По расстоянию", "По времени", "По координатам", "По планетам", "По игрокам", "По Меткам",
                            "По ресурсам", "По металлу", "По кристаллу", "По дейтерию", "По силе", "По флоту",
-                           "По обороне"}));
+                           "По обороне", "По добыче в час"}));
     EXPECT_EQ(items("Combo6"), QStringList({"По возрастанию", "По убыванию"}));
     EXPECT_EQ(items("Combo7"), QStringList({"[1:100:5] Родина", "[2:50:7] Колония"}));
     EXPECT_EQ(text("universeCaption"), "3 Вселенная");
