@@ -12,8 +12,8 @@
 //
 //   RaidFlight flight = readRaid({"1", "0", "0", "0"});               // speed 1, all drives at level 0
 //   auto f = lootFigures(100000, 50000, 0, {1, 100, 5}, {1, 90, 5}, flight);   // distance 3650
-//   f.loot == 75000, f.transports == 3, round trip 2 × 2432 s: *f.perHour == 75000 / (4864 / 3600.0)
-//   lootCells(f) == {"7 + [4]", "3", "5 + [4]"}                      // 55510 per hour
+//   f.loot == 75000, f.transports == 3, round trip 2 × 7731 s: *f.perHour == 75000 / (15462 / 3600.0)
+//   lootCells(f) == {"7 + [4]", "3", "1 + [4]"}                      // 17462 per hour
 //   originCoordinates("От [1:100:5] Родина") == {1, 100, 5}
 #include <array>
 #include <cstdint>
