@@ -1,6 +1,7 @@
 #include "browse/PlanetReports.h"
 
 #include "browse/RowReading.h"
+#include "common/Numbers.h"
 #include "storage/Connection.h"
 
 #include <sqlite3.h>
@@ -41,6 +42,20 @@ std::vector<RowCopy> planetReports(const std::filesystem::path& db, std::int64_t
     if (rc != SQLITE_DONE)
         throw storage::Error(rc, sqlite3_errmsg(handle));
     return rows;
+}
+
+std::vector<RowCopy> planetReportsOf(const std::filesystem::path& db, std::string_view universe, const RowCopy& row)
+{
+    const auto planet = originCoordinates("[" + row[1] + ":" + row[2] + ":" + row[3] + "]");
+    const auto uni = parseInt16(universe);
+    if (!planet || !uni)
+        return {};
+    return planetReports(db, *uni, *planet, row[9]);
+}
+
+std::string planetTitle(const RowCopy& row)
+{
+    return "[" + row[1] + ":" + row[2] + ":" + row[3] + "] " + row[9];
 }
 
 } // namespace talvir::browse

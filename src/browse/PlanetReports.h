@@ -18,4 +18,11 @@ namespace talvir::browse {
 std::vector<RowCopy> planetReports(const std::filesystem::path& db, std::int64_t uni, const Coordinates& planet,
                                    const std::optional<std::string>& name);
 
+// The reports of the planet of a list row (its coordinates, fields 1..3, and name, field 9) in the universe whose
+// number is the text `universe`; empty when the row's coordinates or the number do not read.
+std::vector<RowCopy> planetReportsOf(const std::filesystem::path& db, std::string_view universe, const RowCopy& row);
+
+// "[1:100:5] Колония": how the history names the planet of a row.
+std::string planetTitle(const RowCopy& row);
+
 } // namespace talvir::browse

@@ -101,6 +101,15 @@ std::int64_t profitKey(const LootFigures& f)
     return static_cast<std::int64_t>(std::min(roundHalfEven(*f.perHour), 4.0e18));
 }
 
+LootCells entryLootCells(const RowCopy& row, std::string_view originText, const RaidFlight& flight)
+{
+    const auto origin = originCoordinates(originText);
+    const Coordinates target{static_cast<std::int64_t>(wholeOrZero(row[1])), static_cast<std::int64_t>(wholeOrZero(row[2])),
+                             static_cast<std::int64_t>(wholeOrZero(row[3]))};
+    return lootCells(lootFigures(row[10], row[11], row[12], origin.value_or(Coordinates{}), target,
+                                 origin ? flight : RaidFlight{}));
+}
+
 std::optional<Coordinates> originCoordinates(std::string_view text)
 {
     const auto open = text.find('[');

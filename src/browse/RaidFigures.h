@@ -15,6 +15,8 @@
 //   f.loot == 75000, f.transports == 3, round trip 2 × 7731 s: *f.perHour == 75000 / (15462 / 3600.0)
 //   lootCells(f) == {"7 + [4]", "3", "1 + [4]"}                      // 17462 per hour
 //   originCoordinates("От [1:100:5] Родина") == {1, 100, 5}
+#include "common/RowCopy.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -64,6 +66,10 @@ LootCells lootCells(const LootFigures& figures);
 
 // The sort key of "По добыче в час": the whole number the cell shows, -1 for "--" (below every figure).
 std::int64_t profitKey(const LootFigures& figures);
+
+// The cells of a marked entry: its row's coordinates and resources, flown from the planet of its origin text
+// ("От [1:100:5] Родина"); an origin without coordinates flies no time ("--").
+LootCells entryLootCells(const RowCopy& row, std::string_view originText, const RaidFlight& flight);
 
 // The coordinates of an own-planet text "[1:100:5] Родина", also behind "От " as the marked list writes it;
 // nullopt when the text holds none that read as 16-bit whole numbers.

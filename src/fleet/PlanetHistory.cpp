@@ -104,4 +104,28 @@ std::string growthText(const std::optional<double>& perHour)
     return formatNumber(roundHalfEven(*perHour));
 }
 
+int nearestPoint(const PlanetHistory& history, std::int64_t seconds)
+{
+    int best = -1;
+    std::int64_t bestGap = 0;
+    for (std::size_t i = 0; i < history.points.size(); ++i) {
+        const auto& at = history.points[i].seconds;
+        if (!at)
+            continue;
+        const std::int64_t gap = *at > seconds ? *at - seconds : seconds - *at;
+        if (best < 0 || gap < bestGap) {
+            best = static_cast<int>(i);
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
+std::string pointText(const HistoryPoint& p)
+{
+    return p.date + " " + p.name + ": металл " + formatNumber(p.metal) + ", кристалл " + formatNumber(p.crystal) +
+           ", дейтерий " + formatNumber(p.deuterium) + ", флот " + formatNumber(p.fleet) + ", оборона " +
+           formatNumber(p.defence);
+}
+
 } // namespace talvir::fleet

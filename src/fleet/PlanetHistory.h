@@ -46,4 +46,12 @@ PlanetHistory planetHistory(const std::vector<RowCopy>& reports, std::string_vie
 // A figure per hour as a whole number (halves to even), "--" when there is none.
 std::string growthText(const std::optional<double>& perHour);
 
+// The point of `history` dated nearest to `seconds` (the report a pointer over the chart stands at); -1 when no
+// point has a date.
+int nearestPoint(const PlanetHistory& history, std::int64_t seconds);
+
+// What hovering a point shows: "01.02.2026 12:00:00 Колония: металл 2600, кристалл 900, дейтерий 150,
+// флот 5000, оборона 300".
+std::string pointText(const HistoryPoint& point);
+
 } // namespace talvir::fleet

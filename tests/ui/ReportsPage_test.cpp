@@ -201,6 +201,7 @@ TEST_F(ReportsPageTest, RunShowsTheRowsWithCompactNumbersMoonMarkAndDistance)
         {.galaxy = 3, .system = 1, .position = 1, .name = "Чужая", .date = "10.08.2026 10:00:00"},
         {.name = "Другая вселенная", .uni = 4},
     });
+    session.universe = {"3", "1", "0", "0", "0", "0"}; // speed 1, drives at level 0
     open();
     chooseAll(QStringLiteral("По расстоянию"), QStringLiteral("По возрастанию"));
     press("cmd");
@@ -217,16 +218,23 @@ TEST_F(ReportsPageTest, RunShowsTheRowsWithCompactNumbersMoonMarkAndDistance)
     EXPECT_EQ(cell(2, M::kDistance), "40000");
 
     // Number, moon, distance, coordinates, name, nickname, (hidden alliance), mark, buttons, the six compact
-    // numbers, date.
+    // numbers, date, then loot, large transports and loot per hour: (368769779 + 1000) / 2 = 184385389.5 in
+    // 7376 transports, flown 5 away at 7500 in nearest(3500 × √(50 / 7500) + 10) = 296 s each way, so
+    // 184385389.5 / (592 / 3600) = 1121262099 an hour.
     const QStringList first = {"1",    "Луна", "5",  "1",       "100",     "5", "Соседка",  "Анна",
                                "",     "--",   "",   "3 + [8]", "1 + [3]", "0", "1 + [14]", "2 + [4]",
-                               "7",    "08.10.2026 11:30:00"};
+                               "7",    "08.10.2026 11:30:00", "1 + [8]", "7376", "1 + [9]"};
+    ASSERT_EQ(first.size(), M::kColumnCount);
     for (int c = 0; c < M::kColumnCount; ++c)
         EXPECT_EQ(cell(0, c), first[c]) << "column " << c;
     EXPECT_EQ(cell(1, M::kNumber), "2");
     EXPECT_EQ(cell(1, M::kMoon), "");
     EXPECT_EQ(cell(1, M::kMetal), "999");
+    EXPECT_EQ(cell(1, M::kLoot), "500"); // 499.5, halves to even
+    EXPECT_EQ(cell(1, M::kTransports), "1");
     EXPECT_EQ(cell(2, M::kGalaxy), "3");
+    EXPECT_EQ(cell(2, M::kLoot), "0");
+    EXPECT_EQ(cell(2, M::kProfit), "--"); // no loot
 
     EXPECT_EQ(colour("cmd"), kRed);
     EXPECT_FALSE(find("Nextbtm")->isEnabled());

@@ -42,6 +42,9 @@ const std::vector<Column>& columns()
         {Kind::Fixed, 1000, 100, QStringLiteral("0 + [00]")}, // fleet
         {Kind::Fixed, 1000, 0, QStringLiteral("0 + [00]")},
         {Kind::Fixed, 1700, 100, QStringLiteral("00.00.0000 00:00:00")}, // date
+        {Kind::Fixed, 1000, 100, QStringLiteral("0 + [00]")},            // loot
+        {Kind::Fixed, 600, 0, QStringLiteral("00000")},                  // large transports
+        {Kind::Fixed, 1000, 0, QStringLiteral("0 + [00]")},              // loot per hour
     };
     return kColumns;
 }
@@ -108,6 +111,12 @@ void MarkedPage::markFromList(int slot, const browse::ResultSet& rows, std::size
     case browse::MarkPress::NoRow:
         break;
     }
+}
+
+void MarkedPage::setRaid(const browse::RaidSetting& raid)
+{
+    m_model->setRaid(raid);
+    refresh(); // the model's reset takes the row buttons with it
 }
 
 void MarkedPage::clearListHighlight()

@@ -15,6 +15,7 @@
 // moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
 #ifndef Q_MOC_RUN
 #include "browse/MarkedList.h"
+#include "browse/RaidFigures.h"
 #include "browse/ResultSet.h"
 #include "common/RowCopy.h"
 #endif
@@ -48,6 +49,8 @@ public:
     void markFromList(int slot, const browse::ResultSet& rows, std::size_t row, const QString& ownPlanetText);
     // The report list shows another page or result: no list row is lit any more.
     void clearListHighlight();
+    // The universe's speed and drives for the columns "Добыча/ч" (flown from each entry's origin planet).
+    void setRaid(const browse::RaidSetting& raid);
 
     const browse::MarkedList& marked() const { return m_marked; }
     RowTableView* view() const { return m_view; }

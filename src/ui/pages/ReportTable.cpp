@@ -35,9 +35,12 @@ const std::vector<Column>& columns()
         {Kind::Fixed, 1000, 0, QStringLiteral("0 + [00]")},
         {Kind::Fixed, 1000, 0, QStringLiteral("0 + [00]")},
         {Kind::Fixed, 1000, 0, QStringLiteral("0 + [00]")},
-        {Kind::Fixed, 1000, 100, QStringLiteral("0 + [00]")}, // fleet
-        {Kind::Fixed, 1000, 0, QStringLiteral("0 + [00]")},
+        {Kind::Fixed, 1000, 100, QStringLiteral("0 + [00] ▲")}, // fleet, with the change since the last report
+        {Kind::Fixed, 1000, 0, QStringLiteral("0 + [00] ▲")},
         {Kind::Fixed, 1700, 100, QStringLiteral("00.00.0000 00:00:00")}, // date
+        {Kind::Fixed, 1000, 100, QStringLiteral("0 + [00]")},            // loot
+        {Kind::Fixed, 600, 0, QStringLiteral("00000")},                  // large transports
+        {Kind::Fixed, 1000, 0, QStringLiteral("0 + [00]")},              // loot per hour
     };
     return kColumns;
 }
@@ -95,10 +98,11 @@ void ReportTable::clearPage()
     emit pageReplaced();
 }
 
-void ReportTable::showPage(const browse::ResultSet& rows, std::vector<std::int64_t> rowRecord)
+void ReportTable::showPage(const browse::ResultSet& rows, std::vector<std::int64_t> rowRecord,
+                           ReportTableModel::Figures figures)
 {
     const int slotCount = static_cast<int>(rowRecord.size());
-    m_model->setPage(&rows, std::move(rowRecord));
+    m_model->setPage(&rows, std::move(rowRecord), std::move(figures));
     for (int slot = 0; slot < slotCount; ++slot) {
         m_view->setRowButtons(slot, M::kButtons, m_buttons, [this, slot](int i) {
             constexpr RowButton kOrder[] = {RowButton::MarkReport, RowButton::Transport, RowButton::Statistics,
