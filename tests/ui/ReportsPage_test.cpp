@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
@@ -665,6 +666,69 @@ TEST_F(ReportsPageTest, APageShowsItsReportsAsTheyAreWhenItIsShown)
     press("Lastbtm");
     EXPECT_EQ(prompter.texts(), std::vector<QString>({"Не удалось прочитать доклады этой страницы."}));
     EXPECT_EQ(shownRows(), 0);
+}
+
+} // namespace
+} // namespace talvir::ui
+
+namespace talvir::ui {
+namespace {
+
+// A planet's fleet and defence against its previous report in the archive: ▲ or ▼ after the value, the previous
+// value in the tooltip; the list's own neighbour row does not count.
+TEST_F(ReportsPageTest, FleetAndDefenceShowTheirChangeSinceThePlanetsPreviousReport)
+{
+    store({
+        {.name = "Колония", .fleet = "1000", .defence = "50", .date = "10.08.2026 08:00:00"},
+        {.name = "Колония", .fleet = "25000", .defence = "7", .date = "10.08.2026 10:00:00"},
+        {.name = "Колония", .fleet = "25000", .defence = "7", .date = "10.08.2026 11:00:00"},
+        {.system = 90, .name = "Дальняя", .fleet = "90000", .date = "10.08.2026 09:00:00"},
+    });
+    open();
+    chooseAll(); // by time, newest first: 11:00, 10:00, 09:00, 08:00
+    press("cmd");
+    ASSERT_EQ(shownRows(), 4);
+    auto tip = [&](int slot, int column) {
+        return table()->model()->index(slot, column).data(Qt::ToolTipRole).toString();
+    };
+    EXPECT_EQ(cell(0, M::kFleet), "2 + [4]"); // as the report before it
+    EXPECT_EQ(tip(0, M::kFleet), "");
+    EXPECT_EQ(cell(1, M::kFleet), "2 + [4] ▲");
+    EXPECT_EQ(tip(1, M::kFleet), "В предыдущем докладе (08.10.2026 08:00:00): 1000");
+    EXPECT_EQ(cell(1, M::kDefence), "7 ▼");
+    EXPECT_EQ(tip(1, M::kDefence), "В предыдущем докладе (08.10.2026 08:00:00): 50");
+    EXPECT_EQ(cell(2, M::kFleet), "9 + [4]"); // another planet: its first report
+    EXPECT_EQ(cell(3, M::kFleet), "1 + [3]");
+}
+
+TEST_F(ReportsPageTest, OnlyTheNewestReportOfEachPlanetWithTheCheckBox)
+{
+    store({
+        {.name = "Колония", .metal = "1", .date = "10.08.2026 08:00:00"},
+        {.name = "Колония", .metal = "2", .date = "10.08.2026 10:00:00"},
+        {.name = "Колония", .metal = "3", .date = "10.08.2026 09:00:00"},
+        {.name = "Луна", .metal = "4", .moon = true, .date = "10.08.2026 07:00:00"},
+    });
+    open();
+    chooseAll(QStringLiteral("По металлу"), QStringLiteral("По убыванию"));
+    press("cmd");
+    EXPECT_EQ(text("Label5"), "4");
+    auto* box = find<QCheckBox>("latestOnly");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "Только последние");
+    EXPECT_FALSE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(colour("cmd"), kGreen);
+    EXPECT_TRUE(text("Label7").endsWith(" последние доклады сортировка По металлу По убыванию")) << text("Label7").toStdString();
+    press("cmd");
+    EXPECT_EQ(text("Label5"), "2");
+    ASSERT_EQ(shownRows(), 2);
+    EXPECT_EQ(cell(0, M::kMetal), "4"); // the moon's only report
+    EXPECT_EQ(cell(1, M::kMetal), "2"); // the planet's newest, not its largest
+    QTest::mouseClick(box, Qt::LeftButton);
+    press("cmd");
+    EXPECT_EQ(text("Label5"), "4");
 }
 
 } // namespace

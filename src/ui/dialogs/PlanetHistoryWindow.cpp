@@ -51,7 +51,8 @@ PlanetHistoryWindow::PlanetHistoryWindow(QWidget* parent) : QWidget(parent, Qt::
     m_chart->setObjectName(QStringLiteral("historyChartModel"));
     m_chart->legend()->setAlignment(Qt::AlignBottom);
     m_time = new QDateTimeAxis;
-    m_time->setFormat(QStringLiteral("dd.MM.yyyy hh:mm"));
+    m_time->setFormat(QStringLiteral("dd.MM hh:mm"));
+    m_time->setTickCount(4);
     m_time->setTitleText(QStringLiteral("Дата доклада"));
     m_resources = new QValueAxis;
     m_resources->setTitleText(QStringLiteral("Ресурсы"));
@@ -104,6 +105,7 @@ PlanetHistoryWindow::PlanetHistoryWindow(QWidget* parent) : QWidget(parent, Qt::
     splitter->addWidget(m_table);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
+    splitter->setSizes({600, 400}); // the chart takes the larger part; the table scrolls
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_note);
     layout->addWidget(splitter, 1);
