@@ -51,8 +51,7 @@ protected:
                                        {.galaxy = 1, .system = 150, .position = 5, .date = "2026-06-13 08:00:00",
                                         .planetName = "Луна", .metal = 5000, .moon = 1}});
         // The mines of the first report: metal 10 and crystal 8 (the fixture leaves them 0).
-        storage::Connection c = storage::Connection::open(db.path());
-        c.exec("UPDATE planet SET MetalMine = 10, CrystalMine = 8 WHERE ID = 1");
+        storage::Connection::open(db.path()).exec("UPDATE planet SET MetalMine = 10, CrystalMine = 8 WHERE ID = 1");
 
         window = std::make_unique<MainWindow>(db.path(), Ports{prompter, clipboard, clock});
         window->show();
