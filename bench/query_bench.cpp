@@ -15,12 +15,17 @@
 //   FullResultByDistance   ... rows=1M over_raw=... bytes_per_row=... kept_bytes_per_row=...
 //   PageMove               ... (milliseconds per "След" in the middle of the full result)
 //   IndexSpeedup           ... full_over_last24h=... full_over_last7h=...
+//   FullResultByProfit     ... over_time=... (the loot-per-hour sort against the time sort)
+//   LatestOnlyByTime       ... over_time=... ("Только последние" over the full result)
+//   FirstPageFigures       ... (ms for the loot cells and the ▲/▼ query of one page of 51 rows)
 #include "browse/QueryBuilder.h"
 #include "browse/ResultIndex.h"
 #include "browse/ResultSet.h"
 #include "intake/ReportRecord.h"
 #include "storage/Connection.h"
 #include "storage/Database.h"
+#include "storage/PlanetIndex.h"
+#include "browse/PlanetChanges.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +43,7 @@ constexpr std::int64_t kReports = 1'000'000;
 constexpr std::int64_t kUniverse = 1;
 const DateTime kNow = *DateTime::make(2026, 6, 30, 12, 0, 0);
 const storage::OwnPlanetRow kOwn{"5", "250", "8", "Родина"};
+const browse::RaidSetting kRaid{"2", "10", "6", "4"}; // universe speed 2, drive levels
 constexpr const char* kPlayer = "Игрок0042";
 
 std::filesystem::path archivePath()
@@ -113,6 +119,14 @@ const std::filesystem::path& archive()
             std::cerr << "generating " << kReports << " reports into " << path << " ...\n";
             generate(path);
         }
+        // An archive generated before the planet index gets it here once, as the first "Только последние" would.
+        const auto begin = std::chrono::steady_clock::now();
+        storage::Connection probe = storage::Connection::openExisting(path, true);
+        if (!storage::hasPlanetIndex(probe)) {
+            storage::ensurePlanetIndex(path);
+            std::cerr << "planet index made in "
+                      << std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() << " s\n";
+        }
         return path;
     }();
     return file;
@@ -141,6 +155,7 @@ double g_rawSeconds = 0;
 double g_fullSeconds = 0;
 double g_daySeconds = 0;
 double g_sevenHoursSeconds = 0;
+double g_timeSeconds = 0;
 
 constexpr std::size_t kPageRows = 51; // the list's page with PageSize 50
 
@@ -176,7 +191,7 @@ double runFirstPage(benchmark::State& state, const browse::QueryControls& c, con
     double seconds = 0;
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
-        const browse::RunOutcome out = browse::runResult(archive(), q, &kOwn, c.sortKey, c.sortDirection);
+        const browse::RunOutcome out = browse::runResult(archive(), q, &kOwn, c.sortKey, c.sortDirection, kRaid);
         if (!out.ok) {
             state.SkipWithError("nothing found");
             return 0;
@@ -222,7 +237,54 @@ void FullResultByDistance(benchmark::State& state)
 
 void FullResultByTime(benchmark::State& state)
 {
-    runQuery(state, controls(), "full result by time");
+    g_timeSeconds = runQuery(state, controls(), "full result by time");
+}
+
+// "По добыче в час": the pass reads the resources too and sorts by the loot per hour of every row.
+void FullResultByProfit(benchmark::State& state)
+{
+    browse::QueryControls c = controls();
+    c.sortKey = "По добыче в час";
+    const double mean = runQuery(state, c, "full result by loot per hour");
+    if (g_timeSeconds > 0)
+        state.counters["over_time"] = mean / g_timeSeconds;
+}
+
+// "Только последние" over the whole archive, newest first: each row asks the planet index for a newer one.
+void LatestOnlyByTime(benchmark::State& state)
+{
+    browse::QueryControls c = controls();
+    c.latestOnly = true;
+    const double mean = runQuery(state, c, "latest reports by time");
+    if (g_timeSeconds > 0)
+        state.counters["over_time"] = mean / g_timeSeconds;
+}
+
+// What a page adds on the reports tab: its rows read by ID with their loot cells, then the ▲/▼ query.
+void FirstPageFigures(benchmark::State& state)
+{
+    const browse::QueryControls c = controls();
+    const browse::RunOutcome out =
+        browse::runResult(archive(), queryState(c), &kOwn, c.sortKey, c.sortDirection, kRaid);
+    if (!out.ok) {
+        state.SkipWithError("nothing found");
+        return;
+    }
+    double rowsSeconds = 0, changesSeconds = 0;
+    for (auto _ : state) {
+        storage::Connection db = storage::Connection::openExisting(archive(), true);
+        const auto begin = std::chrono::steady_clock::now();
+        const browse::PageRows page = browse::readPage(db, out.result, 0, kPageRows);
+        const auto middle = std::chrono::steady_clock::now();
+        const auto changes = browse::planetChanges(db, page.rows);
+        const auto end = std::chrono::steady_clock::now();
+        rowsSeconds += std::chrono::duration<double>(middle - begin).count();
+        changesSeconds += std::chrono::duration<double>(end - middle).count();
+        benchmark::DoNotOptimize(changes.data());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["page_ms"] = rowsSeconds / n * 1000;
+    state.counters["changes_ms"] = changesSeconds / n * 1000;
 }
 
 void DistanceLimited(benchmark::State& state)
@@ -297,6 +359,9 @@ BENCHMARK(Last24Hours)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTi
 BENCHMARK(Last7Hours)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(OnePlayer)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(PageMove)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
+BENCHMARK(FullResultByProfit)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(LatestOnlyByTime)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(FirstPageFigures)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 BENCHMARK(IndexSpeedup)->Iterations(1);
 
 } // namespace

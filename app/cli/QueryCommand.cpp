@@ -2,11 +2,14 @@
 // filter controls; what is not given comes from the archive's settings row as at start-up ("Нет" for the
 // filter). The query is built and run exactly as "Выполнить" does it, with the one own planet --own; the
 // rows are written as they are read, a page of them at a time, so a result of any size takes a few bytes a
-// row. --page K prints only the rows of list page K as the list shows them with 51 rows a page.
+// row. --page K prints only the rows of list page K as the list shows them with 51 rows a page; --latest keeps
+// only the newest report of each planet, as "Только последние" does. After the date each row carries the loot,
+// the large transports for it and the loot per hour from --own, with the universe's speed and drives.
 //
 //   talvir-cli query --db zartadb.mdb --uni 3 --own 1:100:5 --select all --sort metal [--page 2]
 //   От планеты [1:100:5]  От координат 1:1:1 до 9:499:15  сортировка По металлу По убыванию
-//   17<TAB>1750<TAB>1<TAB>90<TAB>5<TAB>Колония<TAB>Анна<TAB>--<TAB>368769779<TAB>...<TAB>03.02.2026 04:05:06
+//   17<TAB>1750<TAB>1<TAB>90<TAB>5<TAB>Колония<TAB>Анна<TAB>--<TAB>368769779<TAB>...<TAB>03.02.2026 04:05:06<TAB>
+//   1 + [8]<TAB>7376<TAB>2 + [7]
 // A tab, CR, LF or backslash inside a value is written as \t, \r, \n or \\, so every line keeps its columns.
 // --format csv writes the file "Экспорт списка…" writes instead (byte-order mark, header, RFC 4180 records,
 // formula-looking cells with a leading apostrophe), and the description goes to standard error.
@@ -46,7 +49,7 @@ const std::map<std::string, std::string> kSorts{
     {"planets", "По планетам"},    {"players", "По игрокам"},  {"marks", "По Меткам"},
     {"resources", "По ресурсам"},  {"metal", "По металлу"},    {"crystal", "По кристаллу"},
     {"deuterium", "По дейтерию"},  {"power", "По силе"},       {"fleet", "По флоту"},
-    {"defence", "По обороне"},     {"alliances", "По альянсам"}};
+    {"defence", "По обороне"},     {"alliances", "По альянсам"}, {"profit", "По добыче в час"}};
 const std::map<std::string, std::string> kDirections{{"ascending", "По возрастанию"}, {"descending", "По убыванию"}};
 
 // A list page with PageSize 50 shows 51 rows; the whole result is read in larger pieces.
@@ -64,6 +67,7 @@ struct Options
     std::optional<std::int16_t> offset;
     std::optional<std::int64_t> page; // --page K, from 1
     bool csv = false;                 // --format csv (tsv is the default)
+    bool latest = false;              // --latest: "Только последние"
     DateTime now = localNow();
 };
 
@@ -97,6 +101,12 @@ bool readOptions(const std::vector<std::string>& args, Options& o)
     std::map<std::string, std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
+        if (name == "--latest") { // the one option without a value
+            if (o.latest)
+                return false;
+            o.latest = true;
+            continue;
+        }
         std::string value;
         if (name.rfind("--", 0) != 0)
             return false;
@@ -205,6 +215,13 @@ int runQuery(const std::vector<std::string>& args)
         controls.sortDirection = o.direction.value_or(at(universe::kSortDirections, defaults.directionIndex));
         controls.ownPlanetText = "[" + o.own.galaxy + ":" + o.own.system + ":" + o.own.position + "] ";
         controls.ownPlanetIndex = 0;
+        controls.latestOnly = o.latest;
+
+        // The universe's speed and drive levels, as the universe tab would show them, for the loot per hour.
+        browse::RaidSetting raid;
+        for (const storage::UniverseRow& u : storage::UniverseStore(o.db).loadUniverses())
+            if (universe::parseWholeInt16(u.number) == universe::parseWholeInt16(o.universe))
+                raid = {u.speed, u.jetDrive, u.impulseDrive, u.hyperspaceDrive};
 
         browse::QueryContext context;
         context.ownPlanets = {o.own};
@@ -218,7 +235,7 @@ int runQuery(const std::vector<std::string>& args)
         (o.csv ? std::cerr : std::cout) << escapeField(built.description) << "\n";
 
         const browse::RunOutcome out = browse::runResult(o.db, built.state, &context.ownPlanets[0],
-                                                         controls.sortKey, controls.sortDirection);
+                                                         controls.sortKey, controls.sortDirection, raid);
         std::size_t first = 0;
         std::size_t end = out.result.size();
         if (o.page) {
@@ -248,7 +265,8 @@ int runQuery(const std::vector<std::string>& args)
                 browse::readPage(connection, out.result, next, std::min(kChunkRows, end - next));
             text.clear();
             for (std::size_t r = 0; r < page.rows.size(); ++r) {
-                browse::resultCells(browse::RowFields(page.rows, r), cells);
+                // The tab-separated lines show the loot cells as the list does; a CSV file holds full numbers.
+                browse::resultCells(browse::RowFields(page.rows, r, &(o.csv ? page.fullLoot : page.loot).at(r)), cells);
                 for (std::size_t k = 0; k < cells.size(); ++k) {
                     if (k > 0)
                         text += '\t';
@@ -276,9 +294,9 @@ const Registration kRegistration{
     "query --db PATH --uni N --own G:S:P [--select all|galaxies|systems|distance] [--amount D] "
     "[--time all|hours|minutes|days|calendar] [--time-amount T] [--offset H] "
     "[--filter none|players|marks|alliances] [--value V] [--sort KEY] [--direction ascending|descending] "
-    "[--page K] [--format tsv|csv] [--now \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"]\n"
+    "[--page K] [--latest] [--format tsv|csv] [--now \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"]\n"
     "  KEY: distance, time, coordinates, planets, players, marks, resources, metal, crystal, deuterium, power, "
-    "fleet, defence, alliances",
+    "fleet, defence, alliances, profit",
     runQuery};
 
 } // namespace

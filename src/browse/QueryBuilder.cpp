@@ -148,7 +148,7 @@ struct OrderRow
     std::string_view otherwise;
     std::string_view ascending;
 };
-constexpr std::array<OrderRow, 14> kOrders{{
+constexpr std::array<OrderRow, 15> kOrders{{
     {"По времени", " ORDER BY date DESC", " ORDER BY date"},
     {"По координатам", " ORDER BY GalaxyID DESC, SolarsystemID DESC, PlanetID DESC",
      " ORDER BY GalaxyID, SolarsystemID, PlanetID"},
@@ -168,6 +168,9 @@ constexpr std::array<OrderRow, 14> kOrders{{
     // their distance from the chosen own planet, so this order only decides how equal distances come in.
     {"По расстоянию", " ORDER BY talvir_distance(1, 11, 11, GalaxyID, SolarsystemID, PlanetID) DESC",
      " ORDER BY talvir_distance(1, 11, 11, GalaxyID, SolarsystemID, PlanetID)"},
+    // Loot per hour needs the own planet and the universe's drives: the result is sorted by it after the pass
+    // (ResultIndex); the database's order is the loot, which it follows wherever the flights are equally long.
+    {"По добыче в час", " ORDER BY Metal + Crystal + Deuterium DESC", " ORDER BY Metal + Crystal + Deuterium"},
 }};
 
 void buildCoordinates(const QueryControls& c, const QueryContext& context, std::int32_t d, BuildResult& out)
@@ -344,17 +347,40 @@ BuildResult buildQuery(const QueryControls& controls, const QueryContext& contex
 
     buildFilter(controls, context, out);
     buildOrder(controls, out);
+    if (controls.latestOnly) {
+        out.state.latest = latestClause(out.state);
+        out.state.latestPart = " последние доклады";
+    } else {
+        out.state.latest = Clause{};
+        out.state.latestPart.clear();
+    }
 
     out.description = out.state.planetPart + out.state.timePart + out.state.coordinatePart + out.state.filterPart +
-                      " сортировка " + controls.sortKey + " " + controls.sortDirection;
+                      out.state.latestPart + " сортировка " + controls.sortKey + " " + controls.sortDirection;
     return out;
+}
+
+Clause latestClause(const QueryState& state)
+{
+    // Inside the subquery the bare column names are the newer report's (the innermost table), so the
+    // selection's own clauses select among the newer ones; planet.* is the report that may stay.
+    Clause c;
+    c.sql = " AND NOT EXISTS (SELECT 1 FROM planet AS newer";
+    for (const Clause* clause : {&state.coordinate, &state.time, &state.filter}) {
+        c.sql += clause->sql;
+        c.bindings.insert(c.bindings.end(), clause->bindings.begin(), clause->bindings.end());
+    }
+    c.sql += " AND newer.Uni = planet.Uni AND newer.GalaxyID = planet.GalaxyID"
+             " AND newer.SolarsystemID = planet.SolarsystemID AND newer.PlanetID = planet.PlanetID"
+             " AND newer.PlanetName = planet.PlanetName AND (newer.date, newer.ID) > (planet.date, planet.ID))";
+    return c;
 }
 
 Query statement(const QueryState& state)
 {
     Query q;
     q.sql = "SELECT * FROM planet";
-    for (const Clause* clause : {&state.coordinate, &state.time, &state.filter, &state.order}) {
+    for (const Clause* clause : {&state.coordinate, &state.time, &state.filter, &state.latest, &state.order}) {
         q.sql += clause->sql;
         q.bindings.insert(q.bindings.end(), clause->bindings.begin(), clause->bindings.end());
     }

@@ -38,6 +38,7 @@ struct QueryControls // the current texts of the filter controls of the reports 
     std::string sortDirection;   // Combo6: "По возрастанию", "По убыванию"
     std::string ownPlanetText;   // Combo7 text
     int ownPlanetIndex = -1;     // Combo7 index
+    bool latestOnly = false;     // "Только последние" (latestOnly): of each planet only its newest report
 };
 
 struct QueryContext
@@ -58,7 +59,9 @@ struct Clause
 struct QueryState // held by the window between builds; all empty at start-up
 {
     Clause coordinate, time, filter, order; // CoordinateClause, TimeClause, FilterClause, OrderClause
+    Clause latest; // "Только последние": no newer report of the planet among the selected ones; empty when off
     std::string planetPart, timePart, coordinatePart, filterPart;
+    std::string latestPart; // " последние доклады" when set
 };
 
 struct BuildResult
@@ -80,7 +83,12 @@ struct Query
     storage::Bindings bindings;
 };
 
-// "SELECT * FROM planet" + the four clauses, bindings in order.
+// The condition of "Только последние" over the selection of `state`: a report stays when no report of the same
+// planet (universe, coordinates, planet name) that the same coordinate, time and filter clauses select is newer
+// (a later date, or the same date and a higher ID). The planet_uni_planet index serves it.
+Clause latestClause(const QueryState& state);
+
+// "SELECT * FROM planet" + the coordinate, time, filter and latest clauses and the order, bindings in order.
 Query statement(const QueryState& state);
 
 } // namespace talvir::browse

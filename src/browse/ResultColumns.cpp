@@ -17,6 +17,9 @@ const std::vector<ResultColumn>& resultColumns()
         {"ID", 0},        {"Расстояние", 78}, {"Галактика", 1}, {"Система", 2},  {"Позиция", 3},
         {"Планета", 9},   {"Ник", 6},         {"Метка", 8},     {"Металл", 10},  {"Кристалл", 11},
         {"Дейтерий", 12}, {"Энергия", 13},    {"Флот", 56},     {"Оборона", 57}, {"Дата", 5},
+        {"Добыча", 0, [](const RowFields& row) { return row.loot() ? row.loot()->loot : std::string(); }},
+        {"Б. тр.", 0, [](const RowFields& row) { return row.loot() ? row.loot()->transports : std::string(); }},
+        {"Добыча/ч", 0, [](const RowFields& row) { return row.loot() ? row.loot()->perHour : std::string(); }},
     };
     return kColumns;
 }

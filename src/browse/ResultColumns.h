@@ -7,6 +7,7 @@
 //   resultColumns()[0].header == "ID";  resultColumns()[1].field == 78   (the distance)
 //   RowFields row(page.rows, 0);        columnText(resultColumns()[5], row) == "Колония"
 //   RowFields copy(entry.row);          the same columns from a marked entry's full copy
+#include "browse/RaidFigures.h"
 #include "browse/ResultSet.h"
 #include "common/RowCopy.h"
 
@@ -22,14 +23,20 @@ namespace talvir::browse {
 class RowFields
 {
   public:
-    RowFields(const ResultSet& rows, std::size_t row) : m_rows(&rows), m_row(row) {}
-    explicit RowFields(const RowCopy& copy) : m_copy(&copy) {}
+    // `loot`: the row's "Добыча", "Б. тр.", "Добыча/ч" as full numbers (none: those columns stay empty).
+    RowFields(const ResultSet& rows, std::size_t row, const LootCells* loot = nullptr)
+        : m_rows(&rows), m_row(row), m_loot(loot)
+    {
+    }
+    explicit RowFields(const RowCopy& copy, const LootCells* loot = nullptr) : m_copy(&copy), m_loot(loot) {}
     std::string_view field(int j) const; // "" outside 0..78
+    const LootCells* loot() const { return m_loot; }
 
   private:
     const ResultSet* m_rows = nullptr;
     std::size_t m_row = 0;
     const RowCopy* m_copy = nullptr;
+    const LootCells* m_loot = nullptr;
 };
 
 struct ResultColumn
@@ -40,7 +47,7 @@ struct ResultColumn
 };
 
 // ID, distance, galaxy, system, position, planet, nickname, mark, metal, crystal, deuterium, energy, fleet,
-// defence, date.
+// defence, date, then the loot, the large transports and the loot per hour.
 const std::vector<ResultColumn>& resultColumns();
 
 std::string columnText(const ResultColumn& column, const RowFields& row);

@@ -3,10 +3,12 @@
 #include "browse/RowReading.h"
 #include "common/Distance.h"
 #include "common/Numbers.h"
+#include "storage/PlanetIndex.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <numeric>
 #include <optional>
@@ -27,6 +29,9 @@ constexpr const char* kPassColumns = "SELECT ID, GalaxyID, SolarsystemID, Planet
                                      "PlanetName FROM planet";
 constexpr int kDateColumn = 4;
 constexpr int kFirstTextColumn = 5;
+// The profit pass reads the resources after the texts.
+constexpr const char* kResourceColumns = ", Metal, Crystal, Deuterium";
+constexpr int kMetalColumn = 9;
 constexpr std::size_t kWidthFields = ResultIndex::kLastWidthField - ResultIndex::kFirstWidthField + 1;
 
 // The order clauses of the two orders sorted here (as the query builder writes them).
@@ -76,6 +81,7 @@ enum class OrderKind {
     Database, // the database's order, kept as the rows come
     Time,     // date, then ID, both in one direction
     Distance, // distance from 1:11:11, then ID, both in one direction
+    Profit,   // loot per hour from the own planet, then ID, both in one direction
 };
 
 struct Plan
@@ -85,6 +91,7 @@ struct Plan
     bool byOwnDistance = false;    // "По расстоянию": the own planet's distance comes first
     bool ownDescending = false;    // its direction
     std::array<std::int16_t, 3> own{};
+    RaidFlight raid;
 };
 
 // One row of a keyed pass; the result is the records sorted by (key, id).
@@ -126,13 +133,13 @@ std::optional<std::int64_t> dateKey(sqlite3_stmt* stmt, int column)
 
 std::string whereSql(const QueryState& state)
 {
-    return state.coordinate.sql + state.time.sql + state.filter.sql;
+    return state.coordinate.sql + state.time.sql + state.filter.sql + state.latest.sql;
 }
 
 storage::Bindings whereBindings(const QueryState& state)
 {
     storage::Bindings b;
-    for (const Clause* clause : {&state.coordinate, &state.time, &state.filter})
+    for (const Clause* clause : {&state.coordinate, &state.time, &state.filter, &state.latest})
         b.insert(b.end(), clause->bindings.begin(), clause->bindings.end());
     return b;
 }
@@ -154,7 +161,10 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
              const std::optional<std::pair<std::int64_t, std::int64_t>>& range, PassOutput& out)
 {
     const bool keyed = plan.kind != OrderKind::Database;
-    std::string sql = kPassColumns + whereSql(state);
+    std::string sql = kPassColumns;
+    if (plan.kind == OrderKind::Profit)
+        sql.insert(sql.size() - std::string_view(" FROM planet").size(), kResourceColumns);
+    sql += whereSql(state);
     storage::Bindings bindings = whereBindings(state);
     if (range) {
         // The planner takes the range into the index it picks for the query (or scans the range itself).
@@ -207,6 +217,13 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
             const std::int64_t high = plan.byOwnDistance ? (plan.ownDescending ? -ownHalf : ownHalf) : 0;
             const std::int64_t low = plan.descending ? -fixed : fixed;
             out.keyed.push_back({high * (std::int64_t{1} << 32) + low, plan.descending ? -id : id});
+        } else if (plan.kind == OrderKind::Profit) {
+            auto number = [&](int c) { return sqlite3_column_double(stmt, c); };
+            const LootFigures f = lootFigures(std::floor(number(kMetalColumn)), std::floor(number(kMetalColumn + 1)),
+                                              std::floor(number(kMetalColumn + 2)), {g, s, p}, {*rg, *rs, *rp},
+                                              plan.raid);
+            const std::int64_t key = profitKey(f);
+            out.keyed.push_back({plan.descending ? -key : key, plan.descending ? -id : id});
         } else if (plan.kind == OrderKind::Time) {
             const auto key = dateKey(stmt, kDateColumn);
             if (!key) {
@@ -255,6 +272,7 @@ struct ResultBuilder
         RunOutcome out;
         ResultIndex& r = out.result;
         r.m_own = plan.own;
+        r.m_raid = plan.raid;
         std::size_t texts = 0;
         for (std::size_t k = 0; k < kWidthFields; ++k) {
             TextSet merged = std::move(parts[0].texts[k].texts);
@@ -335,7 +353,7 @@ std::size_t ResultIndex::memoryBytes() const
 }
 
 RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, const storage::OwnPlanetRow* ownPlanet,
-                     const std::string& sortKey, const std::string& sortDirection)
+                     const std::string& sortKey, const std::string& sortDirection, const RaidSetting& raid)
 {
     if (!ownPlanet)
         return {};
@@ -350,6 +368,7 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
 
     Plan plan;
     plan.own = {*g, *s, *p};
+    plan.raid = readRaid(raid);
     plan.byOwnDistance = sortKey == "По расстоянию";
     plan.ownDescending = sortDirection != "По возрастанию";
     const std::string& order = state.order.sql;
@@ -359,7 +378,12 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
     } else if (!plan.byOwnDistance && (order == kTimeOrder || order == std::string(kTimeOrder) + " DESC")) {
         plan.kind = OrderKind::Time;
         plan.descending = order != kTimeOrder;
+    } else if (sortKey == "По добыче в час") {
+        plan.kind = OrderKind::Profit;
+        plan.descending = sortDirection != "По возрастанию";
     }
+    if (!state.latest.sql.empty())
+        storage::ensurePlanetIndex(db); // an archive from before the index gets it once; without it still right
 
     try {
         std::vector<PassOutput> parts(1);
@@ -467,6 +491,11 @@ PageRows readPage(storage::Connection& connection, const ResultIndex& result, st
             page.rows.appendField(detail::columnText(stmt, column, column, spare));
         page.rows.appendField(std::to_string(reportDistance(g, s, p, *rg, *rs, *rp)));
         page.rows.endRow();
+        const std::size_t r = page.rows.size() - 1;
+        const LootFigures figures = lootFigures(page.rows.field(r, 10), page.rows.field(r, 11), page.rows.field(r, 12),
+                                                {g, s, p}, {*rg, *rs, *rp}, result.raid());
+        page.loot.push_back(lootCells(figures));
+        page.fullLoot.push_back(fullLootCells(figures));
         arrived.push_back(it->second);
     }
     if (rc != SQLITE_DONE)
@@ -476,8 +505,16 @@ PageRows readPage(storage::Connection& connection, const ResultIndex& result, st
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return arrived[a] < arrived[b]; });
     page.rows.reorder(order);
-    for (const std::size_t i : order)
+    std::vector<LootCells> loot, fullLoot;
+    loot.reserve(order.size());
+    fullLoot.reserve(order.size());
+    for (const std::size_t i : order) {
         page.positions.push_back(arrived[i]);
+        loot.push_back(std::move(page.loot[i]));
+        fullLoot.push_back(std::move(page.fullLoot[i]));
+    }
+    page.loot = std::move(loot);
+    page.fullLoot = std::move(fullLoot);
     for (int field = ResultIndex::kFirstWidthField; field <= ResultIndex::kLastWidthField; ++field)
         page.rows.raiseMaxTextLength(field, result.maxTextLength(field));
     return page;

@@ -7,14 +7,17 @@
 //
 // Order: the query's own order with ties broken by ID in the same direction. "По расстоянию" sorts by the
 // distance from the own planet in the chosen direction; equal distances keep the database's order (its
-// distance from 1:11:11), then ID. The distance and time orders are sorted here from keys read in the same
-// pass, split over a few threads on a large archive; every other order is the database's.
+// distance from 1:11:11), then ID. "По добыче в час" sorts by the loot per hour of a raid from the own planet
+// (RaidFigures) in the chosen direction, then ID. The distance, time and loot orders are sorted here from keys
+// read in the same pass (16 bytes a row), split over a few threads on a large archive; every other order is
+// the database's. Each page carries the loot cells of its rows.
 //
 //   auto out = runResult(db, built.state, &own, "По расстоянию", "По возрастанию");
 //   out.ok && out.result.size() == 120 && out.result.id(0) == 17;        // report 17 is the nearest
 //   PageRows page = readPage(db, out.result, 51, 51);                     // rows 52..102 of the result
 //   page.positions[0] == 51, page.rows.field(0, 78) == its distance text  // a report deleted since is left out
 #include "browse/QueryBuilder.h"
+#include "browse/RaidFigures.h"
 #include "browse/ResultSet.h"
 #include "storage/Connection.h"
 #include "storage/Stores.h"
@@ -43,6 +46,7 @@ public:
     std::size_t memoryBytes() const; // what the result keeps between user actions
     std::size_t peakBytes() const { return m_peakBytes; } // the most the run held at once, sort keys included
     const std::array<std::int16_t, 3>& ownPlanet() const { return m_own; } // the distances' origin
+    const RaidFlight& raid() const { return m_raid; } // the universe's figures the loot cells were made for
 
 private:
     friend struct ResultBuilder;
@@ -52,6 +56,7 @@ private:
     std::array<std::vector<std::string>, kWidthFields> m_texts{};
     std::array<std::size_t, kWidthFields> m_maxLength{};
     std::array<std::int16_t, 3> m_own{};
+    RaidFlight m_raid;
     std::size_t m_peakBytes = 0;
 };
 
@@ -63,14 +68,18 @@ struct RunOutcome // !ok: "Не удалось обнаружить доклад
 
 // Runs the query of `state` ("SELECT ... FROM planet" + coordinate, time and filter clauses, its order):
 // nullptr or an unreadable own planet, an invalid statement, a report coordinate that does not read, a
-// missing archive (never created) or an empty result give !ok.
+// missing archive (never created) or an empty result give !ok. `raid` is the universe's speed and drives for
+// the loot per hour (its sort and the pages' loot cells). With "Только последние" an archive that lacks the
+// planet index gets it first (storage/PlanetIndex.h); a read-only one is queried without it.
 RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, const storage::OwnPlanetRow* ownPlanet,
-                     const std::string& sortKey, const std::string& sortDirection);
+                     const std::string& sortKey, const std::string& sortDirection, const RaidSetting& raid = {});
 
 struct PageRows
 {
     ResultSet rows;                      // the 79 texts of each row, slot 78 its distance; widths of the result
     std::vector<std::int64_t> positions; // positions[i]: the result row (0-based) that rows row i is
+    std::vector<LootCells> loot;         // loot[i]: "Добыча", "Б. тр.", "Добыча/ч" of rows row i
+    std::vector<LootCells> fullLoot;     // the same as full whole numbers
 };
 
 // Rows first .. first + count - 1 of the result (as far as it goes), read by ID in the result's order with

@@ -1,5 +1,6 @@
 #include "fleet/FlightCalculator.h"
 
+#include "common/FlightTime.h"
 #include "common/Numbers.h"
 
 #include <algorithm>
@@ -88,20 +89,11 @@ std::string timeText(double seconds)
     return formatNumber(hours) + tail;
 }
 
-// The calculator's own distance: the absolute value of the coordinate difference only, the highest differing
-// level decides.
+// The calculator's own distance (common/FlightTime.h) over the whole parts of the coordinate fields.
 double distance(const CalculatorInputs& in)
 {
-    const double g0 = wholePart(in.ownGalaxy), s0 = wholePart(in.ownSystem), p0 = wholePart(in.ownPosition);
-    const double g = wholePart(in.targetGalaxy), s = wholePart(in.targetSystem), p = wholePart(in.targetPosition);
-    double d = 5;
-    if (p != p0)
-        d = std::fabs(p - p0) * 5 + 1000;
-    if (s != s0)
-        d = std::fabs(s - s0) * 5 * 19 + 2700;
-    if (g != g0)
-        d = std::fabs(g - g0) * 20000;
-    return d;
+    return calculatorDistance(wholePart(in.ownGalaxy), wholePart(in.ownSystem), wholePart(in.ownPosition),
+                              wholePart(in.targetGalaxy), wholePart(in.targetSystem), wholePart(in.targetPosition));
 }
 
 std::array<Ship, kShipTypes> shipTable(int impulse, int hyperspace)
@@ -110,7 +102,7 @@ std::array<Ship, kShipTypes> shipTable(int impulse, int hyperspace)
     const bool fastBomber = hyperspace > 7;
     return {{
         {fastTransport ? 10000.0 : 5000.0, fastTransport ? kImpulse : kCombustion, fastTransport ? 20.0 : 10.0, 5000},
-        {7500, kCombustion, 50, 25000},
+        {kLargeTransportBaseSpeed, kCombustion, 50, kLargeTransportCapacity},
         {12500, kCombustion, 20, 50},
         {10000, kImpulse, 75, 100},
         {15000, kImpulse, 300, 800},
@@ -178,7 +170,7 @@ void fillRow(FlightResult& r, int k, double d, double v, double capacity, double
     auto& colours = r.colours[row];
     const double S = c.speed;
 
-    const double t = roundHalfEven((35000.0 / k * std::sqrt(10 * d / v) + 10) / S);
+    const double t = oneWaySeconds(d, v, k, S);
     if (t * S == 10) { // the fuel formula divides by t × S − 10
         cells.fill(kNoValue);
         colours.fill(CellColour::Yellow);
@@ -261,7 +253,7 @@ FlightResult polet(const CalculatorInputs& inputs, const ShipCounts& ships, std:
         for (std::size_t m = 0; m < kShipTypes; ++m) {
             if (r.ships[m] == "0")
                 continue;
-            v = std::min(v, (bonus[table[m].engine] / 100.0 + 1) * table[m].baseSpeed);
+            v = std::min(v, shipSpeed(table[m].baseSpeed, bonus[table[m].engine]));
             if (m != kProbe)
                 capacity += number(r.ships[m]) * table[m].capacity;
         }

@@ -171,6 +171,17 @@ ReportDetail Peredacha(const RowCopy& row, const std::optional<OwnPlanet>& own, 
     return d;
 }
 
+std::optional<double> hourlyProduction(int mine, std::string_view levelCell, std::string_view universeSpeed)
+{
+    double (*const bases[3])(double) = {metalBase, crystalBase, deuteriumBase};
+    if (mine < 0 || mine > 2)
+        return std::nullopt;
+    const auto row = productionRow(std::string(levelCell), wholeSpeed(universeSpeed), bases[mine]);
+    if (row[0].empty())
+        return std::nullopt;
+    return parseDecimal(row[0]);
+}
+
 std::string BuildSimText(const ReportDetail& detail)
 {
     const auto& g = detail.general;

@@ -64,6 +64,12 @@ struct ReportDetail
 ReportDetail Peredacha(const RowCopy& row, const std::optional<OwnPlanet>& own, const DriveLevels& drives,
                        std::string_view universeSpeed);
 
+// The production per hour of a mine (0 metal, 1 crystal, 2 deuterium) of the level in its value cell (a zero
+// level is an empty cell) on a universe of speed `universeSpeed`, as the grid "Производство ресурсов" shows it
+// in its "1 час" column: nullopt where that cell is empty.
+//   hourlyProduction(0, "10", "1") == 798      hourlyProduction(2, "1", "2") == 26     hourlyProduction(0, "", "1")
+std::optional<double> hourlyProduction(int mine, std::string_view levelCell, std::string_view universeSpeed);
+
 // The text for the battle simulator, from the cells of `detail`: the header "Сырье на NAME [G:S:P] (Игрок
 // 'NICK ') на DATE" and a tab, then for fields 10..73 a tab, the field's label and its cell text.
 std::string BuildSimText(const ReportDetail& detail);

@@ -2,6 +2,7 @@
 
 #include "intake/ReportRecord.h"
 #include "storage/ColumnValues.h"
+#include "storage/PlanetIndex.h"
 
 #include <algorithm>
 #include <cctype>
@@ -127,6 +128,7 @@ void createSchema(Connection& db)
         db.exec(createTableSql(table));
     db.exec(kIndexes);
     db.exec(kReportKeyIndexSql);
+    db.exec(kPlanetIndexSql);
     db.exec(kSettingsRow);
     tx.commit();
 }

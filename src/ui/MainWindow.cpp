@@ -1,11 +1,14 @@
 #include "ui/MainWindow.h"
 
+#include "browse/PlanetReports.h"
+#include "fleet/PlanetHistory.h"
 #include "fleet/ReportDetail.h"
 #include "storage/Archive.h"
 #include "storage/DiskFiles.h"
 #include "storage/ReportCopies.h"
 #include "ui/HelpWindow.h"
 #include "ui/dialogs/MarkDialog.h"
+#include "ui/dialogs/PlanetHistoryWindow.h"
 #include "ui/pages/IntakePage.h"
 #include "ui/pages/ListExport.h"
 #include "ui/pages/MarkedPage.h"
@@ -84,6 +87,9 @@ void MainWindow::buildTabs()
     connect(m_universe, &UniversePage::universeLoaded, m_reports, &ReportsPage::onUniverseLoaded);
     // Selecting a universe hides the report list until the next query, as loading one does.
     connect(m_universe, &UniversePage::universeSelected, m_reports, &ReportsPage::onUniverseLoaded);
+    connect(m_universe, &UniversePage::universeLoaded, this, &MainWindow::updateMarkedRaid);
+    connect(m_universe, &UniversePage::universeSelected, this, &MainWindow::updateMarkedRaid);
+    connect(m_statistics, &StatisticsPage::historyRequested, this, &MainWindow::openPlanetHistory);
 }
 
 std::optional<std::size_t> MainWindow::reportRowOfSlot(int slot) const
@@ -101,6 +107,7 @@ void MainWindow::onReportRowButton(RowButton button, int slot)
     switch (button) {
     case RowButton::MarkReport:
         // The origin is the planet the row's distance was measured from, even when Combo7 has changed since.
+        updateMarkedRaid();
         m_marked->markFromList(slot, rows, *row, m_reports->resultOwnPlanetText());
         break;
     case RowButton::Transport:
@@ -140,6 +147,30 @@ void MainWindow::fillDetail(const RowCopy& row)
         fleet::Peredacha(row, own, {u.jetDrive, u.impulseDrive, u.hyperspaceDrive}, u.speed);
     m_statistics->show(detail);
     m_transport->handOver(detail.inputs, detail.handover);
+    m_detailRow = row;
+}
+
+void MainWindow::updateMarkedRaid()
+{
+    const storage::UniverseRow& u = m_session.universe;
+    m_marked->setRaid({u.speed, u.jetDrive, u.impulseDrive, u.hyperspaceDrive});
+}
+
+void MainWindow::openPlanetHistory()
+{
+    if (!m_detailRow)
+        return;
+    const RowCopy row = *m_detailRow;
+    guarded(m_ports.prompter, QStringLiteral("Не удалось прочитать историю планеты."), [&] {
+        BusyCursor busy;
+        const auto reports = browse::planetReportsOf(m_session.database, m_session.universeNumber.toStdString(), row);
+        if (!m_historyWindow)
+            m_historyWindow = new PlanetHistoryWindow(this);
+        m_historyWindow->showHistory(QString::fromStdString(browse::planetTitle(row)),
+                                     fleet::planetHistory(reports, m_session.universe.speed));
+        m_historyWindow->show();
+        m_historyWindow->raise();
+    });
 }
 
 void MainWindow::onMarkedEntryButton(MarkedButton button, const RowCopy& row)

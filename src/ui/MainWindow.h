@@ -30,6 +30,7 @@ namespace talvir::ui {
 class HelpWindow;
 class IntakePage;
 class MarkDialog;
+class PlanetHistoryWindow;
 class ReportsPage;
 class SettingsPage;
 class StatisticsPage;
@@ -51,6 +52,7 @@ public:
     const Session& session() const { return m_session; }
     HelpWindow* helpWindow() const { return m_help; }
     MarkDialog* markDialog() const { return m_markDialog; } // nullptr until first opened
+    PlanetHistoryWindow* historyWindow() const { return m_historyWindow; } // nullptr until first opened
 
     // The mark button of a row (report list or marked list): the one mark dialog, for that row's player.
     void openMarkDialog(const QString& nickname);
@@ -77,6 +79,9 @@ private:
     // A row button of the marked list, with the entry that row shows: to the detail view, the calculator or
     // the mark dialog.
     void onMarkedEntryButton(MarkedButton button, const RowCopy& row);
+    // "История планеты" of the detail tab: the window of the shown report's planet.
+    void openPlanetHistory();
+    void updateMarkedRaid(); // the marked list's loot per hour follows the universe tab
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, bool available = true);
 
     Session m_session;
@@ -92,6 +97,8 @@ private:
     TransportPage* m_transport = nullptr;
     HelpWindow* m_help = nullptr;
     MarkDialog* m_markDialog = nullptr;
+    PlanetHistoryWindow* m_historyWindow = nullptr;
+    std::optional<RowCopy> m_detailRow; // the report the detail tab shows
 };
 
 } // namespace talvir::ui

@@ -27,19 +27,20 @@ namespace talvir::universe {
 inline constexpr std::array<std::string_view, 5> kTimeModes{"Все", "Часы", "Минуты", "Дни", "Календарь"};
 inline constexpr std::array<std::string_view, 4> kSelectionModes{"Все", "По галактикам", "По системам",
                                                                  "По расстоянию"};
-inline constexpr std::array<std::string_view, 13> kSortKeys{
+inline constexpr std::array<std::string_view, 14> kSortKeys{
     "По расстоянию", "По времени", "По координатам", "По планетам", "По игрокам", "По Меткам", "По ресурсам",
-    "По металлу",    "По кристаллу", "По дейтерию", "По силе",     "По флоту",   "По обороне"};
+    "По металлу",    "По кристаллу", "По дейтерию", "По силе",     "По флоту",   "По обороне",
+    "По добыче в час"}; // the loot per hour of a raid, after the thirteen of the list
 inline constexpr std::array<std::string_view, 2> kSortDirections{"По возрастанию", "По убыванию"};
 inline constexpr std::array<std::string_view, 3> kFilterKinds{"Нет", "Игроки", "Метки"};
 
 // The option buttons of the report-defaults panel, index for index with the lists above.
 inline constexpr std::array<std::string_view, 5> kTimeOptions{"Все", "Часы", "Минуты", "Дни", "Календать"};
 inline constexpr std::array<std::string_view, 4> kSelectionOptions = kSelectionModes;
-inline constexpr std::array<std::string_view, 13> kSortOptions{
+inline constexpr std::array<std::string_view, 14> kSortOptions{
     "По расстоянию", "По времени", "По координатам", "По планетам", "По игрокам",
     "По меткам",     "По ресурсам", "По металлу",    "По кристаллу", "По деитерию",
-    "По силе (флот + оборона)", "По флоту", "По обороне"};
+    "По силе (флот + оборона)", "По флоту", "По обороне", "По добыче в час"};
 inline constexpr std::array<std::string_view, 2> kDirectionOptions = kSortDirections;
 
 struct ReportDefaults

@@ -60,7 +60,8 @@ std::vector<test::StoredReport> plain(int count)
 
 const std::vector<std::string> kHeader = {"ID",       "Расстояние", "Галактика", "Система", "Позиция",
                                           "Планета",  "Ник",        "Метка",     "Металл",  "Кристалл",
-                                          "Дейтерий", "Энергия",    "Флот",      "Оборона", "Дата"};
+                                          "Дейтерий", "Энергия",    "Флот",      "Оборона", "Дата",
+                                          "Добыча",   "Б. тр.",     "Добыча/ч"};
 
 TEST(ResultCsv, PythonReadsBackEveryValueInFull)
 {
@@ -95,7 +96,9 @@ TEST(ResultCsv, PythonReadsBackEveryValueInFull)
     EXPECT_EQ((*rows)[0], kHeader);
     const std::vector<std::string> first = {"1",       "1750",      "1",           "90", "5", "Дом, \"милый\"\nдом",
                                             "'=cmd|' /C calc'!A0",  "--", "368769779", "20", "30", "-150",
-                                            "10000000000", "2.5", "15.06.2026 11:30:00"};
+                                            "10000000000", "2.5", "15.06.2026 11:30:00",
+                                            // the loot as a full number; no loot per hour without a universe
+                                            "184384914", "7376", "--"};
     EXPECT_EQ((*rows)[1], first);
     EXPECT_EQ((*rows)[2][5], "'-Колония");
     EXPECT_EQ((*rows)[2][6], "Анна");
@@ -169,9 +172,9 @@ TEST(ResultCopy, HeaderAndFullValuesWithLeadingCells)
     row[5] = "03.02.2026 04:05:06";
     const std::string text = copyText({"Номер", "Откуда"}, {{{"2", "От [1:100:5] Родина"}, RowFields(row)}});
     EXPECT_EQ(text, "Номер\tОткуда\tID\tРасстояние\tГалактика\tСистема\tПозиция\tПланета\tНик\tМетка\tМеталл\t"
-                    "Кристалл\tДейтерий\tЭнергия\tФлот\tОборона\tДата\n"
+                    "Кристалл\tДейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\n"
                     "2\tОт [1:100:5] Родина\t17\t1750\t1\t90\t5\tДом и сад\tАнна\t--\t368769779\t\t\t\t10000000000\t\t"
-                    "03.02.2026 04:05:06\n");
+                    "03.02.2026 04:05:06\t\t\t\n"); // a copy without loot cells leaves those columns empty
 }
 
 } // namespace

@@ -95,6 +95,9 @@ TEST(ResultIndex, OrdersAsTheWholeResultLoaderForEveryKey)
                 c.exec("UPDATE planet SET ID = ID * 1000");
             }
             for (const auto key : universe::kSortKeys) {
+                // The loader orders loot per hour by the database's loot only; RaidFigures_test checks that order.
+                if (key == "По добыче в час")
+                    continue;
                 for (const auto direction : universe::kSortDirections) {
                     const std::string k(key), d(direction);
                     SCOPED_TRACE(k + " " + d);

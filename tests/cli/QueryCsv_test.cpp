@@ -59,7 +59,7 @@ TEST_F(QueryFormat, CsvIsTheExportFile)
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err, kDescription);
     EXPECT_EQ(run.out.rfind("\xEF\xBB\xBFID,Расстояние,Галактика,Система,Позиция,Планета,Ник,Метка,Металл,Кристалл,"
-                            "Дейтерий,Энергия,Флот,Оборона,Дата\r\n",
+                            "Дейтерий,Энергия,Флот,Оборона,Дата,Добыча,Б. тр.,Добыча/ч\r\n",
                             0),
               0u);
     const auto file = m_db.directory() / "list.csv";
@@ -69,7 +69,7 @@ TEST_F(QueryFormat, CsvIsTheExportFile)
     ASSERT_EQ(rows->size(), 3u);
     EXPECT_EQ((*rows)[1], (std::vector<std::string>{"1", "1750", "1", "90", "5", "Дом, \"милый\"", "'+Вася", "--",
                                                     "368769779", "0", "0", "-20", "10000000000", "0",
-                                                    "15.06.2026 11:30:00"}));
+                                                    "15.06.2026 11:30:00", "184384890", "7376", "--"}));
     EXPECT_EQ((*rows)[2][5], "Дом\nдва");
     EXPECT_EQ((*rows)[2][7], "'=1+1");
 

@@ -96,9 +96,9 @@ protected:
 };
 
 const std::string kColony = "1\t1750\t1\t90\t5\tКолония\tO'Neil\tферма\t368769779\t20\t30\t40\t10000000000\t2.5\t"
-                            "15.06.2026 11:30:00\n";
-const std::string kHome = "2\t2795\t1\t101\t5\tДом\tАнна\t--\t5\t0\t0\t0\t0\t0\t15.06.2026 09:00:00\n";
-const std::string kFar = "3\t40000\t3\t1\t1\tДалёкая\tАнна\t--\t7\t0\t0\t0\t0\t0\t15.06.2026 10:00:00\n";
+                            "15.06.2026 11:30:00\t1 + [8]\t7376\t--\n"; // loot 184384914.5 (shown 184384914), no universe: no hours
+const std::string kHome = "2\t2795\t1\t101\t5\tДом\tАнна\t--\t5\t0\t0\t0\t0\t0\t15.06.2026 09:00:00\t2\t1\t--\n";
+const std::string kFar = "3\t40000\t3\t1\t1\tДалёкая\tАнна\t--\t7\t0\t0\t0\t0\t0\t15.06.2026 10:00:00\t4\t1\t--\n";
 
 TEST_F(QueryCommand, DefaultsOfTheShippedSettingsRow)
 {
@@ -301,6 +301,51 @@ TEST_F(QueryCommand, PagesAsTheListShowsThem)
     }
 }
 
+// --latest: of each planet only its newest report among the selected ones; --sort profit: by the loot per hour
+// from --own with the registered universe's speed and combustion drive, the figure in the last column.
+TEST_F(QueryCommand, LatestReportsAndLootPerHour)
+{
+    test::storeReports(m_db.path(), {
+                                        // An older report of Колония (1:90:5): gone with --latest.
+                                        {.galaxy = 1, .system = 90, .position = 5, .date = "2026-06-15 07:00:00",
+                                         .planetName = "Колония", .metal = 900000000},
+                                        // The moon beside it is a planet of its own.
+                                        {.galaxy = 1, .system = 90, .position = 5, .date = "2026-06-15 06:00:00",
+                                         .planetName = "Луна", .metal = 100000, .moon = 1},
+                                    });
+    CliRun run = runQuery(m_db, base({"--select", "all", "--sort", "time", "--latest"}));
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
+              "От планеты [1:100:5]  От координат 1:1:1 до 9:499:15  последние доклады сортировка По времени "
+              "По убыванию");
+    std::vector<std::string> ids;
+    std::istringstream lines(run.out);
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line))
+        ids.push_back(line.substr(0, line.find('\t')));
+    EXPECT_EQ(ids, (std::vector<std::string>{"1", "3", "2", "6"}));
+    EXPECT_EQ(runQuery(m_db, base({"--latest", "--latest"})).code, 2);
+
+    // Speed 2, combustion 4: large transports at 7500 × 1.4 = 10500.
+    storage::UniverseStore(m_db.path()).insertUniverse({"3", "2", "4", "0", "0", "0"}, {});
+    run = runQuery(m_db, base({"--select", "all", "--sort", "profit", "--direction", "descending"}));
+    EXPECT_EQ(run.code, 0) << run.err;
+    std::istringstream rows(run.out);
+    std::getline(rows, line);
+    EXPECT_EQ(line, "От планеты [1:100:5]  От координат 1:1:1 до 9:499:15  сортировка По добыче в час По убыванию");
+    std::vector<std::string> profit;
+    while (std::getline(rows, line))
+        profit.push_back(line.substr(0, line.find('\t')) + " " + line.substr(line.rfind('\t') + 1));
+    // Report 5 (450000000 loot) is 3650 away by the calculator's distance (the list's is 1750): one way
+    // nearest((3500 × √(36500 / 10500) + 10) / 2) = 3268 s, so 450000000 / (6536 / 3600) = 247857987 an hour.
+    // Report 3 (3.5 loot) is 40000 away and comes last.
+    ASSERT_EQ(profit.size(), 5u);
+    EXPECT_EQ(profit[0], "5 2 + [8]");
+    EXPECT_EQ(profit[1], "1 1 + [8]");
+    EXPECT_EQ(profit.back().substr(0, 2), "3 ");
+}
+
 // A result larger than the pieces the command reads at a time comes out whole, in the list's order, each
 // value escaped so that every line keeps its fields.
 TEST_F(QueryCommand, LongResultsAreWrittenWholeInOrder)
@@ -319,7 +364,7 @@ TEST_F(QueryCommand, LongResultsAreWrittenWholeInOrder)
     std::getline(lines, line);
     std::vector<std::string> ids;
     while (std::getline(lines, line)) {
-        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 14) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 17) << line; // 18 columns
         ids.push_back(line.substr(0, line.find('\t')));
         if (line.find("Таб") != std::string::npos) {
             EXPECT_NE(line.find("\tТаб\\tулятор\t"), std::string::npos) << line;

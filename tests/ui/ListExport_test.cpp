@@ -144,7 +144,7 @@ protected:
 };
 
 const std::string kHeader = "ID,Расстояние,Галактика,Система,Позиция,Планета,Ник,Метка,Металл,Кристалл,Дейтерий,"
-                            "Энергия,Флот,Оборона,Дата";
+                            "Энергия,Флот,Оборона,Дата,Добыча,Б. тр.,Добыча/ч";
 
 TEST_F(ListExportTest, WritesEveryRowOfTheRunNotOnlyThePage)
 {
@@ -174,6 +174,7 @@ TEST_F(ListExportTest, WritesEveryRowOfTheRunNotOnlyThePage)
     EXPECT_EQ((*rows)[60][5], "П60");
     EXPECT_EQ((*rows)[60][8], "368769838");
     EXPECT_EQ((*rows)[1][8], "368769779");
+    EXPECT_EQ((*rows)[1][15], "184384890"); // the loot as a full number too, not "1 + [8]"
     EXPECT_EQ(find<QLabel>("LabeKonez")->text(), lastShown); // the list itself stays on its page
 }
 
@@ -263,11 +264,11 @@ TEST_F(ListExportTest, CtrlCCopiesTheSelectedReportRowsInFull)
     clickCell(list(), 2, L::kNickname, Qt::ControlModifier);
     copyKey(list());
     const std::string header = "ID\tРасстояние\tГалактика\tСистема\tПозиция\tПланета\tНик\tМетка\tМеталл\tКристалл\t"
-                           "Дейтерий\tЭнергия\tФлот\tОборона\tДата\n";
+                           "Дейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\n";
     EXPECT_EQ(clipboard.content.toStdString(), header + "1\t980\t1\t100\t1\tП1\tИгрок1\t--\t368769779\t0\t0\t0\t0\t0\t"
-                                          "15.06.2026 23:00:00\n"
+                                          "15.06.2026 23:00:00\t184384890\t7376\t102530986\n"
                                           "3\t990\t1\t100\t3\tП3\tИгрок3\t--\t368769781\t0\t0\t0\t0\t0\t"
-                                          "15.06.2026 22:58:00\n");
+                                          "15.06.2026 22:58:00\t184384890\t7376\t103040299\n");
     // Nothing selected: the clipboard keeps what it had.
     clipboard.content = "прежнее";
     list()->clearSelection();
@@ -287,9 +288,11 @@ TEST_F(ListExportTest, CtrlCOnTheMarkedListCarriesNumberAndOrigin)
     copyKey(marked());
     EXPECT_EQ(clipboard.content.toStdString(),
               "Номер\tОткуда\tID\tРасстояние\tГалактика\tСистема\tПозиция\tПланета\tНик\tМетка\tМеталл\tКристалл\t"
-              "Дейтерий\tЭнергия\tФлот\tОборона\tДата\n"
-              "1\tОт [1:100:5] Родина\t2\t985\t1\t100\t2\tП2\tИгрок2\t--\t368769780\t0\t0\t0\t0\t0\t15.06.2026 22:59:00\n"
-              "2\tОт [1:100:5] Родина\t3\t990\t1\t100\t3\tП3\tИгрок3\t--\t368769781\t0\t0\t0\t0\t0\t15.06.2026 22:58:00\n");
+              "Дейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\n"
+              "1\tОт [1:100:5] Родина\t2\t985\t1\t100\t2\tП2\tИгрок2\t--\t368769780\t0\t0\t0\t0\t0\t15.06.2026 22:59:00"
+              "\t184384890\t7376\t102785011\n"
+              "2\tОт [1:100:5] Родина\t3\t990\t1\t100\t3\tП3\tИгрок3\t--\t368769781\t0\t0\t0\t0\t0\t15.06.2026 22:58:00"
+              "\t184384890\t7376\t103040299\n");
     EXPECT_TRUE(prompter.shown.empty());
 }
 

@@ -208,7 +208,10 @@ TEST_F(MarkedPageTest, MarkingARowCopiesItToTheTabAndLightsIt)
                                   "1 + [14]",
                                   "2 + [4]",
                                   "7",
-                                  "15.06.2026 11:59:00"};
+                                  "15.06.2026 11:59:00",
+                                  "1 + [8]",  // loot (368769779 + 1000) / 2 = 184385389.5
+                                  "7376",     // large transports
+                                  "5 + [7]"}; // see below
     ASSERT_EQ(expected.size(), K::kColumnCount);
     for (int c = 0; c < K::kColumnCount; ++c)
         EXPECT_EQ(cell(0, c), expected[c]) << "column " << c;
@@ -219,6 +222,12 @@ TEST_F(MarkedPageTest, MarkingARowCopiesItToTheTabAndLightsIt)
     EXPECT_EQ(m->headerData(K::kGalaxy, Qt::Horizontal).toString(), "Координаты");
     EXPECT_EQ(m->headerData(K::kButtons, Qt::Horizontal).toString(), "Кнопки управления информацией");
     EXPECT_EQ(m->headerData(K::kDefence, Qt::Horizontal).toString(), "Оборона");
+    EXPECT_EQ(m->headerData(K::kLoot, Qt::Horizontal).toString(), "Добыча");
+    EXPECT_EQ(m->headerData(K::kTransports, Qt::Horizontal).toString(), "Б. тр.");
+    EXPECT_EQ(m->headerData(K::kProfit, Qt::Horizontal).toString(), "Добыча/ч");
+    // The loot per hour is flown from the entry's origin [1:100:5] to 1:90:5 (3650 by the calculator's distance)
+    // with universe 3's speed 1 and combustion level 6 (7500 × 1.6 = 12000): 6114 s each way, so
+    // 184385389.5 / (12228 / 3600) = 54284606 an hour.
 
     // The next mark moves the light to its own row.
     markRow(0);

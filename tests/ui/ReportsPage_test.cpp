@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
@@ -174,7 +175,7 @@ TEST_F(ReportsPageTest, StartUpFillsTheListsAndLeavesPagingOff)
     EXPECT_EQ(items("Combo5"),
               QStringList({"По расстоянию", "По времени", "По координатам", "По планетам", "По игрокам", "По Меткам",
                            "По ресурсам", "По металлу", "По кристаллу", "По дейтерию", "По силе", "По флоту",
-                           "По обороне"}));
+                           "По обороне", "По добыче в час"}));
     EXPECT_EQ(items("Combo6"), QStringList({"По возрастанию", "По убыванию"}));
     EXPECT_EQ(items("Combo7"), QStringList({"[1:100:5] Родина", "[2:50:7] Колония"}));
     EXPECT_EQ(text("universeCaption"), "3 Вселенная");
@@ -203,6 +204,7 @@ TEST_F(ReportsPageTest, RunShowsTheRowsWithCompactNumbersMoonMarkAndDistance)
         {.galaxy = 3, .system = 1, .position = 1, .name = "Чужая", .date = "10.08.2026 10:00:00"},
         {.name = "Другая вселенная", .uni = 4},
     });
+    session.universe = {"3", "1", "0", "0", "0", "0"}; // speed 1, drives at level 0
     open();
     chooseAll(QStringLiteral("По расстоянию"), QStringLiteral("По возрастанию"));
     press("cmd");
@@ -219,16 +221,23 @@ TEST_F(ReportsPageTest, RunShowsTheRowsWithCompactNumbersMoonMarkAndDistance)
     EXPECT_EQ(cell(2, M::kDistance), "40000");
 
     // Number, moon, distance, coordinates, name, nickname, (hidden alliance), mark, buttons, the six compact
-    // numbers, date.
+    // numbers, date, then loot, large transports and loot per hour: (368769779 + 1000) / 2 = 184385389.5 in
+    // 7376 transports, flown 5 away at 7500 in nearest(3500 × √(50 / 7500) + 10) = 296 s each way, so
+    // 184385389.5 / (592 / 3600) = 1121262099 an hour.
     const QStringList first = {"1",    "Луна", "5",  "1",       "100",     "5", "Соседка",  "Анна",
                                "",     "--",   "",   "3 + [8]", "1 + [3]", "0", "1 + [14]", "2 + [4]",
-                               "7",    "08.10.2026 11:30:00"};
+                               "7",    "08.10.2026 11:30:00", "1 + [8]", "7376", "1 + [9]"};
+    ASSERT_EQ(first.size(), M::kColumnCount);
     for (int c = 0; c < M::kColumnCount; ++c)
         EXPECT_EQ(cell(0, c), first[c]) << "column " << c;
     EXPECT_EQ(cell(1, M::kNumber), "2");
     EXPECT_EQ(cell(1, M::kMoon), "");
     EXPECT_EQ(cell(1, M::kMetal), "999");
+    EXPECT_EQ(cell(1, M::kLoot), "500"); // 499.5, halves to even
+    EXPECT_EQ(cell(1, M::kTransports), "1");
     EXPECT_EQ(cell(2, M::kGalaxy), "3");
+    EXPECT_EQ(cell(2, M::kLoot), "0");
+    EXPECT_EQ(cell(2, M::kProfit), "--"); // no loot
 
     EXPECT_EQ(colour("cmd"), kRed);
     EXPECT_FALSE(find("Nextbtm")->isEnabled());
@@ -659,6 +668,69 @@ TEST_F(ReportsPageTest, APageShowsItsReportsAsTheyAreWhenItIsShown)
     press("Lastbtm");
     EXPECT_EQ(prompter.texts(), std::vector<QString>({"Не удалось прочитать доклады этой страницы."}));
     EXPECT_EQ(shownRows(), 0);
+}
+
+} // namespace
+} // namespace talvir::ui
+
+namespace talvir::ui {
+namespace {
+
+// A planet's fleet and defence against its previous report in the archive: ▲ or ▼ after the value, the previous
+// value in the tooltip; the list's own neighbour row does not count.
+TEST_F(ReportsPageTest, FleetAndDefenceShowTheirChangeSinceThePlanetsPreviousReport)
+{
+    store({
+        {.name = "Колония", .fleet = "1000", .defence = "50", .date = "10.08.2026 08:00:00"},
+        {.name = "Колония", .fleet = "25000", .defence = "7", .date = "10.08.2026 10:00:00"},
+        {.name = "Колония", .fleet = "25000", .defence = "7", .date = "10.08.2026 11:00:00"},
+        {.system = 90, .name = "Дальняя", .fleet = "90000", .date = "10.08.2026 09:00:00"},
+    });
+    open();
+    chooseAll(); // by time, newest first: 11:00, 10:00, 09:00, 08:00
+    press("cmd");
+    ASSERT_EQ(shownRows(), 4);
+    auto tip = [&](int slot, int column) {
+        return table()->model()->index(slot, column).data(Qt::ToolTipRole).toString();
+    };
+    EXPECT_EQ(cell(0, M::kFleet), "2 + [4]"); // as the report before it
+    EXPECT_EQ(tip(0, M::kFleet), "");
+    EXPECT_EQ(cell(1, M::kFleet), "2 + [4] ▲");
+    EXPECT_EQ(tip(1, M::kFleet), "В предыдущем докладе (08.10.2026 08:00:00): 1000");
+    EXPECT_EQ(cell(1, M::kDefence), "7 ▼");
+    EXPECT_EQ(tip(1, M::kDefence), "В предыдущем докладе (08.10.2026 08:00:00): 50");
+    EXPECT_EQ(cell(2, M::kFleet), "9 + [4]"); // another planet: its first report
+    EXPECT_EQ(cell(3, M::kFleet), "1 + [3]");
+}
+
+TEST_F(ReportsPageTest, OnlyTheNewestReportOfEachPlanetWithTheCheckBox)
+{
+    store({
+        {.name = "Колония", .metal = "1", .date = "10.08.2026 08:00:00"},
+        {.name = "Колония", .metal = "2", .date = "10.08.2026 10:00:00"},
+        {.name = "Колония", .metal = "3", .date = "10.08.2026 09:00:00"},
+        {.name = "Луна", .metal = "4", .moon = true, .date = "10.08.2026 07:00:00"},
+    });
+    open();
+    chooseAll(QStringLiteral("По металлу"), QStringLiteral("По убыванию"));
+    press("cmd");
+    EXPECT_EQ(text("Label5"), "4");
+    auto* box = find<QCheckBox>("latestOnly");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "Только последние");
+    EXPECT_FALSE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(colour("cmd"), kGreen);
+    EXPECT_TRUE(text("Label7").endsWith(" последние доклады сортировка По металлу По убыванию")) << text("Label7").toStdString();
+    press("cmd");
+    EXPECT_EQ(text("Label5"), "2");
+    ASSERT_EQ(shownRows(), 2);
+    EXPECT_EQ(cell(0, M::kMetal), "4"); // the moon's only report
+    EXPECT_EQ(cell(1, M::kMetal), "2"); // the planet's newest, not its largest
+    QTest::mouseClick(box, Qt::LeftButton);
+    press("cmd");
+    EXPECT_EQ(text("Label5"), "4");
 }
 
 } // namespace

@@ -131,13 +131,21 @@ TEST_F(SettingsTest, StartUpAppliesTheStoredDefaultsAndOffset)
 
 TEST_F(SettingsTest, StoredIndexOutsideItsListFallsBackToTheFirstItem)
 {
-    sql("UPDATE Properties SET TimeUnit = 7, SortKey = 13, SortDirection = -1 WHERE ID = 1");
+    sql("UPDATE Properties SET TimeUnit = 7, SortKey = 14, SortDirection = -1 WHERE ID = 1");
     startUp();
     EXPECT_EQ(list("Combo3"), "Все");
     EXPECT_EQ(list("Combo5"), "По расстоянию");
     EXPECT_EQ(list("Combo6"), "По возрастанию");
     EXPECT_EQ(list("Combo2"), "По расстоянию");
     EXPECT_TRUE(holderChecked("sortOption0"));
+}
+
+TEST_F(SettingsTest, StoredLootPerHourKeyIsTheFourteenthItem)
+{
+    sql("UPDATE Properties SET SortKey = 13 WHERE ID = 1");
+    startUp();
+    EXPECT_EQ(list("Combo5"), "По добыче в час");
+    EXPECT_TRUE(holderChecked("sortOption13"));
 }
 
 TEST_F(SettingsTest, UnreadableSettingsStopQuietlyWithZeros)

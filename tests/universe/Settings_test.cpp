@@ -33,7 +33,8 @@ TEST(SettingsDefaults, StoredRowBecomesDefaultsWithOutOfRangeIndexesFallingBackT
         {"last items", {4, -5, 3, 0, 12, 1, 2}, {4, "-5", 3, "0", 12, 1}},
         {"time unit 7", {7, 1, 3, 20001, 1, 1, 0}, {0, "1", 3, "20001", 1, 1}},
         {"negative indexes", {-1, 1, -2, 5, -3, -4, 0}, {0, "1", 0, "5", 0, 0}},
-        {"just past each list", {5, 1, 4, 5, 13, 2, 0}, {0, "1", 0, "5", 0, 0}},
+        {"loot per hour, after the thirteen", {0, 1, 3, 20001, 13, 0, 0}, {0, "1", 3, "20001", 13, 0}},
+        {"just past each list", {5, 1, 4, 5, 14, 2, 0}, {0, "1", 0, "5", 0, 0}},
         {"unreadable settings: zeros", {}, {0, "0", 0, "0", 0, 0}},
     };
     for (const auto& c : cases) {
@@ -47,6 +48,7 @@ TEST(SettingsDefaults, SaveKeepsTheRowReadable)
     const auto row = rowFromDefaults({4, " 24 ", 2, "-32768", 12, 1}, -2);
     ASSERT_TRUE(row);
     EXPECT_EQ(*row, (storage::SettingsRow{4, 24, 2, -32768, 12, 1, -2}));
+    EXPECT_EQ(rowFromDefaults({0, "1", 3, "20001", 13, 0}, 0)->sortKey, 13); // "По добыче в час"
     // The selection value is a distance: 32 bits.
     EXPECT_EQ(rowFromDefaults({0, "1", 3, "2147483647", 1, 1}, 0)->selectionValue, 2147483647);
     EXPECT_EQ(rowFromDefaults({0, "1", 3, " 40000 ", 1, 1}, 0)->selectionValue, 40000);
@@ -66,7 +68,7 @@ TEST(SettingsDefaults, SaveKeepsTheRowReadable)
         {"fractional distance", {0, "1", 3, "40000.5", 1, 1}},
         {"below 16 bits", {0, "-32769", 3, "1", 1, 1}},
         {"time index outside", {5, "1", 3, "1", 1, 1}},
-        {"sort index outside", {0, "1", 3, "1", 13, 1}},
+        {"sort index outside", {0, "1", 3, "1", 14, 1}},
     };
     for (const auto& r : rejects) {
         SCOPED_TRACE(r.name);

@@ -46,6 +46,9 @@ const std::vector<Column>& columns()
         {Kind::Fixed, 1000, 100, QStringLiteral("0 + [00]")}, // fleet
         {Kind::Fixed, 1000, 0, QStringLiteral("0 + [00]")},
         {Kind::Fixed, 1700, 100, QStringLiteral("00.00.0000 00:00:00")}, // date
+        {Kind::Fixed, 1000, 100, QStringLiteral("0 + [00]")},            // loot
+        {Kind::Fixed, 600, 0, QStringLiteral("00000")},                  // large transports
+        {Kind::Fixed, 1000, 0, QStringLiteral("0 + [00]")},              // loot per hour
     };
     return kColumns;
 }
@@ -133,10 +136,16 @@ void MarkedPage::copyRows(const QList<int>& rows)
     guarded(m_ports.prompter, QStringLiteral("Не удалось скопировать доклады."), [&] {
         const auto& entries = m_marked.entries();
         std::vector<browse::CopiedRow> copied;
+        // The loot cells as full numbers; reserved first, so the rows can point at them.
+        std::vector<browse::LootCells> fullLoot;
+        fullLoot.reserve(static_cast<std::size_t>(rows.size()));
         for (const int row : rows)
             if (row >= 0 && static_cast<std::size_t>(row) < entries.size()) {
                 const browse::MarkedEntry& entry = entries[static_cast<std::size_t>(row)];
-                copied.push_back({{std::to_string(entry.number), entry.origin}, browse::RowFields(entry.row)});
+                fullLoot.push_back(browse::fullLootCells(
+                    browse::entryLootFigures(entry.row, entry.origin, browse::readRaid(m_raid))));
+                copied.push_back(
+                    {{std::to_string(entry.number), entry.origin}, browse::RowFields(entry.row, &fullLoot.back())});
             }
         if (!copied.empty())
             m_ports.clipboard.setText(fromUtf8(browse::copyText({"Номер", "Откуда"}, copied)));
@@ -163,6 +172,13 @@ void MarkedPage::markFromList(int slot, const browse::ResultSet& rows, std::size
     case browse::MarkPress::NoRow:
         break;
     }
+}
+
+void MarkedPage::setRaid(const browse::RaidSetting& raid)
+{
+    m_raid = raid;
+    m_model->setRaid(raid);
+    refresh(); // the model's reset takes the row buttons with it
 }
 
 void MarkedPage::clearListHighlight()

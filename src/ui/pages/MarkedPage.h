@@ -21,6 +21,7 @@
 // moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
 #ifndef Q_MOC_RUN
 #include "browse/MarkedList.h"
+#include "browse/RaidFigures.h"
 #include "browse/ResultSet.h"
 #include "common/RowCopy.h"
 #endif
@@ -56,6 +57,8 @@ public:
     void clearListHighlight();
     // Start-up: the entries the archive kept from the last run.
     void loadStored();
+    // The universe's speed and drives for the columns "Добыча/ч" (flown from each entry's origin planet).
+    void setRaid(const browse::RaidSetting& raid);
 
     const browse::MarkedList& marked() const { return m_marked; }
     RowTableView* view() const { return m_view; }
@@ -82,6 +85,7 @@ private:
     RowTableView* m_view = nullptr;
     MarkedTableModel* m_model = nullptr;
     std::vector<RowTableView::Button> m_buttons;
+    browse::RaidSetting m_raid; // for the loot per hour of copied entries
 };
 
 } // namespace talvir::ui

@@ -7,8 +7,8 @@
 namespace talvir::ui {
 namespace {
 
-constexpr std::array<int, MarkedTableModel::kColumnCount> kFields{0, 78, 0,  4,  1,  2,  3,  9,  6, 7,
-                                                                  8, 0,  10, 11, 12, 13, 56, 57, 5};
+constexpr std::array<int, MarkedTableModel::kColumnCount> kFields{0, 78, 0,  4,  1,  2,  3,  9,  6, 7, 8,
+                                                                  0, 10, 11, 12, 13, 56, 57, 5, 0, 0, 0};
 
 } // namespace
 
@@ -18,7 +18,28 @@ void MarkedTableModel::setEntries(const std::vector<browse::MarkedEntry>* entrie
 {
     beginResetModel();
     m_entries = entries;
+    computeLoot();
     endResetModel();
+}
+
+void MarkedTableModel::setRaid(const browse::RaidSetting& raid)
+{
+    if (raid == m_raid)
+        return;
+    beginResetModel();
+    m_raid = raid;
+    computeLoot();
+    endResetModel();
+}
+
+void MarkedTableModel::computeLoot()
+{
+    m_loot.clear();
+    if (!m_entries)
+        return;
+    const browse::RaidFlight flight = browse::readRaid(m_raid);
+    for (const browse::MarkedEntry& e : *m_entries)
+        m_loot.push_back(browse::entryLootCells(e.row, e.origin, flight));
 }
 
 int MarkedTableModel::fieldOf(int column)
@@ -48,6 +69,12 @@ QString MarkedTableModel::cellText(int row, int column) const
         return fromUtf8(entry.origin);
     case kButtons:
         return {};
+    case kLoot:
+    case kTransports:
+    case kProfit:
+        return static_cast<std::size_t>(row) < m_loot.size()
+                   ? lootText(m_loot[static_cast<std::size_t>(row)], column - kLoot)
+                   : QString();
     default: {
         const int field = fieldOf(column);
         return fieldText(field, entry.row[static_cast<std::size_t>(field)]);
@@ -76,6 +103,8 @@ QVariant MarkedTableModel::headerData(int section, Qt::Orientation orientation, 
     QString text;
     if (section == kButtons)
         text = QStringLiteral("Кнопки управления информацией");
+    else if (section >= kLoot)
+        text = lootCaption(section - kLoot);
     else if (section != kNumber && section != kOrigin)
         text = fieldCaption(fieldOf(section));
     return text.isEmpty() ? QVariant() : QVariant(text);

@@ -7,9 +7,11 @@
 //   model.data(index(0, kNumber))  == "2"    // entry 1 was deleted: the row keeps its number
 //   model.data(index(0, kOrigin))  == "От [1:100:5] Родина"
 //   model.data(index(0, kMetal))   == "3 + [8]" for a stored 368769779
+//   model.setRaid({"1", "0", "0", "0"});     // "Добыча", "Б. тр.", "Добыча/ч" from each entry's origin planet
 // moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
 #ifndef Q_MOC_RUN
 #include "browse/MarkedList.h"
+#include "browse/RaidFigures.h"
 #endif
 
 #include <QAbstractTableModel>
@@ -43,6 +45,9 @@ public:
         kFleet,
         kDefence,
         kDate,
+        kLoot,
+        kTransports,
+        kProfit,
         kColumnCount
     };
 
@@ -50,6 +55,8 @@ public:
 
     // Shows the entries; they must outlive the model's use of them (the page owns both).
     void setEntries(const std::vector<browse::MarkedEntry>* entries);
+    // The universe's speed and drives for the loot per hour, flown from the planet in each entry's origin.
+    void setRaid(const browse::RaidSetting& raid);
     // The report field a column shows (1..78), or 0 for the number, the origin and the buttons.
     static int fieldOf(int column);
     QString cellText(int row, int column) const;
@@ -60,7 +67,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    void computeLoot();
+
     const std::vector<browse::MarkedEntry>* m_entries = nullptr;
+    browse::RaidSetting m_raid;
+    std::vector<browse::LootCells> m_loot; // one per entry
 };
 
 } // namespace talvir::ui

@@ -60,4 +60,50 @@ QString fieldCaption(int field)
     }
 }
 
+QString lootCaption(int k)
+{
+    switch (k) {
+    case 0:
+        return QStringLiteral("Добыча");
+    case 1:
+        return QStringLiteral("Б. тр.");
+    case 2:
+        return QStringLiteral("Добыча/ч");
+    default:
+        return {};
+    }
+}
+
+QString lootText(const browse::LootCells& cells, int k)
+{
+    switch (k) {
+    case 0:
+        return fromUtf8(cells.loot);
+    case 1:
+        return fromUtf8(cells.transports);
+    case 2:
+        return fromUtf8(cells.perHour);
+    default:
+        return {};
+    }
+}
+
+QString changeMark(const browse::Change& change)
+{
+    switch (change.direction) {
+    case browse::Change::Up:
+        return QStringLiteral(" ▲");
+    case browse::Change::Down:
+        return QStringLiteral(" ▼");
+    case browse::Change::None:
+        break;
+    }
+    return {};
+}
+
+QString changeTip(const browse::Change& change)
+{
+    return QStringLiteral("В предыдущем докладе (%1): %2").arg(fromUtf8(change.previousDate), fromUtf8(change.previous));
+}
+
 } // namespace talvir::ui

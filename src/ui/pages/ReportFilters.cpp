@@ -1,5 +1,6 @@
 #include "ui/pages/ReportFilters.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -105,6 +106,8 @@ ReportFilters::ReportFilters(QWidget* parent) : QFrame(parent)
     auto* position = frame(QStringLiteral("Позиция"), "positionFrame");
     auto* positionLayout = new QVBoxLayout(position);
     positionLayout->addWidget(combo7);
+    latestOnly = named(new QCheckBox(QStringLiteral("Только последние")), "latestOnly");
+    positionLayout->addWidget(latestOnly);
     positionLayout->addStretch();
 
     cmd = named(new QPushButton(QStringLiteral("Выполнить")), "cmd");

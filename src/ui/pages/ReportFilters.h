@@ -8,6 +8,7 @@
 //   ReportFilters f;  f.combo2->currentText() == "";  f.label5->text() == "0";  f.cmd->text() == "Выполнить"
 #include <QFrame>
 
+class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
@@ -38,6 +39,7 @@ public:
     QComboBox* combo5 = nullptr;       // "Сортировка по": key
     QComboBox* combo6 = nullptr;       // "Сортировка по": direction
     QComboBox* combo7 = nullptr;       // "Позиция": own planet
+    QCheckBox* latestOnly = nullptr;   // "Только последние": the newest report of each planet
     QPushButton* cmd = nullptr;        // "Выполнить"
     QPushButton* nextButton = nullptr; // "След" (Nextbtm)
     QPushButton* lastButton = nullptr; // "Пред" (Lastbtm)

@@ -7,6 +7,7 @@
 #include "ui/resources/RowIcons.h"
 
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,9 +38,12 @@ const std::vector<Column>& columns()
         {Kind::Fixed, 1000, 0, QStringLiteral("0 + [00]")},
         {Kind::Fixed, 1000, 0, QStringLiteral("0 + [00]")},
         {Kind::Fixed, 1000, 0, QStringLiteral("0 + [00]")},
-        {Kind::Fixed, 1000, 100, QStringLiteral("0 + [00]")}, // fleet
-        {Kind::Fixed, 1000, 0, QStringLiteral("0 + [00]")},
+        {Kind::Fixed, 1000, 100, QStringLiteral("0 + [00] ▲")}, // fleet, with the change since the last report
+        {Kind::Fixed, 1000, 0, QStringLiteral("0 + [00] ▲")},
         {Kind::Fixed, 1700, 100, QStringLiteral("00.00.0000 00:00:00")}, // date
+        {Kind::Fixed, 1000, 100, QStringLiteral("0 + [00]")},            // loot
+        {Kind::Fixed, 600, 0, QStringLiteral("00000")},                  // large transports
+        {Kind::Fixed, 1000, 0, QStringLiteral("0 + [00]")},              // loot per hour
     };
     return kColumns;
 }
@@ -83,7 +87,11 @@ void ReportTable::copyRows(const QList<int>& selected)
         std::vector<browse::CopiedRow> rows;
         for (const int slot : selected)
             if (slot >= 0 && static_cast<std::size_t>(slot) < m_pageRows->size())
-                rows.push_back({{}, browse::RowFields(*m_pageRows, static_cast<std::size_t>(slot))});
+            {
+                const auto row = static_cast<std::size_t>(slot);
+                const auto& full = m_model->figures().fullLoot;
+                rows.push_back({{}, browse::RowFields(*m_pageRows, row, row < full.size() ? &full[row] : nullptr)});
+            }
         if (!rows.empty())
             m_ports.clipboard.setText(fromUtf8(browse::copyText({}, rows)));
     });
@@ -91,7 +99,9 @@ void ReportTable::copyRows(const QList<int>& selected)
 
 int ReportTable::areaHeight() const
 {
-    return contentsRect().height();
+    // The horizontal scroll bar of a wide list takes its height from the rows' room.
+    const QScrollBar* bar = m_view->horizontalScrollBar();
+    return contentsRect().height() - (bar && bar->isVisible() ? bar->height() : 0);
 }
 
 int ReportTable::rowHeight() const
@@ -113,10 +123,11 @@ void ReportTable::clearPage()
     emit pageReplaced();
 }
 
-void ReportTable::showPage(const browse::ResultSet& rows, std::vector<std::int64_t> rowRecord)
+void ReportTable::showPage(const browse::ResultSet& rows, std::vector<std::int64_t> rowRecord,
+                           ReportTableModel::Figures figures)
 {
     const int slotCount = static_cast<int>(rowRecord.size());
-    m_model->setPage(&rows, std::move(rowRecord));
+    m_model->setPage(&rows, std::move(rowRecord), std::move(figures));
     m_pageRows = &rows;
     for (int slot = 0; slot < slotCount; ++slot) {
         m_view->setRowButtons(slot, M::kButtons, m_buttons, [this, slot](int i) {

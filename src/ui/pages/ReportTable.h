@@ -40,7 +40,9 @@ public:
     // Sizes the columns for a new result (its longest and different texts).
     void setResult(const browse::ResultIndex& result);
     // Writes the page: slot i shows row i of `rows`, result row rowRecord[i]; `rows` must outlive the page.
-    void showPage(const browse::ResultSet& rows, std::vector<std::int64_t> rowRecord);
+    // `figures` are the rows' loot cells and their changes since each planet's previous report.
+    void showPage(const browse::ResultSet& rows, std::vector<std::int64_t> rowRecord,
+                  ReportTableModel::Figures figures = {});
     void clearPage();
     // Paints list slot `slot` yellow (the row marked last), every other one plain; -1: none. Showing a page
     // (or clearing it) puts the highlight out.

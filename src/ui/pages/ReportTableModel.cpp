@@ -10,14 +10,16 @@
 namespace talvir::ui {
 namespace {
 
-constexpr std::array<int, ReportTableModel::kColumnCount> kFields{0, 4, 78, 1, 2, 3, 9, 6, 7, 8,
-                                                                  0, 10, 11, 12, 13, 56, 57, 5};
+constexpr std::array<int, ReportTableModel::kColumnCount> kFields{0, 4,  78, 1,  2,  3,  9, 6, 7, 8, 0,
+                                                                  10, 11, 12, 13, 56, 57, 5, 0, 0, 0};
 
 QString caption(int column)
 {
     using M = ReportTableModel;
     if (column == M::kButtons)
         return QStringLiteral("Кнопки управления информацией");
+    if (column >= M::kLoot)
+        return lootCaption(column - M::kLoot);
     return fieldCaption(M::fieldOf(column));
 }
 
@@ -25,11 +27,12 @@ QString caption(int column)
 
 ReportTableModel::ReportTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void ReportTableModel::setPage(const browse::ResultSet* rows, std::vector<std::int64_t> rowRecord)
+void ReportTableModel::setPage(const browse::ResultSet* rows, std::vector<std::int64_t> rowRecord, Figures figures)
 {
     beginResetModel();
     m_rows = rows;
     m_rowRecord = std::move(rowRecord);
+    m_figures = std::move(figures);
     if (!m_rows)
         m_rowRecord.clear();
     else if (m_rowRecord.size() > m_rows->size())
@@ -69,8 +72,23 @@ QString ReportTableModel::cellText(int slot, int column) const
         return QString::number(r + 1);
     if (column == kButtons)
         return {};
+    const auto row = static_cast<std::size_t>(slot);
+    if (column >= kLoot)
+        return row < m_figures.loot.size() ? lootText(m_figures.loot[row], column - kLoot) : QString();
     const int field = fieldOf(column);
-    return fieldText(field, m_rows->field(static_cast<std::size_t>(slot), field));
+    const QString text = fieldText(field, m_rows->field(row, field));
+    const browse::Change* change = changeOf(slot, column);
+    return change ? text + changeMark(*change) : text;
+}
+
+const browse::Change* ReportTableModel::changeOf(int slot, int column) const
+{
+    const auto row = static_cast<std::size_t>(slot);
+    if ((column != kFleet && column != kDefence) || row >= m_figures.changes.size())
+        return nullptr;
+    const browse::RowChanges& c = m_figures.changes[row];
+    const browse::Change& change = column == kFleet ? c.fleet : c.defence;
+    return change.direction == browse::Change::None ? nullptr : &change;
 }
 
 QVariant ReportTableModel::data(const QModelIndex& index, int role) const
@@ -81,6 +99,10 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const
         return cellText(index.row(), index.column());
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    if (role == Qt::ToolTipRole) {
+        const browse::Change* change = changeOf(index.row(), index.column());
+        return change ? QVariant(changeTip(*change)) : QVariant();
+    }
     if (role == Qt::BackgroundRole && index.row() == m_highlightedSlot)
         return QBrush(QColor(255, 255, 0)); // the row marked last; the others keep the view's own background
     return {};

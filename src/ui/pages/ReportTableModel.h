@@ -8,8 +8,13 @@
 //   model.data(index(0, kMetal))    == "3 + [8]" for a stored 368769779
 //   model.data(index(0, kMoon))     == "Луна" when field 4 reads "True"
 //   model.setHighlightedSlot(1);     // BackgroundRole of slot 1: yellow (255, 255, 0); a new page clears it
+//   model.data(index(0, kFleet))    == "5 + [3] ▲" when the planet's previous report had less fleet; its
+//                                      ToolTipRole "В предыдущем докладе (01.02.2026 10:00:00): 1200"
+//   model.data(index(0, kProfit))   == "1 + [4]" ("Добыча/ч"; beside "Добыча" and "Б. тр." at the right end)
 // moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
 #ifndef Q_MOC_RUN
+#include "browse/PlanetChanges.h"
+#include "browse/RaidFigures.h"
 #include "browse/ResultSet.h"
 #endif
 
@@ -27,17 +32,28 @@ public:
     // Columns, left to right.
     enum Column {
         kNumber, kMoon, kDistance, kGalaxy, kSystem, kPosition, kPlanetName, kNickname, kAlliance, kMark,
-        kButtons, kMetal, kCrystal, kDeuterium, kEnergy, kFleet, kDefence, kDate, kColumnCount
+        kButtons, kMetal, kCrystal, kDeuterium, kEnergy, kFleet, kDefence, kDate, kLoot, kTransports, kProfit,
+        kColumnCount
+    };
+
+    // What the page shows beside its rows' fields: the loot cells and the changes since each planet's
+    // previous report, one entry per row (either may be empty: no loot cells, no arrows).
+    struct Figures
+    {
+        std::vector<browse::LootCells> loot;
+        std::vector<browse::LootCells> fullLoot; // the same as full numbers, for Ctrl+C
+        std::vector<browse::RowChanges> changes;
     };
 
     explicit ReportTableModel(QObject* parent = nullptr);
 
     // Shows `rowRecord.size()` slots, slot i from row i of `rows`, which must outlive the page.
-    void setPage(const browse::ResultSet* rows, std::vector<std::int64_t> rowRecord);
+    void setPage(const browse::ResultSet* rows, std::vector<std::int64_t> rowRecord, Figures figures = {});
+    const Figures& figures() const { return m_figures; }
     // The slot painted yellow (-1: none); setPage clears it.
     void setHighlightedSlot(int slot);
     int highlightedSlot() const { return m_highlightedSlot; }
-    // The result field a column shows (1..78), or 0 for the row number and the buttons.
+    // The result field a column shows (1..78), or 0 for the row number, the buttons and the loot columns.
     static int fieldOf(int column);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -47,8 +63,10 @@ public:
 
 private:
     QString cellText(int slot, int column) const;
+    const browse::Change* changeOf(int slot, int column) const;
 
     const browse::ResultSet* m_rows = nullptr;
+    Figures m_figures;
     std::vector<std::int64_t> m_rowRecord;
     int m_highlightedSlot = -1;
 };

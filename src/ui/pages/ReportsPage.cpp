@@ -1,6 +1,7 @@
 #include "ui/pages/ReportsPage.h"
 
 #include "browse/FilterValues.h"
+#include "browse/PlanetChanges.h"
 #include "common/DateTime.h"
 #include "ui/pages/CleanupPanel.h"
 #include "ui/pages/ReportFilters.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,6 +110,7 @@ ReportsPage::ReportsPage(Session& session, Ports& ports, QWidget* parent)
     for (QComboBox* combo : {f.combo1, f.combo2, f.combo3, f.combo5, f.combo6, f.combo7})
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { build(); });
     connect(f.combo4, &QComboBox::currentIndexChanged, this, [this] { filterKindChanged(); });
+    connect(f.latestOnly, &QCheckBox::toggled, this, [this] { build(); });
     // Every edit runs Build, programmatic ones (the builder's repairs, the defaults) included.
     connect(f.text4, &QLineEdit::textChanged, this, [this] { build(); });
     connect(f.text5, &QLineEdit::textChanged, this, [this] { build(); });
@@ -252,6 +255,7 @@ browse::QueryControls ReportsPage::controls() const
     c.sortDirection = text(f.combo6->currentText());
     c.ownPlanetText = text(f.combo7->currentText());
     c.ownPlanetIndex = f.combo7->currentIndex();
+    c.latestOnly = f.latestOnly->isChecked();
     return c;
 }
 
@@ -331,8 +335,11 @@ void ReportsPage::load()
     {
         BusyCursor busy;
         try {
+            // The loot per hour follows the universe's speed and drives as the universe tab shows them now.
+            const storage::UniverseRow& u = m_session.universe;
             outcome = browse::runResult(m_session.database, m_state, own, text(m_filters->combo5->currentText()),
-                                        text(m_filters->combo6->currentText()));
+                                        text(m_filters->combo6->currentText()),
+                                        {u.speed, u.jetDrive, u.impulseDrive, u.hyperspaceDrive});
         } catch (const std::exception&) {
             outcome.ok = false;
         }
@@ -370,12 +377,22 @@ void ReportsPage::render()
 {
     const std::vector<std::int64_t> rows = m_pager.render();
     browse::PageRows page;
+    ReportTableModel::Figures figures;
     if (!rows.empty()) {
         try {
-            page = browse::readPage(m_session.database, m_result, static_cast<std::size_t>(rows.front()),
-                                    rows.size());
+            storage::Connection connection = storage::Connection::openExisting(m_session.database, true);
+            page = browse::readPage(connection, m_result, static_cast<std::size_t>(rows.front()), rows.size());
+            // The arrows are a help, not the page: an archive that cannot give them leaves them out.
+            try {
+                figures.changes = browse::planetChanges(connection, page.rows);
+            } catch (const std::exception&) {
+                figures.changes.clear();
+            }
+            figures.loot = std::move(page.loot);
+            figures.fullLoot = std::move(page.fullLoot);
         } catch (const std::exception&) {
             page = browse::PageRows{};
+            figures = {};
             m_ports.prompter.inform(QStringLiteral("Не удалось прочитать доклады этой страницы."), kWarningTitle);
         }
     }
@@ -383,7 +400,7 @@ void ReportsPage::render()
     m_pageRows = std::move(page.rows);
     for (std::size_t i = 0; i < page.positions.size() && i < m_rowRecord.size(); ++i)
         m_rowRecord[i] = page.positions[i];
-    m_table->showPage(m_pageRows, std::move(page.positions));
+    m_table->showPage(m_pageRows, std::move(page.positions), std::move(figures));
     m_filters->labelNachalo->setText(QString::fromStdString(m_pager.firstShownText()));
     m_filters->labeKonez->setText(QString::fromStdString(m_pager.lastShownText()));
 }

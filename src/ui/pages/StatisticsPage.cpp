@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -140,6 +141,12 @@ void StatisticsPage::build()
     m_clip->setMinimumHeight(120);
     g->addWidget(m_clip, 11, 0, 1, 2);
     g->setRowStretch(11, 1);
+    m_history = new QPushButton(QStringLiteral("История планеты"), general);
+    m_history->setObjectName(QStringLiteral("historyButton"));
+    m_history->setToolTip(QStringLiteral("Все доклады об этой планете: ресурсы, флот и оборона по датам"));
+    m_history->setEnabled(false); // until a report is shown
+    connect(m_history, &QPushButton::clicked, this, &StatisticsPage::historyRequested);
+    g->addWidget(m_history, 12, 0, 1, 2, Qt::AlignLeft);
     column[0]->addWidget(general);
 
     // "Ресурсы": what lies on the planet and what its mines produce.
@@ -189,6 +196,7 @@ void StatisticsPage::show(const fleet::ReportDetail& detail)
         for (std::size_t c = 0; c < 3; ++c)
             m_production[row][c]->setText(qt(detail.production[row][c]));
     m_clip->setPlainText(qt(detail.simText));
+    m_history->setEnabled(true);
 }
 
 } // namespace talvir::ui

@@ -12,7 +12,9 @@
 //     the other seven cells of "Общие данные";
 //   - `Debris_<r>_<c>`: debris row r (0 "Флот", 1 "Оборона (ОВО)"), column c (0 metal, 1 crystal, 2 total);
 //   - `Production_<r>_<c>`: production row r (0 metal, 1 crystal, 2 deuterium), column c (1, 12, 24 hours).
-// The report text box is `ClipTextBox`. Everything sits in a scroll area, so the tab stays usable at 1024x600.
+// The report text box is `ClipTextBox`; under it "История планеты" (`historyButton`, usable once a report is
+// shown) asks for the window of the planet's history (historyRequested). Everything sits in a scroll area, so
+// the tab stays usable at 1024x600.
 //
 //   StatisticsPage page;
 //   page.show(fleet::Peredacha(row, own, drives, "1"));   // Label52_38 "10" (metal mine), Production_0_0 "798"
@@ -27,6 +29,7 @@
 
 class QGroupBox;
 class QLabel;
+class QPushButton;
 
 namespace talvir::ui {
 
@@ -43,6 +46,9 @@ public:
     void show(const fleet::ReportDetail& detail);
     using QWidget::show;
 
+signals:
+    void historyRequested(); // "История планеты" for the report shown
+
 private:
     void build();
 
@@ -52,6 +58,7 @@ private:
     std::array<std::array<QLabel*, 3>, 2> m_debris{};
     std::array<std::array<QLabel*, 3>, 3> m_production{};
     ClipTextBox* m_clip = nullptr;
+    QPushButton* m_history = nullptr;
 };
 
 } // namespace talvir::ui

@@ -1,0 +1,144 @@
+// talvir-cli history: how one planet changed over its stored reports, as the window "История планеты" shows
+// it: one tab-separated line per report, oldest first (by date, then ID): planet name, date, metal, crystal,
+// deuterium, fleet and defence values, then the growth per hour of metal, crystal and deuterium since the
+// previous report of the same name ("--" for the first one, or when no time lies between). Without --name
+// every planet name at the coordinates is listed (a planet and its moon), each growing from its own reports.
+//
+//   talvir-cli history --db zartadb.mdb --uni 3 --planet 1:100:5 --name Колония
+//   Колония<TAB>01.02.2026 10:00:00<TAB>1000<TAB>500<TAB>100<TAB>0<TAB>0<TAB>--<TAB>--<TAB>--
+//   Колония<TAB>01.02.2026 12:00:00<TAB>2600<TAB>900<TAB>150<TAB>0<TAB>0<TAB>800<TAB>200<TAB>25
+#include "Command.h"
+#include "Output.h"
+
+#include "browse/PlanetReports.h"
+#include "fleet/PlanetHistory.h"
+#include "storage/Database.h"
+#include "universe/Settings.h"
+
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+
+namespace talvir::cli {
+
+namespace {
+
+const char* const kName = "history";
+
+struct Options
+{
+    std::filesystem::path db;
+    std::int16_t universe = 0;
+    browse::Coordinates planet{};
+    std::optional<std::string> name;
+};
+
+bool readPlanet(const std::string& text, browse::Coordinates& planet)
+{
+    const auto first = text.find(':');
+    const auto second = first == std::string::npos ? first : text.find(':', first + 1);
+    if (second == std::string::npos || text.find(':', second + 1) != std::string::npos)
+        return false;
+    const std::string parts[] = {text.substr(0, first), text.substr(first + 1, second - first - 1),
+                                 text.substr(second + 1)};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto value = universe::parseWholeInt16(parts[i]);
+        if (!value)
+            return false;
+        planet[i] = *value;
+    }
+    return true;
+}
+
+// "--name value" and "--name=value"; false on anything unknown, repeated or incomplete.
+bool readOptions(const std::vector<std::string>& args, Options& o)
+{
+    std::map<std::string, std::string> given;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        if (name.rfind("--", 0) != 0)
+            return false;
+        if (const auto eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+        } else {
+            if (i + 1 >= args.size())
+                return false;
+            value = args[++i];
+        }
+        if (!given.emplace(name.substr(2), value).second)
+            return false;
+    }
+    auto take = [&](const char* name) -> std::optional<std::string> {
+        const auto it = given.find(name);
+        if (it == given.end())
+            return std::nullopt;
+        std::string value = it->second;
+        given.erase(it);
+        return value;
+    };
+    const auto db = take("db");
+    const auto uni = take("uni");
+    const auto planet = take("planet");
+    o.name = take("name");
+    if (!db || db->empty() || !uni || !planet || !given.empty())
+        return false;
+    o.db = *db;
+    const auto number = universe::parseWholeInt16(*uni);
+    if (!number || uni->find_first_not_of(" 0123456789") != std::string::npos)
+        return false;
+    o.universe = *number;
+    return readPlanet(*planet, o.planet);
+}
+
+int runHistory(const std::vector<std::string>& args)
+{
+    Options o;
+    if (!readOptions(args, o))
+        return usageError(kName);
+    std::error_code ec;
+    if (!std::filesystem::exists(o.db, ec)) {
+        std::cerr << "Файл базы данных \"" << o.db.string() << "\" не найден.\n";
+        return 2;
+    }
+    try {
+        const storage::DatabaseCheck check = storage::prepareDatabase(o.db);
+        if (!check.ok) {
+            std::cerr << check.message << "\n";
+            return 2;
+        }
+        const auto reports = browse::planetReports(o.db, o.universe, o.planet, o.name);
+        const std::string where = "[" + std::to_string(o.planet[0]) + ":" + std::to_string(o.planet[1]) + ":" +
+                                  std::to_string(o.planet[2]) + "]";
+        if (reports.empty()) {
+            std::cerr << "Докладов о планете " << where << (o.name ? " «" + *o.name + "»" : std::string())
+                      << " во вселенной " << o.universe << " нет.\n";
+            return 1;
+        }
+        const fleet::PlanetHistory history = fleet::planetHistory(reports, "");
+        std::string text;
+        for (std::size_t i = 0; i < history.points.size(); ++i) {
+            const fleet::HistoryPoint& p = history.points[i];
+            const RowCopy& row = reports[i];
+            for (const std::string* field : {&p.name, &p.date, &row[10], &row[11], &row[12], &row[56], &row[57]}) {
+                text += escapeField(*field);
+                text += '\t';
+            }
+            text += fleet::growthText(p.growth[0]) + '\t' + fleet::growthText(p.growth[1]) + '\t' +
+                    fleet::growthText(p.growth[2]) + '\n';
+        }
+        std::cout << text;
+        return outputWritten() ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::cerr << "Ошибка базы данных: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+const Registration kRegistration{kName, "history --db PATH --uni N --planet G:S:P [--name NAME]", runHistory};
+
+} // namespace
+
+} // namespace talvir::cli

@@ -1,0 +1,88 @@
+#include "browse/PlanetChanges.h"
+
+#include "browse/RowReading.h"
+#include "common/Numbers.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <unordered_map>
+
+namespace talvir::browse {
+
+namespace {
+
+constexpr int kFleetField = 56;
+constexpr int kDefenceField = 57;
+
+Change compare(std::string_view now, std::string_view before, std::string_view date)
+{
+    Change c;
+    const auto a = parseDecimal(now);
+    const auto b = parseDecimal(before);
+    if (!a || !b || *a == *b)
+        return c;
+    c.direction = *a > *b ? Change::Up : Change::Down;
+    c.previous.assign(before);
+    c.previousDate.assign(date);
+    return c;
+}
+
+} // namespace
+
+std::vector<RowChanges> planetChanges(storage::Connection& connection, const ResultSet& rows)
+{
+    std::vector<RowChanges> out(rows.size());
+    if (rows.size() == 0)
+        return out;
+    // The previous report of each page report's planet: one step down the planet index from the report.
+    std::string sql = "SELECT cur.ID, prev.AssaultPower, prev.DefencePower, prev.date FROM planet AS cur"
+                      " JOIN planet AS prev ON prev.ID = (SELECT p.ID FROM planet AS p WHERE p.Uni = cur.Uni"
+                      " AND p.GalaxyID = cur.GalaxyID AND p.SolarsystemID = cur.SolarsystemID"
+                      " AND p.PlanetID = cur.PlanetID AND p.PlanetName = cur.PlanetName"
+                      " AND (p.date, p.ID) < (cur.date, cur.ID) ORDER BY p.date DESC, p.ID DESC LIMIT 1)"
+                      " WHERE cur.ID IN (";
+    std::unordered_map<std::int64_t, std::size_t> rowOf;
+    storage::Bindings ids;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::int64_t id = 0;
+        const std::string_view text = rows.field(r, 0);
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+        if (ec != std::errc() || end != text.data() + text.size())
+            continue;
+        rowOf.emplace(id, r);
+        sql += ids.empty() ? "?" : ", ?";
+        ids.emplace_back(id);
+    }
+    if (ids.empty())
+        return out;
+    sql += ")";
+
+    sqlite3* handle = connection.handle();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(handle, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
+        sqlite3_finalize(stmt);
+        throw storage::Error(sqlite3_errcode(handle), sqlite3_errmsg(handle));
+    }
+    detail::StatementGuard guard(stmt);
+    if (!detail::bindValues(stmt, ids))
+        throw storage::Error(sqlite3_errcode(handle), sqlite3_errmsg(handle));
+    std::string fleet, defence, date, spare;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto it = rowOf.find(sqlite3_column_int64(stmt, 0));
+        if (it == rowOf.end())
+            continue;
+        const std::size_t r = it->second;
+        fleet.assign(detail::columnText(stmt, 1, kFleetField, spare));
+        defence.assign(detail::columnText(stmt, 2, kDefenceField, spare));
+        date.assign(detail::columnText(stmt, 3, detail::kDateColumn, spare));
+        out[r].fleet = compare(rows.field(r, kFleetField), fleet, date);
+        out[r].defence = compare(rows.field(r, kDefenceField), defence, date);
+    }
+    if (rc != SQLITE_DONE)
+        throw storage::Error(rc, sqlite3_errmsg(handle));
+    return out;
+}
+
+} // namespace talvir::browse

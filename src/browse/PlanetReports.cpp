@@ -1,0 +1,61 @@
+#include "browse/PlanetReports.h"
+
+#include "browse/RowReading.h"
+#include "common/Numbers.h"
+#include "storage/Connection.h"
+
+#include <sqlite3.h>
+
+namespace talvir::browse {
+
+std::vector<RowCopy> planetReports(const std::filesystem::path& db, std::int64_t uni, const Coordinates& planet,
+                                   const std::optional<std::string>& name)
+{
+    std::string sql = "SELECT * FROM planet WHERE Uni = ? AND GalaxyID = ? AND SolarsystemID = ? AND PlanetID = ?";
+    storage::Bindings bindings{uni, planet[0], planet[1], planet[2]};
+    if (name) {
+        sql += " AND PlanetName = ?";
+        bindings.emplace_back(*name);
+    }
+    sql += " ORDER BY date, ID";
+
+    storage::Connection connection = storage::Connection::openExisting(db, true);
+    sqlite3* handle = connection.handle();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(handle, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
+        sqlite3_finalize(stmt);
+        throw storage::Error(sqlite3_errcode(handle), sqlite3_errmsg(handle));
+    }
+    detail::StatementGuard guard(stmt);
+    if (!detail::bindValues(stmt, bindings))
+        throw storage::Error(sqlite3_errcode(handle), sqlite3_errmsg(handle));
+    if (sqlite3_column_count(stmt) < kRowFieldCount - 1)
+        throw storage::Error(SQLITE_ERROR, "the report table lacks columns");
+    std::vector<RowCopy> rows;
+    std::string spare;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        RowCopy& row = rows.emplace_back();
+        for (int column = 0; column < kRowFieldCount - 1; ++column)
+            row[static_cast<std::size_t>(column)] = detail::columnText(stmt, column, column, spare);
+    }
+    if (rc != SQLITE_DONE)
+        throw storage::Error(rc, sqlite3_errmsg(handle));
+    return rows;
+}
+
+std::vector<RowCopy> planetReportsOf(const std::filesystem::path& db, std::string_view universe, const RowCopy& row)
+{
+    const auto planet = originCoordinates("[" + row[1] + ":" + row[2] + ":" + row[3] + "]");
+    const auto uni = parseInt16(universe);
+    if (!planet || !uni)
+        return {};
+    return planetReports(db, *uni, *planet, row[9]);
+}
+
+std::string planetTitle(const RowCopy& row)
+{
+    return "[" + row[1] + ":" + row[2] + ":" + row[3] + "] " + row[9];
+}
+
+} // namespace talvir::browse

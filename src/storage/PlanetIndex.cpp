@@ -1,0 +1,28 @@
+#include "storage/PlanetIndex.h"
+
+namespace talvir::storage {
+
+bool hasPlanetIndex(Connection& db)
+{
+    Statement s = db.prepare("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?1");
+    s.bind(1, std::string(kPlanetIndexName));
+    return s.step();
+}
+
+bool ensurePlanetIndex(const std::filesystem::path& file)
+{
+    try {
+        {
+            Connection reader = Connection::openExisting(file, true);
+            if (hasPlanetIndex(reader))
+                return true;
+        }
+        Connection db = Connection::openExisting(file);
+        db.exec(kPlanetIndexSql);
+        return true;
+    } catch (const Error&) {
+        return false; // a read-only file or a busy archive: the queries stay right without it
+    }
+}
+
+} // namespace talvir::storage

@@ -1,0 +1,24 @@
+#pragma once
+// The index of the reports of one planet over time: universe, coordinates, planet name, date, ID. It serves
+// "Только последние" (is there a newer report of this planet?), the previous report of a planet that the list's
+// ▲/▼ compare with, and the planet history. New archives get it with their tables; an archive made before it
+// gets it the first time "Только последние" runs (ensurePlanetIndex), and until then those queries are right
+// but slower.
+//
+//   ensurePlanetIndex(path) == true    // the index is there now (made if it was missing)
+//   ensurePlanetIndex(readOnlyCopy)    // false when it is missing and cannot be made; nothing else changes
+#include "storage/Connection.h"
+
+#include <filesystem>
+
+namespace talvir::storage {
+
+inline constexpr const char* kPlanetIndexName = "planet_uni_planet";
+inline constexpr const char* kPlanetIndexSql = "CREATE INDEX IF NOT EXISTS planet_uni_planet ON planet"
+                                               " (Uni, GalaxyID, SolarsystemID, PlanetID, PlanetName, date, ID)";
+
+bool hasPlanetIndex(Connection& db);
+// Makes the index on an existing archive when it lacks it; false when it is missing and could not be made.
+bool ensurePlanetIndex(const std::filesystem::path& file);
+
+} // namespace talvir::storage

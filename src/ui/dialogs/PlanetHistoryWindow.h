@@ -1,0 +1,60 @@
+#pragma once
+// The window "История планеты": how one planet changed over its stored reports. A chart (`historyChart`) of
+// metal, crystal and deuterium (left axis) and of the fleet and defence values (right axis) over the report
+// dates (a date-time axis); hovering a series names the values of the report at that point (`historyHover`).
+// Beside it the table `historyGrowth`: per report, the growth of each resource per hour since the previous
+// report of the same name next to what the mine levels of that report produce per hour, so a raid or a mine
+// upgrade shows. `historyNote` says how many reports there are, and that a planet with one report shows one point.
+//
+//   PlanetHistoryWindow w;
+//   w.showHistory(QStringLiteral("[1:100:5] Колония"), fleet::planetHistory(rows, "1"));
+//   w.windowTitle() == "История планеты [1:100:5] Колония"; each of the five series has rows.size() points
+// moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
+#ifndef Q_MOC_RUN
+#include "fleet/PlanetHistory.h"
+#endif
+
+#include <QWidget>
+
+#include <array>
+
+class QChart;
+class QChartView;
+class QDateTimeAxis;
+class QLabel;
+class QLineSeries;
+class QTableWidget;
+class QValueAxis;
+
+namespace talvir::ui {
+
+class PlanetHistoryWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PlanetHistoryWindow(QWidget* parent = nullptr);
+    ~PlanetHistoryWindow() override;
+
+    // Replaces what the window shows with the history of the planet `planet` ("[1:100:5] Колония").
+    void showHistory(const QString& planet, const fleet::PlanetHistory& history);
+
+    QChart* chart() const { return m_chart; }
+    // The series in the order metal, crystal, deuterium, fleet, defence.
+    const std::array<QLineSeries*, 5>& series() const { return m_series; }
+    // What hovering shows for the point nearest to `msecs` (the chart's time value); called by the series.
+    void hoverAt(qint64 msecs);
+
+private:
+    fleet::PlanetHistory m_history;
+    QChart* m_chart = nullptr;
+    QChartView* m_view = nullptr;
+    QDateTimeAxis* m_time = nullptr;
+    QValueAxis* m_resources = nullptr;
+    QValueAxis* m_forces = nullptr;
+    std::array<QLineSeries*, 5> m_series{};
+    QTableWidget* m_table = nullptr;
+    QLabel* m_note = nullptr;
+    QLabel* m_hover = nullptr;
+};
+
+} // namespace talvir::ui

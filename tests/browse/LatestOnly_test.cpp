@@ -1,0 +1,201 @@
+// "Только последние": of each planet (universe, coordinates, planet name) only its newest report among the
+// reports the other filters select, on an archive with several reports per planet, through every sort, time
+// window, filter and page; the description; an archive made before the planet index.
+#include "browse/ArchiveFixture.h"
+#include "browse/QueryBuilder.h"
+#include "browse/ResultIndex.h"
+#include "storage/Connection.h"
+#include "storage/PlanetIndex.h"
+#include "support/TempDatabase.h"
+#include "universe/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+#include <tuple>
+
+namespace talvir::browse {
+namespace {
+
+using test::StoredReport;
+
+const storage::OwnPlanetRow kOwn{"2", "20", "5", "Родина"};
+const DateTime kNow = *DateTime::make(2026, 6, 15, 12, 0, 0);
+
+struct Selection
+{
+    const char* name;
+    const char* selection;
+    const char* amount;
+    const char* time;
+    const char* timeAmount;
+    const char* filter;
+    const char* value;
+};
+
+QueryState stateFor(const Selection& s, const std::string& key, const std::string& direction, bool latest)
+{
+    QueryControls c{s.selection, s.amount, s.time, s.timeAmount, s.filter, s.value, key, direction,
+                    "[2:20:5] Родина", 0, latest};
+    QueryContext x;
+    x.ownPlanets = {kOwn};
+    x.universe = "3";
+    x.now = kNow;
+    return buildQuery(c, x, QueryState{}).state;
+}
+
+// Few planets, many reports each: equal dates, a moon beside its planet, two players, another universe.
+std::vector<StoredReport> archive()
+{
+    std::mt19937 random(7);
+    std::vector<StoredReport> out;
+    for (int i = 0; i < 400; ++i) {
+        StoredReport r;
+        r.galaxy = 1 + static_cast<int>(random() % 3);
+        r.system = 18 + static_cast<int>(random() % 5);
+        r.position = 4 + static_cast<int>(random() % 3);
+        r.planetName = random() % 3 == 0 ? "Луна" : "Колония";
+        r.moon = r.planetName == "Луна";
+        // Hours 0..47 before now: the same hour often, so equal dates must fall to the higher ID.
+        const int hours = static_cast<int>(random() % 48);
+        r.date = kNow.addSeconds(-hours * 3600).sqlText();
+        r.nic = random() % 2 ? "Анна" : "Борис";
+        r.metal = static_cast<std::int64_t>(random() % 100000);
+        r.assaultPower = static_cast<double>(random() % 1000);
+        r.uni = random() % 10 == 0 ? 4 : 3;
+        out.push_back(r);
+    }
+    return out;
+}
+
+std::vector<std::int64_t> ids(const ResultIndex& r)
+{
+    std::vector<std::int64_t> out;
+    for (std::size_t i = 0; i < r.size(); ++i)
+        out.push_back(r.id(i));
+    return out;
+}
+
+// The full result with every report dropped that a newer report of its planet in the same result outdoes.
+std::vector<std::int64_t> newestOf(const std::vector<std::int64_t>& result, const std::vector<StoredReport>& stored)
+{
+    using Planet = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::string>;
+    std::map<Planet, std::pair<std::string, std::int64_t>> newest;
+    auto planet = [&](std::int64_t id) {
+        const StoredReport& r = stored[static_cast<std::size_t>(id - 1)];
+        return Planet{r.uni, r.galaxy, r.system, r.position, r.planetName};
+    };
+    for (const std::int64_t id : result) {
+        const std::pair<std::string, std::int64_t> key{stored[static_cast<std::size_t>(id - 1)].date, id};
+        auto [it, added] = newest.emplace(planet(id), key);
+        if (!added && key > it->second)
+            it->second = key;
+    }
+    std::vector<std::int64_t> out;
+    for (const std::int64_t id : result)
+        if (newest.at(planet(id)).second == id)
+            out.push_back(id);
+    return out;
+}
+
+const Selection kSelections[] = {
+    {"everything", "Все", "1", "Все", "1", "Нет", ""},
+    {"last 20 hours", "Все", "1", "Часы", "20", "Нет", ""},
+    {"one player", "Все", "1", "Все", "1", "Игроки", "Анна"},
+    {"two systems around, last day", "По системам", "2", "Дни", "1", "Нет", ""},
+    {"distance below 20001, player", "По расстоянию", "20001", "Все", "1", "Игроки", "Борис"},
+    {"galaxies", "По галактикам", "1", "Минуты", "900", "Нет", ""},
+};
+
+TEST(LatestOnly, KeepsTheNewestReportOfEachPlanetAmongTheSelectedOnesInEveryOrder)
+{
+    test::TempDatabase db;
+    const auto stored = archive();
+    test::storeReports(db.path(), stored);
+    std::size_t dropped = 0;
+    for (const Selection& s : kSelections) {
+        for (const auto key : universe::kSortKeys) {
+            for (const auto direction : universe::kSortDirections) {
+                const std::string k(key), d(direction);
+                SCOPED_TRACE(std::string(s.name) + ", " + k + " " + d);
+                const RunOutcome all = runResult(db.path(), stateFor(s, k, d, false), &kOwn, k, d, {"1", "0", "0", "0"});
+                ASSERT_TRUE(all.ok);
+                const RunOutcome latest =
+                    runResult(db.path(), stateFor(s, k, d, true), &kOwn, k, d, {"1", "0", "0", "0"});
+                ASSERT_TRUE(latest.ok);
+                const auto want = newestOf(ids(all.result), stored);
+                EXPECT_EQ(ids(latest.result), want);
+                dropped += all.result.size() - want.size();
+            }
+        }
+    }
+    EXPECT_GT(dropped, 0u); // the archive does hold older reports that go
+}
+
+TEST(LatestOnly, PagesReadTheNewestReportsInTheirOrder)
+{
+    test::TempDatabase db;
+    const auto stored = archive();
+    test::storeReports(db.path(), stored);
+    const Selection everything = kSelections[0];
+    const RunOutcome out =
+        runResult(db.path(), stateFor(everything, "По времени", "По убыванию", true), &kOwn, "По времени", "По убыванию");
+    ASSERT_TRUE(out.ok);
+    ASSERT_GT(out.result.size(), 51u);
+    std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t, std::string>> seen;
+    for (std::size_t first = 0; first < out.result.size(); first += 51) {
+        const PageRows page = readPage(db.path(), out.result, first, 51);
+        for (std::size_t r = 0; r < page.rows.size(); ++r) {
+            EXPECT_EQ(page.positions[r], static_cast<std::int64_t>(first + r));
+            const auto planet = std::tuple(std::stoll(std::string(page.rows.field(r, 1))),
+                                           std::stoll(std::string(page.rows.field(r, 2))),
+                                           std::stoll(std::string(page.rows.field(r, 3))),
+                                           std::string(page.rows.field(r, 9)));
+            EXPECT_TRUE(seen.insert(planet).second) << "a planet shows twice";
+        }
+    }
+    EXPECT_EQ(seen.size(), out.result.size());
+}
+
+TEST(LatestOnly, DescriptionSaysSo)
+{
+    QueryControls c{"Все", "1", "Все", "1", "Игроки", "Анна", "По времени", "По убыванию", "[2:20:5] Родина", 0, true};
+    QueryContext x;
+    x.ownPlanets = {kOwn};
+    x.universe = "3";
+    const BuildResult on = buildQuery(c, x, QueryState{});
+    EXPECT_EQ(on.description, "От планеты [2:20:5] Родина От координат 1:1:1 до 9:499:15  из Игроки по Анна"
+                              " последние доклады сортировка По времени По убыванию");
+    c.latestOnly = false;
+    const BuildResult off = buildQuery(c, x, on.state);
+    EXPECT_EQ(off.description.find("последние"), std::string::npos);
+    EXPECT_TRUE(off.state.latest.sql.empty());
+    // The value goes in bound, in the subquery too.
+    EXPECT_EQ(statement(on.state).sql.find("Анна"), std::string::npos);
+}
+
+TEST(LatestOnly, AnArchiveWithoutThePlanetIndexGetsItAndGivesTheSameResult)
+{
+    test::TempDatabase db;
+    const auto stored = archive();
+    test::storeReports(db.path(), stored);
+    const Selection s = kSelections[2];
+    const RunOutcome before = runResult(db.path(), stateFor(s, "По металлу", "По убыванию", true), &kOwn, "По металлу",
+                                        "По убыванию");
+    {
+        storage::Connection c = storage::Connection::open(db.path());
+        ASSERT_TRUE(storage::hasPlanetIndex(c)); // a new archive has it from the start
+        c.exec("DROP INDEX planet_uni_planet");
+        ASSERT_FALSE(storage::hasPlanetIndex(c));
+    }
+    const RunOutcome after = runResult(db.path(), stateFor(s, "По металлу", "По убыванию", true), &kOwn, "По металлу",
+                                       "По убыванию");
+    EXPECT_EQ(ids(after.result), ids(before.result));
+    storage::Connection c = storage::Connection::openExisting(db.path(), true);
+    EXPECT_TRUE(storage::hasPlanetIndex(c));
+}
+
+} // namespace
+} // namespace talvir::browse

@@ -1,0 +1,156 @@
+// "История планеты" as the user reaches it: a report list row's statistics button, then the detail tab's button;
+// the window's chart has one point per stored report of that planet in each of its five series, the table
+// the growth per hour beside the mines' production, and a planet with one report says so.
+#include "browse/ArchiveFixture.h"
+#include "storage/Stores.h"
+#include "support/TempDatabase.h"
+#include "ui/FakePorts.h"
+#include "ui/MainWindow.h"
+#include "ui/dialogs/PlanetHistoryWindow.h"
+#include "ui/pages/ReportTableModel.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace talvir::ui {
+namespace {
+
+using testing::FakeClipboard;
+using testing::FakeClock;
+using testing::FakePrompter;
+
+class PlanetHistoryTest : public ::testing::Test
+{
+protected:
+    // Universe 3 at speed 1; Колония at 1:150:5 reported three times (raided between the second and third), its
+    // moon once; the list by time, newest first.
+    void SetUp() override
+    {
+        storage::UniverseStore(db.path()).insertUniverse({"3", "1", "6", "4", "2", "0"}, {{"1", "150", "7", "Родина"}});
+        auto colony = [](const char* date, std::int64_t metal, std::int64_t crystal, double fleet, double defence) {
+            return test::StoredReport{.galaxy = 1, .system = 150, .position = 5, .date = date, .planetName = "Колония",
+                                      .metal = metal, .crystal = crystal, .deuterium = metal / 10,
+                                      .assaultPower = fleet, .defencePower = defence};
+        };
+        test::storeReports(db.path(), {colony("2026-06-14 08:00:00", 120000, 60000, 40000, 90000),
+                                       colony("2026-06-14 14:00:00", 180000, 84000, 40000, 90000),
+                                       colony("2026-06-15 08:00:00", 30000, 12000, 0, 120000),
+                                       {.galaxy = 1, .system = 150, .position = 5, .date = "2026-06-13 08:00:00",
+                                        .planetName = "Луна", .metal = 5000, .moon = 1}});
+        // The mines of the first report: metal 10 and crystal 8 (the fixture leaves them 0).
+        storage::Connection::open(db.path()).exec("UPDATE planet SET MetalMine = 10, CrystalMine = 8 WHERE ID = 1");
+
+        window = std::make_unique<MainWindow>(db.path(), Ports{prompter, clipboard, clock});
+        window->show();
+        QTest::mouseClick(find<QPushButton>("selectUniverseButton"), Qt::LeftButton);
+        for (auto [combo, item] : {std::pair{"Combo2", "Все"}, {"Combo3", "Все"}, {"Combo5", "По времени"},
+                                   {"Combo6", "По убыванию"}}) {
+            auto* c = find<QComboBox>(combo);
+            c->setCurrentIndex(c->findText(QString::fromUtf8(item)));
+        }
+        QTest::mouseClick(find<QPushButton>("cmd"), Qt::LeftButton);
+        ASSERT_EQ(find<QTableView>("poletablizi")->model()->rowCount(), 4);
+    }
+
+    template <class T = QWidget> T* find(const char* name)
+    {
+        T* w = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    PlanetHistoryWindow* openHistoryOfRow(int slot)
+    {
+        QTableView* table = find<QTableView>("poletablizi");
+        QWidget* bar = table->indexWidget(table->model()->index(slot, ReportTableModel::kButtons));
+        EXPECT_NE(bar, nullptr);
+        QTest::mouseClick(bar->findChild<QToolButton*>(QStringLiteral("CmdStatistika")), Qt::LeftButton);
+        auto* button = find<QPushButton>("historyButton");
+        EXPECT_EQ(button->text(), "История планеты");
+        EXPECT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        return window->historyWindow();
+    }
+    QString growth(PlanetHistoryWindow* w, int row, int column)
+    {
+        auto* t = w->findChild<QTableWidget*>(QStringLiteral("historyGrowth"));
+        return t && t->item(row, column) ? t->item(row, column)->text() : QStringLiteral("<none>");
+    }
+
+    test::TempDatabase db;
+    FakePrompter prompter;
+    FakeClipboard clipboard;
+    FakeClock clock;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(PlanetHistoryTest, ThePlanetsReportsOverTimeWithGrowthBesideProduction)
+{
+    EXPECT_FALSE(find<QPushButton>("historyButton")->isEnabled()); // no report shown yet
+    PlanetHistoryWindow* w = openHistoryOfRow(0); // the newest: Колония 15.06 08:00
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), "История планеты [1:150:5] Колония");
+    for (QLineSeries* s : w->series())
+        EXPECT_EQ(s->count(), 3) << s->name().toStdString(); // the moon is a planet of its own
+    EXPECT_EQ(w->series()[0]->name(), "Металл");
+    EXPECT_EQ(w->series()[0]->at(1).y(), 180000);
+    EXPECT_EQ(w->series()[3]->name(), "Флот");
+    EXPECT_EQ(w->series()[4]->at(2).y(), 120000);
+    EXPECT_LT(w->series()[0]->at(0).x(), w->series()[0]->at(1).x());
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("historyNote"))->text(),
+              "Докладов о планете [1:150:5] Колония: 3. Рост в час считается с предыдущего доклада с тем же названием.");
+    // Six hours from 120000 to 180000 metal: 10000 an hour beside the 798 of metal mine 10; crystal 4000 beside
+    // the 353 of crystal mine 8; then the raid: 150000 metal gone in 18 hours.
+    EXPECT_EQ(growth(w, 0, 2), "--");
+    EXPECT_EQ(growth(w, 1, 0), "14.06.2026 14:00:00");
+    EXPECT_EQ(growth(w, 1, 2), "10000");
+    EXPECT_EQ(growth(w, 1, 3), "798");
+    EXPECT_EQ(growth(w, 1, 4), "4000");
+    EXPECT_EQ(growth(w, 1, 5), "353");
+    EXPECT_EQ(growth(w, 1, 6), "1000");
+    EXPECT_EQ(growth(w, 1, 7), "--"); // no synthesizer level
+    EXPECT_EQ(growth(w, 2, 2), "-8333");
+    // Hovering a point names that report's values.
+    w->hoverAt(static_cast<qint64>(w->series()[0]->at(1).x()) + 60000);
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("historyHover"))->text(),
+              "14.06.2026 14:00:00 Колония: металл 180000, кристалл 84000, дейтерий 18000, флот 40000, оборона 90000");
+
+    if (const char* dir = std::getenv("TALVIR_SCREENSHOT_DIR")) {
+        w->resize(1000, 560);
+        QApplication::processEvents();
+        w->grab().save(QString::fromUtf8(dir) + QStringLiteral("/history-window.png"));
+    }
+}
+
+TEST_F(PlanetHistoryTest, APlanetWithOneReportShowsOnePointAndSaysSo)
+{
+    PlanetHistoryWindow* w = openHistoryOfRow(3); // the moon, 13.06
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "История планеты [1:150:5] Луна");
+    for (QLineSeries* s : w->series())
+        EXPECT_EQ(s->count(), 1);
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("historyNote"))->text(),
+              "О планете [1:150:5] Луна есть только один доклад: график показывает одну точку, роста ещё не видно.");
+    EXPECT_EQ(growth(w, 0, 2), "--");
+    // The same window shows the next planet asked for.
+    EXPECT_EQ(openHistoryOfRow(0), w);
+    EXPECT_EQ(w->series()[0]->count(), 3);
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+} // namespace
+} // namespace talvir::ui
