@@ -8,6 +8,7 @@
 #include "Command.h"
 #include "OptionValues.h"
 #include "Output.h"
+#include "ReadArchive.h"
 #include "browse/ResultSet.h"
 #include "fleet/ReportDetail.h"
 #include "storage/Database.h"
@@ -98,18 +99,9 @@ int runDetail(const std::vector<std::string>& args)
     if (!readOptions(args, o))
         return usageError(kName);
 
-    // Reading a report never creates an archive: a missing file is named and left missing.
-    std::error_code ec;
-    if (!std::filesystem::exists(o.db, ec)) {
-        std::cerr << "Файл базы данных \"" << o.db.string() << "\" не найден.\n";
-        return 2;
-    }
     try {
-        const storage::DatabaseCheck check = storage::prepareDatabase(o.db);
-        if (!check.ok) {
-            std::cerr << check.message << "\n";
+        if (!archiveToRead(o.db))
             return 2;
-        }
         const std::optional<RowCopy> row = browse::loadRowById(o.db, o.id, o.universe, o.own);
         if (!row) {
             std::cerr << "Доклад с ID " << o.id << " во вселенной " << o.universe << " не найден.\n";

@@ -9,6 +9,7 @@
 //   Колония<TAB>01.02.2026 12:00:00<TAB>2600<TAB>900<TAB>150<TAB>0<TAB>0<TAB>800<TAB>200<TAB>25
 #include "Command.h"
 #include "Output.h"
+#include "ReadArchive.h"
 
 #include "browse/PlanetReports.h"
 #include "fleet/PlanetHistory.h"
@@ -98,17 +99,9 @@ int runHistory(const std::vector<std::string>& args)
     Options o;
     if (!readOptions(args, o))
         return usageError(kName);
-    std::error_code ec;
-    if (!std::filesystem::exists(o.db, ec)) {
-        std::cerr << "Файл базы данных \"" << o.db.string() << "\" не найден.\n";
-        return 2;
-    }
     try {
-        const storage::DatabaseCheck check = storage::prepareDatabase(o.db);
-        if (!check.ok) {
-            std::cerr << check.message << "\n";
+        if (!archiveToRead(o.db))
             return 2;
-        }
         const auto reports = browse::planetReports(o.db, o.universe, o.planet, o.name);
         const std::string where = "[" + std::to_string(o.planet[0]) + ":" + std::to_string(o.planet[1]) + ":" +
                                   std::to_string(o.planet[2]) + "]";

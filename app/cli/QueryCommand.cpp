@@ -15,6 +15,7 @@
 // formula-looking cells with a leading apostrophe), and the description goes to standard error.
 #include "Command.h"
 #include "Output.h"
+#include "ReadArchive.h"
 #include "ParseInput.h"
 
 #include "browse/QueryBuilder.h"
@@ -188,18 +189,9 @@ int runQuery(const std::vector<std::string>& args)
     if (!readOptions(args, o))
         return usageError(kName);
 
-    // A query never creates an archive: a missing file is named and left missing.
-    std::error_code ec;
-    if (!std::filesystem::exists(o.db, ec)) {
-        std::cerr << "Файл базы данных \"" << o.db.string() << "\" не найден.\n";
-        return 2;
-    }
     try {
-        const storage::DatabaseCheck check = storage::prepareDatabase(o.db);
-        if (!check.ok) {
-            std::cerr << check.message << "\n";
+        if (!archiveToRead(o.db))
             return 2;
-        }
         const storage::SettingsRow settings = storage::SettingsStore(o.db).read().value_or(storage::SettingsRow{});
         const universe::ReportDefaults defaults = universe::defaultsFromRow(settings);
         auto at = [](const auto& list, int index) { return std::string(list.at(static_cast<std::size_t>(index))); };

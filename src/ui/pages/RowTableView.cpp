@@ -151,9 +151,9 @@ void RowTableView::sizeColumns(const std::vector<Column>& columns,
     };
     const int count = std::min(static_cast<int>(columns.size()), model() ? model()->columnCount() : 0);
     for (int c = 0; c < count; ++c) {
-        const Column& spec = columns[static_cast<std::size_t>(c)];
+        const Column& column = columns[static_cast<std::size_t>(c)];
         int width = 0;
-        switch (spec.kind) {
+        switch (column.kind) {
         case Column::Kind::Buttons: {
             int gaps = 100;
             for (int i = 0; i < kButtonCount; ++i)
@@ -163,11 +163,11 @@ void RowTableView::sizeColumns(const std::vector<Column>& columns,
         }
         case Column::Kind::Variable: {
             const VariableWidth v = variable(c);
-            width = std::max(twipsToPixels(v.twips + spec.gapTwips), v.textPixels);
+            width = std::max(twipsToPixels(v.twips + column.gapTwips), v.textPixels);
             break;
         }
         case Column::Kind::Fixed:
-            width = std::max(twipsToPixels(spec.twips + spec.gapTwips), textWidth(spec.sample));
+            width = std::max(twipsToPixels(column.twips + column.gapTwips), textWidth(column.sample));
             break;
         }
         // A caption stays readable: the columns it stands over are widened to it when narrower.
