@@ -8,6 +8,7 @@
 //   Архив доладов очищен, до 08.09.2026 12:00:00
 //   --older-than -1 or x: "Период очистки не задан" on standard error, exit 1
 #include "Command.h"
+#include "OptionValues.h"
 #include "Output.h"
 #include "ParseInput.h"
 #include "common/Numbers.h"
@@ -33,44 +34,27 @@ struct Options
     DateTime now = localNow();
 };
 
-// The universe selector holds stored numbers: digits within 16 bits.
-bool isUniverseNumber(const std::string& text)
-{
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && parseInt16(text);
-}
-
 // Reads "--name value" and "--name=value" and the flag --yes; false on anything unknown, repeated or incomplete.
 bool readOptions(const std::vector<std::string>& args, Options& options)
 {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        if (arg == "--yes" && !options.yes) {
-            options.yes = true;
-            continue;
-        }
-        if (arg.rfind("--", 0) != 0)
+    std::optional<OptionValues> given = OptionValues::read(args, {"yes"});
+    if (!given)
+        return false;
+    options.yes = given->takeFlag("yes");
+    const auto database = given->take("db");
+    const auto universe = given->take("uni");
+    options.days = given->take("older-than");
+    if (const auto now = given->take("now")) {
+        const auto parsed = DateTime::parseSql(*now);
+        if (!parsed)
             return false;
-        std::string value;
-        if (const auto eq = arg.find('='); eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-            arg.resize(eq);
-        } else {
-            if (i + 1 >= args.size())
-                return false;
-            value = args[++i];
-        }
-        if (arg == "--db" && !value.empty() && options.database.empty())
-            options.database = value;
-        else if (arg == "--uni" && isUniverseNumber(value) && options.universe.empty())
-            options.universe = value;
-        else if (arg == "--older-than" && !options.days)
-            options.days = value;
-        else if (arg == "--now" && DateTime::parseSql(value))
-            options.now = *DateTime::parseSql(value);
-        else
-            return false;
+        options.now = *parsed;
     }
-    return !options.database.empty() && !options.universe.empty();
+    if (!database || database->empty() || !universe || !isUniverseNumber(*universe) || !given->empty())
+        return false;
+    options.database = *database;
+    options.universe = *universe;
+    return true;
 }
 
 int runClean(const std::vector<std::string>& args)

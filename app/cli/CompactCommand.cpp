@@ -5,6 +5,7 @@
 //   База данных успешно сжата. C 1236 до 618 Mb                  (exit 0; zartadb2.mdb holds the old file)
 //   a failed step: "Не удалось сжать базу данных." on standard error, exit 1, the archive usable as before
 #include "Command.h"
+#include "OptionValues.h"
 #include "Output.h"
 #include "storage/Archive.h"
 #include "storage/Database.h"
@@ -20,20 +21,14 @@ const char* const kName = "compact";
 
 bool readOptions(const std::vector<std::string>& args, std::string& database)
 {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        std::string value;
-        if (const auto eq = arg.find('='); eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-            arg.resize(eq);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        }
-        if (arg != "--db" || value.empty() || !database.empty())
-            return false;
-        database = value;
-    }
-    return !database.empty();
+    std::optional<OptionValues> given = OptionValues::read(args);
+    if (!given)
+        return false;
+    const auto db = given->take("db");
+    if (!db || db->empty() || !given->empty())
+        return false;
+    database = *db;
+    return true;
 }
 
 int runCompact(const std::vector<std::string>& args)

@@ -6,6 +6,7 @@
 //   talvir-cli dedupe --db zartadb.mdb --yes    Повторы докладов удалены: 2.
 //   no copies: "Повторов докладов в базе данных нет." (the index is built when missing, with or without --yes)
 #include "Command.h"
+#include "OptionValues.h"
 #include "Output.h"
 #include "storage/Connection.h"
 #include "storage/Database.h"
@@ -22,24 +23,15 @@ const char* const kName = "dedupe";
 // Reads "--db PATH", "--db=PATH" and the flag --yes; false on anything unknown, repeated or incomplete.
 bool readOptions(const std::vector<std::string>& args, std::string& database, bool& yes)
 {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        if (arg == "--yes" && !yes) {
-            yes = true;
-            continue;
-        }
-        std::string value;
-        if (const auto eq = arg.find('='); eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-            arg.resize(eq);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        }
-        if (arg != "--db" || value.empty() || !database.empty())
-            return false;
-        database = value;
-    }
-    return !database.empty();
+    std::optional<OptionValues> given = OptionValues::read(args, {"yes"});
+    if (!given)
+        return false;
+    yes = given->takeFlag("yes");
+    const auto db = given->take("db");
+    if (!db || db->empty() || !given->empty())
+        return false;
+    database = *db;
+    return true;
 }
 
 int runDedupe(const std::vector<std::string>& args)

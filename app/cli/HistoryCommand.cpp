@@ -8,6 +8,7 @@
 //   Колония<TAB>01.02.2026 10:00:00<TAB>1000<TAB>500<TAB>100<TAB>0<TAB>0<TAB>--<TAB>--<TAB>--
 //   Колония<TAB>01.02.2026 12:00:00<TAB>2600<TAB>900<TAB>150<TAB>0<TAB>0<TAB>800<TAB>200<TAB>25
 #include "Command.h"
+#include "OptionValues.h"
 #include "Output.h"
 #include "ReadArchive.h"
 
@@ -18,7 +19,6 @@
 
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <optional>
 
 namespace talvir::cli {
@@ -55,36 +55,15 @@ bool readPlanet(const std::string& text, browse::Coordinates& planet)
 // "--name value" and "--name=value"; false on anything unknown, repeated or incomplete.
 bool readOptions(const std::vector<std::string>& args, Options& o)
 {
-    std::map<std::string, std::string> given;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::string value;
-        if (name.rfind("--", 0) != 0)
-            return false;
-        if (const auto eq = name.find('='); eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name.resize(eq);
-        } else {
-            if (i + 1 >= args.size())
-                return false;
-            value = args[++i];
-        }
-        if (!given.emplace(name.substr(2), value).second)
-            return false;
-    }
-    auto take = [&](const char* name) -> std::optional<std::string> {
-        const auto it = given.find(name);
-        if (it == given.end())
-            return std::nullopt;
-        std::string value = it->second;
-        given.erase(it);
-        return value;
-    };
+    std::optional<OptionValues> given = OptionValues::read(args);
+    if (!given)
+        return false;
+    auto take = [&](const char* name) { return given->take(name); };
     const auto db = take("db");
     const auto uni = take("uni");
     const auto planet = take("planet");
     o.name = take("name");
-    if (!db || db->empty() || !uni || !planet || !given.empty())
+    if (!db || db->empty() || !uni || !planet || !given->empty())
         return false;
     o.db = *db;
     const auto number = universe::parseWholeInt16(*uni);

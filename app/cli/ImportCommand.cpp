@@ -9,6 +9,7 @@
 //   --complete-only: a page cut off in its 4th report stores the 3 before it,
 //                    "Не сохранено неполных докладов: 1" (exit 0; the parse failure still on standard error)
 #include "Command.h"
+#include "OptionValues.h"
 #include "Output.h"
 #include "ParseInput.h"
 #include "common/Numbers.h"
@@ -34,12 +35,6 @@ struct Options
     std::string file; // empty: standard input
     bool completeOnly = false;
 };
-
-// The universe selector holds stored numbers: digits within 16 bits.
-bool isUniverseNumber(const std::string& text)
-{
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && parseInt16(text);
-}
 
 // Reads "--name value" and "--name=value"; false on anything unknown, repeated or incomplete.
 bool readOptions(const std::vector<std::string>& args, Options& options)

@@ -8,6 +8,7 @@
 //   talvir-cli mark --db zartadb.mdb --uni 3 --list                        "цель", "--"
 //   an archive that refuses the write: "Не удалось добавить метку." on stderr, exit 1, nothing changed
 #include "Command.h"
+#include "OptionValues.h"
 #include "Output.h"
 #include "common/Numbers.h"
 #include "storage/Database.h"
@@ -30,52 +31,26 @@ struct Options
     bool list = false;
 };
 
-// The universe selector holds stored numbers: digits within 16 bits.
-bool isUniverseNumber(const std::string& text)
-{
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && parseInt16(text);
-}
-
 // Reads "--name value" and "--name=value" (a value may be empty, or "--", the mark for none); false on
 // anything unknown, repeated or incomplete, and unless exactly one of --set (with --player), --delete and
 // --list is given.
 bool readOptions(const std::vector<std::string>& args, Options& options)
 {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        if (arg.rfind("--", 0) != 0)
-            return false;
-        if (arg == "--list") {
-            if (options.list)
-                return false;
-            options.list = true;
-            continue;
-        }
-        std::string value;
-        if (const auto eq = arg.find('='); eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-            arg.resize(eq);
-        } else {
-            if (i + 1 >= args.size())
-                return false;
-            value = args[++i];
-        }
-        if (arg == "--db" && !value.empty() && options.database.empty())
-            options.database = value;
-        else if (arg == "--uni" && isUniverseNumber(value) && options.universe.empty())
-            options.universe = value;
-        else if (arg == "--player" && !options.player)
-            options.player = value;
-        else if (arg == "--set" && !options.set)
-            options.set = value;
-        else if (arg == "--delete" && !options.remove)
-            options.remove = value;
-        else
-            return false;
-    }
+    std::optional<OptionValues> given = OptionValues::read(args, {"list"});
+    if (!given)
+        return false;
+    options.list = given->takeFlag("list");
+    const auto database = given->take("db");
+    const auto universe = given->take("uni");
+    options.player = given->take("player");
+    options.set = given->take("set");
+    options.remove = given->take("delete");
+    if (!database || database->empty() || !universe || !isUniverseNumber(*universe) || !given->empty())
+        return false;
+    options.database = *database;
+    options.universe = *universe;
     const int actions = (options.set ? 1 : 0) + (options.remove ? 1 : 0) + (options.list ? 1 : 0);
-    return !options.database.empty() && !options.universe.empty() && actions == 1 &&
-           options.player.has_value() == options.set.has_value();
+    return actions == 1 && options.player.has_value() == options.set.has_value();
 }
 
 int runMark(const std::vector<std::string>& args)

@@ -1,8 +1,13 @@
 #include "OptionValues.h"
 
+#include "common/Numbers.h"
+
+#include <algorithm>
+
 namespace talvir::cli {
 
-std::optional<OptionValues> OptionValues::read(const std::vector<std::string>& args)
+std::optional<OptionValues> OptionValues::read(const std::vector<std::string>& args,
+                                               const std::vector<std::string>& flags)
 {
     OptionValues options;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -10,6 +15,11 @@ std::optional<OptionValues> OptionValues::read(const std::vector<std::string>& a
         std::string value;
         if (name.rfind("--", 0) != 0)
             return std::nullopt;
+        if (std::find(flags.begin(), flags.end(), name.substr(2)) != flags.end()) {
+            if (!options.m_flags.insert(name.substr(2)).second)
+                return std::nullopt;
+            continue;
+        }
         if (const auto eq = name.find('='); eq != std::string::npos) {
             value = name.substr(eq + 1);
             name.resize(eq);
@@ -32,6 +42,16 @@ std::optional<std::string> OptionValues::take(const std::string& name)
     std::string value = std::move(it->second);
     m_values.erase(it);
     return value;
+}
+
+bool OptionValues::takeFlag(const std::string& name)
+{
+    return m_flags.erase(name) > 0;
+}
+
+bool isUniverseNumber(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && parseInt16(text);
 }
 
 } // namespace talvir::cli

@@ -5,6 +5,7 @@
 //   talvir-cli parse --layout redesign < page.txt              exit 1 after "Не удалось обработать доклад."
 #include "Command.h"
 #include "Json.h"
+#include "OptionValues.h"
 #include "Output.h"
 #include "ParseInput.h"
 #include "common/Numbers.h"
@@ -25,13 +26,6 @@ struct Options
     DateTime now = localNow();
     std::string file; // empty: standard input
 };
-
-bool isUniverseNumber(const std::string& text)
-{
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    return parseInt16(text).has_value();
-}
 
 // Reads "--name value" and "--name=value"; false on anything unknown or incomplete.
 bool readOptions(const std::vector<std::string>& args, Options& options)

@@ -14,6 +14,7 @@
 // --format csv writes the file "Экспорт списка…" writes instead (byte-order mark, header, RFC 4180 records,
 // formula-looking cells with a leading apostrophe), and the description goes to standard error.
 #include "Command.h"
+#include "OptionValues.h"
 #include "Output.h"
 #include "ReadArchive.h"
 #include "ParseInput.h"
@@ -99,38 +100,12 @@ bool readOwnPlanet(const std::string& text, storage::OwnPlanetRow& own)
 // Reads "--name value" and "--name=value"; false on anything unknown, repeated or incomplete.
 bool readOptions(const std::vector<std::string>& args, Options& o)
 {
-    std::map<std::string, std::string> given;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        if (name == "--latest") { // the one option without a value
-            if (o.latest)
-                return false;
-            o.latest = true;
-            continue;
-        }
-        std::string value;
-        if (name.rfind("--", 0) != 0)
-            return false;
-        if (const auto eq = name.find('='); eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name.resize(eq);
-        } else {
-            if (i + 1 >= args.size())
-                return false;
-            value = args[++i];
-        }
-        if (!given.emplace(name.substr(2), value).second)
-            return false;
-    }
+    std::optional<OptionValues> given = OptionValues::read(args, {"latest"});
+    if (!given)
+        return false;
+    o.latest = given->takeFlag("latest");
     bool ok = true;
-    auto take = [&](const char* name) -> std::optional<std::string> {
-        const auto it = given.find(name);
-        if (it == given.end())
-            return std::nullopt;
-        std::string value = it->second;
-        given.erase(it);
-        return value;
-    };
+    auto take = [&](const char* name) { return given->take(name); };
     auto pick = [&](const char* name, const std::map<std::string, std::string>& names) -> std::optional<std::string> {
         const auto value = take(name);
         if (!value)
@@ -180,7 +155,7 @@ bool readOptions(const std::vector<std::string>& args, Options& o)
         if (parsed)
             o.now = *parsed;
     }
-    return ok && given.empty();
+    return ok && given->empty();
 }
 
 int runQuery(const std::vector<std::string>& args)
