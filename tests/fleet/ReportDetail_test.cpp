@@ -1,5 +1,6 @@
 // The detail view of one report row: what the tab shows and what goes to the calculator.
 #include "fleet/ReportDetail.h"
+#include "support/ReportRow.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -7,24 +8,9 @@
 namespace talvir::fleet {
 namespace {
 
-// A row as the report list loads it: every number "0", the date as the list shows it, distance in slot 78.
 RowCopy zeroRow()
 {
-    RowCopy row;
-    for (auto& f : row)
-        f = "0";
-    row[0] = "17";
-    row[1] = "1";
-    row[2] = "2";
-    row[3] = "3";
-    row[4] = "False";
-    row[5] = "05.12.2009 10:11:12";
-    row[6] = "Икс";
-    row[7] = "--";
-    row[8] = "--";
-    row[9] = "Колония";
-    row[78] = "3650";
-    return row;
+    return test::reportRow();
 }
 
 const OwnPlanet kHome{"1", "100", "5", "Родина"};

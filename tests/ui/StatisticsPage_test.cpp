@@ -1,6 +1,7 @@
 // The detail tab "Статистика" as the user sees it after a report was shown: the cells, the frames, the two
 // grids, and the report text box that selects its whole text when the user activates it.
 #include "ui/pages/ClipTextBox.h"
+#include "support/ReportRow.h"
 #include "ui/pages/StatisticsPage.h"
 
 #include <QApplication>
@@ -22,18 +23,8 @@ namespace {
 
 RowCopy zeroRow()
 {
-    RowCopy row;
-    for (auto& f : row)
-        f = "0";
-    row[1] = "1";
-    row[2] = "2";
-    row[3] = "3";
-    row[4] = "False";
-    row[5] = "05.12.2009 10:11:12";
-    row[6] = "Икс";
+    RowCopy row = test::reportRow();
     row[8] = "ферма";
-    row[9] = "Колония";
-    row[78] = "3650";
     return row;
 }
 
