@@ -1,11 +1,12 @@
 #include "intake/ReportParser.h"
 
+#include "common/Parallel.h"
 #include "intake/FieldReader.h"
 #include "intake/PatternHelpers.h"
 #include "intake/ReportDate.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -44,16 +45,59 @@ std::size_t findText(std::string_view text, std::string_view what, std::size_t f
     return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : std::string_view::npos;
 }
 
-// Where every non-overlapping `what` starts, left to right; stops counting past `most`.
-std::vector<std::size_t> occurrences(std::string_view text, std::string_view what, std::size_t most)
+// Neither marker can overlap itself (no end of it is also its start), so the occurrences a search finds
+// from any point on are the ones a search from the start of the page finds there too.
+constexpr std::size_t kLeastBytesPerPart = std::size_t{1} << 20;
+constexpr std::size_t kLeastReportsPerPart = 256;
+
+// Where every start marker of the page begins, in order; at most kMaxReports + 1 per part, so a page with
+// too many is known as such without listing them all.
+std::vector<std::size_t> startMarkers(std::string_view page, std::size_t parts)
 {
-    std::vector<std::size_t> at;
-    for (auto pos = findText(text, what, 0); pos != std::string_view::npos && at.size() <= most;
-         pos = findText(text, what, pos + what.size()))
-        at.push_back(pos);
-    return at;
+    std::vector<std::vector<std::size_t>> found(parts);
+    runInParts(parts, [&](std::size_t part) {
+        const Piece piece = pieceOf(page.size(), parts, part);
+        // A marker that begins in this piece may run into the next one.
+        const std::string_view text = page.substr(0, std::min(page.size(), piece.end + kStartMarker.size() - 1));
+        for (auto pos = findText(text, kStartMarker, piece.begin);
+             pos != std::string_view::npos && found[part].size() <= kMaxReports;
+             pos = findText(text, kStartMarker, pos + kStartMarker.size()))
+            found[part].push_back(pos);
+    });
+    if (parts == 1)
+        return std::move(found[0]);
+    std::vector<std::size_t> all;
+    for (const auto& some : found)
+        all.insert(all.end(), some.begin(), some.end());
+    return all;
 }
 
+// For every start marker, where the first end marker behind it begins (npos: none).
+std::vector<std::size_t> firstEndsBehind(std::string_view page, const std::vector<std::size_t>& starts,
+                                         std::size_t parts)
+{
+    std::vector<std::size_t> ends(starts.size(), std::string_view::npos);
+    runInParts(parts, [&](std::size_t part) {
+        const Piece piece = pieceOf(starts.size(), parts, part);
+        std::size_t end = std::string_view::npos;
+        bool known = false;
+        for (std::size_t k = piece.begin; k < piece.end; ++k) {
+            const std::size_t from = starts[k] + kStartMarker.size();
+            // The end found for an earlier start serves every later start before it.
+            if (!known || (end != std::string_view::npos && end < from))
+                end = findText(page, kEndMarker, from);
+            known = true;
+            ends[k] = end;
+        }
+    });
+    return ends;
+}
+
+struct Span
+{
+    std::size_t start; // of the start marker
+    std::size_t end;   // of the end marker
+};
 
 bool isDigit(char c)
 {
@@ -252,7 +296,8 @@ std::string withCrlfLineEnds(std::string_view text)
     std::size_t from = 0;
     while (from < text.size()) {
         const void* hit = std::memchr(text.data() + from, '\n', text.size() - from);
-        const std::size_t lf = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : text.size();
+        const std::size_t lf =
+            hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : text.size();
         result.append(text, from, lf - from);
         if (lf == text.size())
             break;
@@ -273,15 +318,25 @@ ParseResult parseReports(Layout layout, std::string_view text, std::string_view 
 ParseResult parseReports(Layout layout, std::string_view text, std::string_view universe, const MarkList& marks,
                          const DateTime& now, FieldReading reading)
 {
+    return parseReports(layout, text, universe, marks, now, reading, 0);
+}
+
+ParseResult parseReports(Layout layout, std::string_view text, std::string_view universe, const MarkList& marks,
+                         const DateTime& now, FieldReading reading, std::size_t threads)
+{
     ParseResult result;
     // A page copied with CR LF line ends is read where it lies.
     std::string repaired;
     if (hasBareLineFeed(text))
         repaired = withCrlfLineEnds(text);
     const std::string_view page = repaired.empty() ? text : std::string_view(repaired);
+    auto partsOf = [&](std::size_t work, std::size_t leastPerPart) {
+        return threads == 0 ? partsFor(work, leastPerPart) : std::min(threads, std::max<std::size_t>(1, work));
+    };
+
     // Every report opens with the start marker; end markers are not counted, because the notice that
     // someone spied on the user carries the end marker's words with no report around it.
-    const std::vector<std::size_t> starts = occurrences(page, kStartMarker, kMaxReports);
+    const std::vector<std::size_t> starts = startMarkers(page, partsOf(page.size(), kLeastBytesPerPart));
     const std::size_t count = starts.size();
     if (count > kMaxReports) {
         result.ok = false;
@@ -293,33 +348,78 @@ ParseResult parseReports(Layout layout, std::string_view text, std::string_view 
     // Without a reader every field is read by its own pattern search.
     const FieldReader* reader = reading == FieldReading::SinglePass ? &FieldReader::of(layout) : nullptr;
     result.log.assign(universe).append(description.universeSuffix);
-    // A report logs its 78 values with their separators: a few hundred bytes.
-    result.log.reserve(result.log.size() + starts.size() * 384);
-    std::string rest; // one buffer for every report's text without full stops
     result.batch.count = static_cast<std::int16_t>(count);
     result.batch.records.resize(count);
 
+    // Which start markers open reports: the next report starts at the first start marker behind the previous
+    // report's end. A report whose end is missing (a page copied only in part) ends the batch there.
+    const std::vector<std::size_t> ends = firstEndsBehind(page, starts, partsOf(count, kLeastReportsPerPart));
+    std::vector<Span> reports;
+    reports.reserve(count);
     std::size_t from = 0;
-    auto nextStart = starts.begin();
-    for (ReportRecord& record : result.batch.records) {
-        record[Field::Uni] = universe;
-        // The next report starts at the first start marker behind the previous report's end.
-        while (nextStart != starts.end() && *nextStart < from)
-            ++nextStart;
-        const auto start = nextStart == starts.end() ? std::string_view::npos : *nextStart;
-        const auto end = start == std::string_view::npos ? start : findText(page, kEndMarker, start + kStartMarker.size());
-        if (end == std::string_view::npos) {
-            result.ok = false; // a report without its end (a page copied only in part)
-            return result;
+    std::size_t next = 0;
+    while (reports.size() < count) {
+        while (next < count && starts[next] < from)
+            ++next;
+        if (next == count || ends[next] == std::string_view::npos)
+            break;
+        reports.push_back(Span{starts[next], ends[next]});
+        from = ends[next] + kEndMarker.size();
+    }
+
+    // The reports are read in parts side by side, each part into its own log; the first report that fails
+    // ends the batch, as if the reports had been read one after the other.
+    const std::size_t parts = partsOf(reports.size(), kLeastReportsPerPart);
+    struct PartOutput
+    {
+        std::string log;
+        std::size_t failedAt = std::string_view::npos;
+    };
+    std::vector<PartOutput> outputs(parts);
+    runInParts(parts, [&](std::size_t part) {
+        const Piece piece = pieceOf(reports.size(), parts, part);
+        PartOutput& output = outputs[part];
+        // A report logs its 78 values with their separators: a few hundred bytes.
+        output.log.reserve((piece.end - piece.begin) * 384);
+        std::string rest; // one buffer for every report's text without full stops
+        for (std::size_t k = piece.begin; k < piece.end; ++k) {
+            ReportRecord& record = result.batch.records[k];
+            record[Field::Uni] = universe;
+            // The body starts at the marker's trailing space, which the name's trimming removes.
+            const std::size_t bodyStart = reports[k].start + kStartMarker.size() - 1;
+            const std::string_view body = page.substr(bodyStart, reports[k].end - bodyStart);
+            if (!readReport(body, description, reader, marks, now, record, output.log, rest)) {
+                output.failedAt = k;
+                return;
+            }
         }
-        // The body starts at the marker's trailing space, which the name's trimming removes.
-        const std::size_t bodyStart = start + kStartMarker.size() - 1;
-        const std::string_view body = page.substr(bodyStart, end - bodyStart);
-        from = end + kEndMarker.size();
-        if (!readReport(body, description, reader, marks, now, record, result.log, rest)) {
-            result.ok = false;
-            return result;
+    });
+
+    std::size_t total = 0;
+    for (const PartOutput& output : outputs)
+        total += output.log.size();
+    result.log.reserve(result.log.size() + total);
+    std::size_t failedAt = reports.size() < count ? reports.size() : std::string_view::npos;
+    for (std::size_t part = 0; part < parts; ++part) {
+        result.log += outputs[part].log;
+        if (outputs[part].failedAt != std::string_view::npos) {
+            failedAt = outputs[part].failedAt;
+            // The parts behind the failing one read reports the batch no longer has.
+            for (std::size_t later = part + 1; later < parts; ++later) {
+                const Piece piece = pieceOf(reports.size(), parts, later);
+                const std::size_t failed = outputs[later].failedAt;
+                const std::size_t stop = failed == std::string_view::npos ? piece.end : failed + 1;
+                for (std::size_t k = piece.begin; k < stop; ++k)
+                    result.batch.records[k] = ReportRecord{};
+            }
+            break;
         }
+    }
+    if (failedAt != std::string_view::npos) {
+        result.ok = false;
+        // A report with no end keeps only its universe.
+        if (failedAt == reports.size())
+            result.batch.records[failedAt][Field::Uni] = universe;
     }
     return result;
 }

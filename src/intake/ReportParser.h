@@ -44,6 +44,10 @@ ParseResult parseReports(Layout layout, std::string_view text, std::string_view 
 enum class FieldReading { SinglePass, PatternPerField };
 ParseResult parseReports(Layout layout, std::string_view text, std::string_view universe, const MarkList& marks,
                          const DateTime& now, FieldReading reading);
+// A long page is read in parts side by side, on `threads` threads at most (0: as many as the computer has
+// cores and the page is worth); the result is the same for any number.
+ParseResult parseReports(Layout layout, std::string_view text, std::string_view universe, const MarkList& marks,
+                         const DateTime& now, FieldReading reading, std::size_t threads);
 
 // The classic layout.
 ParseResult ParsDoclad(std::string_view text, std::string_view universe, const MarkList& marks, const DateTime& now);

@@ -1,12 +1,11 @@
 #include "intake/FieldReader.h"
-
 #include "intake/Pattern.h"
 #include "intake/ReportParser.h"
 #include "support/RecordDump.h"
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -63,8 +62,8 @@ TEST(FieldReaderTest, CharacterClassesAgreeWithThePatternEngine)
 
 TEST(FieldReaderTest, RejectsWhatThePatternEngineRejectsAsUtf8)
 {
-    const char* const bad[] = {"\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE0\x80\x80", "\x80", "\xD0",
-                               "металла: 5 \xFF"};
+    const char* const bad[] = {"\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE0\x80\x80",
+                               "\x80",     "\xD0",         "металла: 5 \xFF"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(isValidUtf8(text));
@@ -129,17 +128,31 @@ TEST(FieldReaderTest, ReadsLikeOnePatternSearchPerField)
     }
 }
 
-void expectSameParse(Layout layout, const std::string& page, const std::string& name)
+// Whether the page parsed (by the reference).
+bool expectSameParse(Layout layout, const std::string& page, const std::string& name)
 {
     SCOPED_TRACE(name);
-    const ParseResult fast = parseReports(layout, page, "3", {{"Мк", "Игрок 7"}}, kNow, FieldReading::SinglePass);
+    // The reference reads one report after the other with one pattern search per field; the fast path reads
+    // a long page in four parts side by side.
+    const ParseResult fast = parseReports(layout, page, "3", {{"Мк", "Игрок 7"}}, kNow, FieldReading::SinglePass, 4);
     const ParseResult reference =
-        parseReports(layout, page, "3", {{"Мк", "Игрок 7"}}, kNow, FieldReading::PatternPerField);
-    ASSERT_EQ(fast.ok, reference.ok);
-    ASSERT_EQ(fast.tooMany, reference.tooMany);
-    ASSERT_EQ(fast.batch.count, reference.batch.count);
-    ASSERT_EQ(fast.log, reference.log);
-    ASSERT_EQ(test::dumpBatch(fast.batch), test::dumpBatch(reference.batch));
+        parseReports(layout, page, "3", {{"Мк", "Игрок 7"}}, kNow, FieldReading::PatternPerField, 1);
+    EXPECT_EQ(fast.ok, reference.ok);
+    EXPECT_EQ(fast.tooMany, reference.tooMany);
+    EXPECT_EQ(fast.batch.count, reference.batch.count);
+    // Where the texts part, not the whole texts: a diff of two long pages takes more memory than there is.
+    const auto firstDifference = [](const std::string& a, const std::string& b) {
+        const auto at = static_cast<std::size_t>(
+            std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(a.size(), b.size())), b.begin())
+                .first -
+            a.begin());
+        return at == a.size() && at == b.size()
+                   ? std::string("none")
+                   : std::to_string(at) + ": \"" + a.substr(at, 60) + "\" / \"" + b.substr(at, 60) + "\"";
+    };
+    EXPECT_EQ(firstDifference(fast.log, reference.log), "none") << "log";
+    EXPECT_EQ(firstDifference(test::dumpBatch(fast.batch), test::dumpBatch(reference.batch)), "none") << "records";
+    return reference.ok;
 }
 
 TEST(FieldReaderTest, EveryFixturePageParsesAlikeInBothLayouts)
@@ -173,15 +186,16 @@ class PageGenerator
 
     // `broken`: some reports carry a byte that is not UTF-8, so the page fails its check and each report
     // body is checked on its own.
-    std::string page(int reports, bool broken = false)
+    // `badHeader`: the report of that number has a header that cannot be read (the batch ends there).
+    std::string page(int reports, bool broken = false, int badHeader = -1)
     {
         std::string text = "Сообщения\r\n";
         for (int r = 0; r < reports; ++r) {
             if (broken && pick(0, 50) == 0)
                 text += pick(0, 1) == 0 ? "металла: 5\xFF " : "\xD0";
-            text += "Сырьё на Колония " + std::to_string(r) + " [1:" + std::to_string(1 + r % 499) +
-                    ":7] (Игрок 'Игрок " + std::to_string(r % 9) + "') на 10-2" + std::to_string(r % 8) +
-                    " 12:10:07\r\n";
+            text += "Сырьё на Колония " + std::to_string(r) + (r == badHeader ? " [1:70000:" : " [1:") +
+                    std::to_string(1 + r % 499) + ":7] (Игрок 'Игрок " + std::to_string(r % 9) + "') на 10-2" +
+                    std::to_string(r % 8) + " 12:10:07\r\n";
             const int pieces = pick(4, 40);
             for (int k = 0; k < pieces; ++k)
                 text += piece();
@@ -197,8 +211,8 @@ class PageGenerator
 
     std::string piece()
     {
-        static const char* const kSpaces[] = {"\t", " ", "\r\n", "\n", "\r", "\u00a0", "\u2003", "", "", ":", "x",
-                                              "ж", "Ё", "\u3000", "\u0085", "  ", "\t\t"};
+        static const char* const kSpaces[] = {"\t", " ", "\r\n", "\n", "\r",     "\u00a0", "\u2003", "",    "",
+                                              ":",  "x", "ж",    "Ё",  "\u3000", "\u0085", "  ",     "\t\t"};
         static const char* const kLetters[] = {"", "", "", "к", "Я", "ё", "z", " "};
         switch (pick(0, 9)) {
         case 0: { // a label cut short or with another first letter
@@ -240,8 +254,13 @@ TEST_P(GeneratedPages, ParseAlikeReportForReport)
     // 50 pages of 1,000 reports for each layout: 100,000 reports in a run.
     PageGenerator generator(GetParam() == Layout::Classic ? 11u : 29u);
     for (int p = 0; p < 50; ++p) {
-        std::string page = generator.page(1000, p % 10 == 3);
-        expectSameParse(GetParam(), page, "page " + std::to_string(p));
+        // Some pages end early at a header that cannot be read, some in the middle of a part, some at its edge.
+        const int badHeader = p % 10 == 7 ? (p * 37) % 1000 : p % 10 == 8 ? 250 : -1;
+        std::string page = generator.page(1000, p % 10 == 3, badHeader);
+        const bool parsed = expectSameParse(GetParam(), page, "page " + std::to_string(p));
+        if (badHeader >= 0) {
+            EXPECT_FALSE(parsed) << "page " << p;
+        }
         // The same page with LF line ends, as Linux copies it.
         std::string lf;
         for (const char c : page)
