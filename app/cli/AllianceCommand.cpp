@@ -68,7 +68,7 @@ int runAlliance(const std::vector<std::string>& args)
     }
     intake::AllianceStats stats;
     try {
-        stats = intake::allianceStats(*options.tag, input.text);
+        stats = intake::allianceStats(*options.tag, input.text());
     } catch (const std::exception&) { // memory for the pattern engine ran out
         stats.ok = false;
     }

@@ -101,7 +101,7 @@ int runImport(const std::vector<std::string>& args)
     }
 
     const intake::ParseResult result =
-        intake::parseReports(options.layout, input.text, options.universe, marks, options.now);
+        intake::parseReports(options.layout, input.text(), options.universe, marks, options.now);
     if (!result.log.empty())
         std::cerr << result.log << "\n";
     const std::size_t found = result.batch.records.size();

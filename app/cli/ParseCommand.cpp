@@ -9,15 +9,26 @@
 #include "Output.h"
 #include "ParseInput.h"
 #include "common/Numbers.h"
+#include "common/Parallel.h"
 #include "intake/ReportParser.h"
 
+#include <array>
 #include <iostream>
+#include <vector>
 
 namespace talvir::cli {
 
 namespace {
 
 const char* const kName = "parse";
+
+// What goes before the value of field j: its key, and the comma behind the previous value.
+const std::array<std::string, intake::kFieldCount> kKeys = [] {
+    std::array<std::string, intake::kFieldCount> keys;
+    for (int field = 1; field <= intake::kFieldCount; ++field)
+        keys[static_cast<std::size_t>(field - 1)] = (field > 1 ? ",\"" : "\"") + std::to_string(field) + "\":";
+    return keys;
+}();
 
 struct Options
 {
@@ -83,27 +94,26 @@ int runParse(const std::vector<std::string>& args)
     }
 
     const intake::ParseResult result =
-        intake::parseReports(options.layout, input.text, options.universe, intake::MarkList{}, options.now);
-    // One JSON object per record, written in large pieces.
-    std::string out;
-    out.reserve(1 << 20);
-    for (const intake::ReportRecord& record : result.batch.records) {
-        out += '{';
-        for (int field = 1; field <= intake::kFieldCount; ++field) {
-            if (field > 1)
-                out += ',';
-            out += '"';
-            out += std::to_string(field);
-            out += "\":";
-            appendJsonString(out, record.at(field));
+        intake::parseReports(options.layout, input.text(), options.universe, intake::MarkList{}, options.now);
+    // One JSON object per record; a long batch is written out in parts, each made side by side beforehand.
+    const std::vector<intake::ReportRecord>& records = result.batch.records;
+    const std::size_t parts = partsFor(records.size(), 512);
+    std::vector<std::string> text(parts);
+    runInParts(parts, [&](std::size_t part) {
+        const Piece piece = pieceOf(records.size(), parts, part);
+        std::string& out = text[part];
+        out.reserve((piece.end - piece.begin) * 1024);
+        for (std::size_t k = piece.begin; k < piece.end; ++k) {
+            out += '{';
+            for (int field = 1; field <= intake::kFieldCount; ++field) {
+                out += kKeys[static_cast<std::size_t>(field - 1)];
+                appendJsonString(out, records[k].at(field));
+            }
+            out += "}\n";
         }
-        out += "}\n";
-        if (out.size() >= (1 << 20)) {
-            std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
-            out.clear();
-        }
-    }
-    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+    });
+    for (const std::string& piece : text)
+        std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
     std::cout.flush();
     if (!result.log.empty())
         std::cerr << result.log << "\n";

@@ -1,11 +1,15 @@
 #include "ParseInput.h"
 
+#include "common/Parallel.h"
 #include "intake/FieldReader.h"
 #include "intake/ReportParser.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <vector>
 
 namespace talvir::cli {
 
@@ -36,6 +40,53 @@ Read readAll(std::FILE* stream, std::string& bytes)
 
 const char* const kTooLarge = " больше 256 МБ; страницы больше 256 МБ программа не читает.";
 
+// A regular file is mapped into memory, which spares copying it (and, on a long page, most of the time spent
+// reading it). False, with `input` untouched, where mapping does not serve: an empty file, a pipe, a device.
+bool mapFile(int fd, InputText& input, bool& tooLarge)
+{
+    struct stat status
+    {
+    };
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0)
+        return false;
+    const auto size = static_cast<std::size_t>(status.st_size);
+    if (size > intake::kMaxPageBytes) {
+        tooLarge = true;
+        return true;
+    }
+    void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (at == MAP_FAILED)
+        return false;
+    input.mapped = std::shared_ptr<const char>(static_cast<const char*>(at),
+                                               [size](const char* p) { ::munmap(const_cast<char*>(p), size); });
+    input.mappedSize = size;
+    return true;
+}
+
+// Whether every byte is UTF-8; a long page is checked in parts side by side. Each part but the first starts
+// at the first byte behind its nominal start that does not continue a character (a character is at most
+// four bytes long, so more than three continuation bytes in a row are wrong wherever the cut falls).
+bool isUtf8Page(std::string_view text)
+{
+    const std::size_t parts = partsFor(text.size(), std::size_t{1} << 20);
+    if (parts == 1)
+        return intake::isValidUtf8(text);
+    auto cut = [&](std::size_t part) {
+        std::size_t at = pieceOf(text.size(), parts, part).begin;
+        for (int step = 0;
+             part > 0 && step < 3 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; ++step)
+            ++at;
+        return at;
+    };
+    std::vector<char> valid(parts, 0);
+    runInParts(parts, [&](std::size_t part) {
+        const std::size_t begin = cut(part);
+        const std::size_t end = part + 1 == parts ? text.size() : std::max(begin, cut(part + 1));
+        valid[part] = intake::isValidUtf8(text.substr(begin, end - begin)) ? 1 : 0;
+    });
+    return std::all_of(valid.begin(), valid.end(), [](char v) { return v != 0; });
+}
+
 } // namespace
 
 InputText readInputText(const std::string& path)
@@ -45,28 +96,32 @@ InputText readInputText(const std::string& path)
     const std::string source = fromStdin ? std::string("Стандартный ввод") : "Файл \"" + path + "\"";
     Read read = Read::Ok;
     if (fromStdin) {
-        read = readAll(stdin, input.text);
+        read = readAll(stdin, input.bytes);
     } else {
         std::FILE* file = std::fopen(path.c_str(), "rb");
         if (!file) {
             input.error = "Не удалось открыть файл \"" + path + "\".";
             return input;
         }
-        read = readAll(file, input.text);
+        bool tooLarge = false;
+        if (mapFile(::fileno(file), input, tooLarge))
+            read = tooLarge ? Read::TooLarge : Read::Ok;
+        else
+            read = readAll(file, input.bytes);
         std::fclose(file);
     }
     if (read != Read::Ok) {
-        input.text.clear();
-        input.text.shrink_to_fit();
+        input = InputText{};
         input.error = read == Read::TooLarge ? source + kTooLarge
                       : fromStdin ? std::string("Не удалось прочитать стандартный ввод.")
                                   : "Не удалось прочитать файл \"" + path + "\".";
         return input;
     }
-    if (!intake::isValidUtf8(input.text)) {
-        input.error = fromStdin ? std::string("Стандартный ввод не в кодировке UTF-8.")
-                                : "Файл \"" + path + "\" не в кодировке UTF-8.";
-        input.text.clear();
+    if (!isUtf8Page(input.text())) {
+        const std::string error = fromStdin ? std::string("Стандартный ввод не в кодировке UTF-8.")
+                                            : "Файл \"" + path + "\" не в кодировке UTF-8.";
+        input = InputText{};
+        input.error = error;
         return input;
     }
     input.ok = true;

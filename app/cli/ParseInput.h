@@ -2,11 +2,12 @@
 // What a parse from the command line needs besides its options: the page text (a file or standard input,
 // which must be UTF-8) and the computer's local clock. Shared by `parse` and `import`.
 //
-//   auto in = readInputText("page.txt");   // in.ok, in.text; or in.error == "Не удалось открыть файл \"page.txt\"."
+//   auto in = readInputText("page.txt");   // in.ok, in.text(); or in.error == "Не удалось открыть файл \"page.txt\"."
 //   auto layout = layoutFromName("redesign");   // intake::Layout::Redesign; nullopt for "new"
 #include "common/DateTime.h"
 #include "intake/ReportLayout.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,12 +17,21 @@ namespace talvir::cli {
 struct InputText
 {
     bool ok = false;
-    std::string text;
     std::string error; // one line in Russian naming the file (or standard input) that could not be read, when !ok
+
+    // The page: the bytes read, or the file mapped into memory where it lies.
+    std::string_view text() const
+    {
+        return mapped ? std::string_view(mapped.get(), mappedSize) : std::string_view(bytes);
+    }
+
+    std::string bytes;
+    std::shared_ptr<const char> mapped;
+    std::size_t mappedSize = 0;
 };
 
 // The whole of `path`, or of standard input when `path` is empty or "-"; more than intake::kMaxPageBytes
-// (256 MB) is an error// ("Файл \"page.txt\" больше 256 МБ; страницы больше 256 МБ программа не читает.").
+// (256 MB) is an error ("Файл \"page.txt\" больше 256 МБ; страницы больше 256 МБ программа не читает.").
 InputText readInputText(const std::string& path);
 
 // "classic" or "redesign".
