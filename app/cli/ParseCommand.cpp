@@ -82,6 +82,51 @@ bool readOptions(const std::vector<std::string>& args, Options& options)
     return true;
 }
 
+// One JSON object per record, keys "1" to "78".
+void appendJsonLine(std::string& out, const intake::ReportRecord& record)
+{
+    out += '{';
+    for (int field = 1; field <= intake::kFieldCount; ++field) {
+        out += kKeys[static_cast<std::size_t>(field - 1)];
+        appendJsonString(out, record.at(field));
+    }
+    out += "}\n";
+}
+
+// Each part of the page writes its records' lines as it reads them, so no batch is kept.
+class JsonLines : public intake::RecordSink
+{
+  public:
+    void start(std::size_t count, std::size_t parts) override
+    {
+        m_parts.resize(parts);
+        // A line holds a little under a kilobyte.
+        for (Part& part : m_parts)
+            part.text.reserve(count / parts * 1024);
+    }
+    intake::ReportRecord& slot(std::size_t part, std::size_t) override
+    {
+        intake::ReportRecord& record = m_parts[part].record;
+        for (std::string& field : record.fields)
+            field.clear();
+        return record;
+    }
+    void done(std::size_t part, std::size_t) override
+    {
+        Part& p = m_parts[part];
+        appendJsonLine(p.text, p.record);
+    }
+    const std::string& text(std::size_t part) const { return m_parts[part].text; }
+
+  private:
+    struct Part
+    {
+        intake::ReportRecord record;
+        std::string text;
+    };
+    std::vector<Part> m_parts;
+};
+
 int runParse(const std::vector<std::string>& args)
 {
     Options options;
@@ -93,27 +138,19 @@ int runParse(const std::vector<std::string>& args)
         return 2;
     }
 
-    const intake::ParseResult result =
-        intake::parseReports(options.layout, input.text(), options.universe, intake::MarkList{}, options.now);
-    // One JSON object per record; a long batch is written out in parts, each made side by side beforehand.
-    const std::vector<intake::ReportRecord>& records = result.batch.records;
-    const std::size_t parts = partsFor(records.size(), 512);
-    std::vector<std::string> text(parts);
-    runInParts(parts, [&](std::size_t part) {
-        const Piece piece = pieceOf(records.size(), parts, part);
-        std::string& out = text[part];
-        out.reserve((piece.end - piece.begin) * 1024);
-        for (std::size_t k = piece.begin; k < piece.end; ++k) {
-            out += '{';
-            for (int field = 1; field <= intake::kFieldCount; ++field) {
-                out += kKeys[static_cast<std::size_t>(field - 1)];
-                appendJsonString(out, records[k].at(field));
-            }
-            out += "}\n";
-        }
-    });
-    for (const std::string& piece : text)
-        std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    JsonLines lines;
+    const intake::ReadSummary result =
+        intake::readReports(options.layout, input.text(), options.universe, intake::MarkList{}, options.now,
+                            intake::FieldReading::SinglePass, 0, lines);
+    for (std::size_t part = 0; part < result.parts; ++part)
+        std::cout.write(lines.text(part).data(), static_cast<std::streamsize>(lines.text(part).size()));
+    // Every record behind a failing one is empty.
+    if (result.failedAt != std::string_view::npos && result.failedAt + 1 < result.count) {
+        std::string empty;
+        appendJsonLine(empty, intake::ReportRecord{});
+        for (std::size_t k = result.failedAt + 1; k < result.count; ++k)
+            std::cout.write(empty.data(), static_cast<std::streamsize>(empty.size()));
+    }
     std::cout.flush();
     if (!result.log.empty())
         std::cerr << result.log << "\n";

@@ -321,10 +321,10 @@ ParseResult parseReports(Layout layout, std::string_view text, std::string_view 
     return parseReports(layout, text, universe, marks, now, reading, 0);
 }
 
-ParseResult parseReports(Layout layout, std::string_view text, std::string_view universe, const MarkList& marks,
-                         const DateTime& now, FieldReading reading, std::size_t threads)
+ReadSummary readReports(Layout layout, std::string_view text, std::string_view universe, const MarkList& marks,
+                        const DateTime& now, FieldReading reading, std::size_t threads, RecordSink& sink)
 {
-    ParseResult result;
+    ReadSummary summary;
     // A page copied with CR LF line ends is read where it lies.
     std::string repaired;
     if (hasBareLineFeed(text))
@@ -339,17 +339,16 @@ ParseResult parseReports(Layout layout, std::string_view text, std::string_view 
     const std::vector<std::size_t> starts = startMarkers(page, partsOf(page.size(), kLeastBytesPerPart));
     const std::size_t count = starts.size();
     if (count > kMaxReports) {
-        result.ok = false;
-        result.tooMany = true;
-        return result;
+        summary.ok = false;
+        summary.tooMany = true;
+        return summary;
     }
+    summary.count = count;
 
     const ReportLayout& description = ReportLayout::of(layout);
     // Without a reader every field is read by its own pattern search.
     const FieldReader* reader = reading == FieldReading::SinglePass ? &FieldReader::of(layout) : nullptr;
-    result.log.assign(universe).append(description.universeSuffix);
-    result.batch.count = static_cast<std::int16_t>(count);
-    result.batch.records.resize(count);
+    summary.log.assign(universe).append(description.universeSuffix);
 
     // Which start markers open reports: the next report starts at the first start marker behind the previous
     // report's end. A report whose end is missing (a page copied only in part) ends the batch there.
@@ -370,6 +369,7 @@ ParseResult parseReports(Layout layout, std::string_view text, std::string_view 
     // The reports are read in parts side by side, each part into its own log; the first report that fails
     // ends the batch, as if the reports had been read one after the other.
     const std::size_t parts = partsOf(reports.size(), kLeastReportsPerPart);
+    sink.start(count, parts);
     struct PartOutput
     {
         std::string log;
@@ -383,12 +383,14 @@ ParseResult parseReports(Layout layout, std::string_view text, std::string_view 
         output.log.reserve((piece.end - piece.begin) * 384);
         std::string rest; // one buffer for every report's text without full stops
         for (std::size_t k = piece.begin; k < piece.end; ++k) {
-            ReportRecord& record = result.batch.records[k];
+            ReportRecord& record = sink.slot(part, k);
             record[Field::Uni] = universe;
             // The body starts at the marker's trailing space, which the name's trimming removes.
             const std::size_t bodyStart = reports[k].start + kStartMarker.size() - 1;
             const std::string_view body = page.substr(bodyStart, reports[k].end - bodyStart);
-            if (!readReport(body, description, reader, marks, now, record, output.log, rest)) {
+            const bool read = readReport(body, description, reader, marks, now, record, output.log, rest);
+            sink.done(part, k);
+            if (!read) {
                 output.failedAt = k;
                 return;
             }
@@ -398,29 +400,78 @@ ParseResult parseReports(Layout layout, std::string_view text, std::string_view 
     std::size_t total = 0;
     for (const PartOutput& output : outputs)
         total += output.log.size();
-    result.log.reserve(result.log.size() + total);
-    std::size_t failedAt = reports.size() < count ? reports.size() : std::string_view::npos;
+    summary.log.reserve(summary.log.size() + total);
+    summary.failedAt = reports.size() < count ? reports.size() : std::string_view::npos;
+    summary.parts = parts;
     for (std::size_t part = 0; part < parts; ++part) {
-        result.log += outputs[part].log;
+        summary.log += outputs[part].log;
         if (outputs[part].failedAt != std::string_view::npos) {
-            failedAt = outputs[part].failedAt;
+            summary.failedAt = outputs[part].failedAt;
             // The parts behind the failing one read reports the batch no longer has.
-            for (std::size_t later = part + 1; later < parts; ++later) {
-                const Piece piece = pieceOf(reports.size(), parts, later);
-                const std::size_t failed = outputs[later].failedAt;
-                const std::size_t stop = failed == std::string_view::npos ? piece.end : failed + 1;
-                for (std::size_t k = piece.begin; k < stop; ++k)
-                    result.batch.records[k] = ReportRecord{};
-            }
+            summary.parts = part + 1;
             break;
         }
     }
-    if (failedAt != std::string_view::npos) {
-        result.ok = false;
-        // A report with no end keeps only its universe.
-        if (failedAt == reports.size())
-            result.batch.records[failedAt][Field::Uni] = universe;
+    if (summary.failedAt != std::string_view::npos) {
+        summary.ok = false;
+        // A report with no end keeps only its universe; it belongs to the last part.
+        if (summary.failedAt == reports.size()) {
+            sink.slot(parts - 1, summary.failedAt)[Field::Uni] = universe;
+            sink.done(parts - 1, summary.failedAt);
+        }
     }
+    return summary;
+}
+
+namespace {
+
+// Keeps every record in the batch.
+class BatchSink : public RecordSink
+{
+  public:
+    explicit BatchSink(ReportBatch& batch) : m_batch(batch) {}
+
+    void start(std::size_t count, std::size_t parts) override
+    {
+        m_batch.count = static_cast<std::int16_t>(count);
+        m_batch.records.resize(count);
+        m_read.assign(parts, Piece{0, 0});
+    }
+    ReportRecord& slot(std::size_t part, std::size_t index) override
+    {
+        Piece& read = m_read[part];
+        if (read.begin == read.end)
+            read.begin = index;
+        read.end = index + 1;
+        return m_batch.records[index];
+    }
+    void done(std::size_t, std::size_t) override {}
+
+    // Records of parts the batch no longer has are emptied again.
+    void dropPartsFrom(std::size_t first)
+    {
+        for (std::size_t part = first; part < m_read.size(); ++part)
+            for (std::size_t k = m_read[part].begin; k < m_read[part].end; ++k)
+                m_batch.records[k] = ReportRecord{};
+    }
+
+  private:
+    ReportBatch& m_batch;
+    std::vector<Piece> m_read; // the records each part has read into
+};
+
+} // namespace
+
+ParseResult parseReports(Layout layout, std::string_view text, std::string_view universe, const MarkList& marks,
+                         const DateTime& now, FieldReading reading, std::size_t threads)
+{
+    ParseResult result;
+    BatchSink sink(result.batch);
+    ReadSummary summary = readReports(layout, text, universe, marks, now, reading, threads, sink);
+    sink.dropPartsFrom(summary.parts);
+    result.ok = summary.ok;
+    result.tooMany = summary.tooMany;
+    result.log = std::move(summary.log);
     return result;
 }
 

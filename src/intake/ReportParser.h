@@ -49,6 +49,34 @@ ParseResult parseReports(Layout layout, std::string_view text, std::string_view 
 ParseResult parseReports(Layout layout, std::string_view text, std::string_view universe, const MarkList& marks,
                          const DateTime& now, FieldReading reading, std::size_t threads);
 
+// For a caller that handles each record as it is read instead of keeping the batch (talvir-cli parse writes
+// it out). The reports are read in parts side by side; for each report in a part, in order and on the part's
+// thread, slot() gives the record to read it into (all fields empty) and done() follows once it is read, the
+// failing one included. A report with no end, which ends the batch, is handed to the last part after the
+// parts are done, with only its universe set.
+class RecordSink
+{
+  public:
+    virtual ~RecordSink() = default;
+    // Before any record: the batch count, and how many parts the reports are read in.
+    virtual void start(std::size_t count, std::size_t parts) = 0;
+    virtual ReportRecord& slot(std::size_t part, std::size_t index) = 0;
+    virtual void done(std::size_t part, std::size_t index) = 0;
+};
+
+struct ReadSummary
+{
+    bool ok = true;
+    bool tooMany = false;
+    std::size_t count = 0;                         // the batch count
+    std::string log;                               // as ParseResult::log
+    std::size_t failedAt = std::string_view::npos; // the record that failed: every one behind it stays empty
+    std::size_t parts = 0; // the parts that belong to the batch; what parts behind them read is not in it
+};
+
+ReadSummary readReports(Layout layout, std::string_view text, std::string_view universe, const MarkList& marks,
+                        const DateTime& now, FieldReading reading, std::size_t threads, RecordSink& sink);
+
 // The classic layout.
 ParseResult ParsDoclad(std::string_view text, std::string_view universe, const MarkList& marks, const DateTime& now);
 // The redesigned layout (universes whose redesign flag is on).

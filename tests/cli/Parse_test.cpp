@@ -1,5 +1,6 @@
 // talvir-cli parse, run as a user runs it: the built program, a file or standard input, its exit code and
 // both output streams.
+#include "intake/ReportParser.h"
 #include "intake/ReportRecord.h"
 #include "support/RecordDump.h"
 
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <tuple>
 #include <vector>
 
 namespace talvir {
@@ -257,6 +259,34 @@ TEST(ParseCommand, FixturePagesPrintExactRecordsAndTheLog)
         EXPECT_EQ(log.back(), '\n');
         log.pop_back();
         EXPECT_EQ(test::dumpLog(log), test::readTestData(std::string(c.expected) + ".log"));
+    }
+}
+
+// A long page is read in parts side by side and written as it is read; what comes out is what reading it
+// in order gives, also when a report in a later part fails or the last one was cut off.
+TEST(ParseCommand, LongPagesPrintWhatReadingInOrderGives)
+{
+    std::string page;
+    for (int r = 0; r < 1500; ++r)
+        page += "Сырьё на Колония " + std::to_string(r) + " [1:" + std::to_string(1 + r % 499) + ":7] (Игрок 'Игрок " +
+                std::to_string(r % 9) + "') на 10-2" + std::to_string(r % 8) + " 12:10:07\r\nметалла:\t" +
+                std::to_string(1000 + r) + "\tЛинкор\t" + std::to_string(r % 13) +
+                "\r\nШанс на защиту от шпионажа: 5 %\r\n";
+    std::string badHeader = page;
+    badHeader.replace(badHeader.find("[1:", badHeader.find("Колония 1100 ")), 3, "[1:70000");
+    const std::string cutOff = page.substr(0, page.rfind("Шанс на защиту"));
+    const DateTime now{2026, 10, 28, 15, 0, 0};
+    for (const auto& [name, text, code] :
+         {std::tuple{"whole", page, 0}, std::tuple{"bad header", badHeader, 1}, std::tuple{"cut off", cutOff, 1}}) {
+        SCOPED_TRACE(name);
+        const intake::ParseResult inOrder =
+            intake::parseReports(intake::Layout::Classic, text, "1", {}, now, intake::FieldReading::SinglePass, 1);
+        const CliRun run = runParse({"--now", "2026-10-28 15:00:00"}, text);
+        EXPECT_EQ(run.code, code);
+        EXPECT_EQ(inOrder.ok, code == 0);
+        ASSERT_EQ(readBatch(run.out).records.size(), 1500u);
+        EXPECT_TRUE(test::dumpBatch(readBatch(run.out)) == test::dumpBatch(inOrder.batch));
+        EXPECT_TRUE(run.err == inOrder.log + "\n" + (code == 0 ? "" : kFailed));
     }
 }
 
