@@ -6,11 +6,17 @@
 #include "intake/ReportDate.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace talvir::intake {
 
@@ -255,57 +261,100 @@ bool readReport(std::string_view body, const ReportLayout& layout, const FieldRe
     return true;
 }
 
-// 0x80 in every byte of `word` that equals `byte`, 0 elsewhere (exact: no borrow runs into the next byte).
-std::uint64_t bytesEqual(std::uint64_t word, unsigned char byte)
+} // namespace
+
+namespace {
+
+// How many LFs at positions begin..end-1 of `text` have no CR before them; 16 bytes at a time.
+std::size_t bareLineFeeds(std::string_view text, std::size_t begin, std::size_t end)
 {
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    const std::uint64_t x = word ^ (0x0101010101010101ULL * byte);
-    return ~(((x & kLow7) + kLow7) | x | kLow7);
+    std::size_t count = 0;
+    std::size_t i = begin;
+    if (i == 0 && end > 0) {
+        count += text[0] == '\n' ? 1 : 0;
+        i = 1;
+    }
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= end; i += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i - 1));
+        const auto lineFeeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, lf)));
+        const auto returns = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(before, cr)));
+        count += static_cast<std::size_t>(std::popcount(lineFeeds & ~returns));
+    }
+#endif
+    for (; i < end; ++i)
+        count += text[i] == '\n' && text[i - 1] != '\r' ? 1 : 0;
+    return count;
 }
+
+// Copies text[begin, end) to `out` with a CR put before every LF that has none; returns the end of the copy.
+char* copyWithCrlf(std::string_view text, std::size_t begin, std::size_t end, char* out)
+{
+    std::size_t from = begin;
+    while (from < end) {
+        const void* hit = std::memchr(text.data() + from, '\n', end - from);
+        const std::size_t lf = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : end;
+        std::memcpy(out, text.data() + from, lf - from);
+        out += lf - from;
+        if (lf == end)
+            break;
+        if (lf == 0 || text[lf - 1] != '\r')
+            *out++ = '\r';
+        *out++ = '\n';
+        from = lf + 1;
+    }
+    return out;
+}
+
+// The page the reports are read from: the text where it lies, or, when some LF has no CR before it (text
+// copied on Linux), a copy with one put there, made in parts side by side.
+class CrlfPage
+{
+  public:
+    CrlfPage(std::string_view text, std::size_t parts) : m_view(text)
+    {
+        std::vector<std::size_t> bare(parts);
+        runInParts(parts, [&](std::size_t part) {
+            const Piece piece = pieceOf(text.size(), parts, part);
+            bare[part] = bareLineFeeds(text, piece.begin, piece.end);
+        });
+        std::size_t added = 0;
+        std::vector<std::size_t> outBegin(parts);
+        for (std::size_t part = 0; part < parts; ++part) {
+            outBegin[part] = pieceOf(text.size(), parts, part).begin + added;
+            added += bare[part];
+        }
+        if (added == 0)
+            return;
+        // Not filled beforehand: the parts write every byte, and take the memory's first touch side by side.
+        m_copy = std::make_unique_for_overwrite<char[]>(text.size() + added);
+        runInParts(parts, [&](std::size_t part) {
+            const Piece piece = pieceOf(text.size(), parts, part);
+            copyWithCrlf(text, piece.begin, piece.end, m_copy.get() + outBegin[part]);
+        });
+        m_view = std::string_view(m_copy.get(), text.size() + added);
+    }
+    std::string_view view() const { return m_view; }
+
+  private:
+    std::unique_ptr<char[]> m_copy;
+    std::string_view m_view;
+};
 
 } // namespace
 
 bool hasBareLineFeed(std::string_view text)
 {
-    // Eight bytes at a time: a search per line would pay a call per line.
-    std::uint64_t carriedCr = 0x80; // as if a CR stood before the text: the first byte is checked below
-    if (!text.empty() && text[0] == '\n')
-        return true;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
-        const std::uint64_t lf = bytesEqual(word, '\n');
-        const std::uint64_t cr = bytesEqual(word, '\r');
-        // Byte k of the text lies in bits 8k..8k+7 on a little-endian machine, so a CR before a byte is the
-        // CR flags moved up one byte, with the previous word's last byte coming in at the bottom.
-        if (lf & ~((cr << 8) | carriedCr))
-            return true;
-        carriedCr = cr >> 56;
-    }
-    for (i = std::max<std::size_t>(i, 1); i < text.size(); ++i)
-        if (text[i] == '\n' && text[i - 1] != '\r')
-            return true;
-    return false;
+    return bareLineFeeds(text, 0, text.size()) > 0;
 }
 
 std::string withCrlfLineEnds(std::string_view text)
 {
-    std::string result;
-    result.reserve(text.size() + text.size() / 32);
-    std::size_t from = 0;
-    while (from < text.size()) {
-        const void* hit = std::memchr(text.data() + from, '\n', text.size() - from);
-        const std::size_t lf =
-            hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : text.size();
-        result.append(text, from, lf - from);
-        if (lf == text.size())
-            break;
-        if (lf == 0 || text[lf - 1] != '\r')
-            result.push_back('\r');
-        result.push_back('\n');
-        from = lf + 1;
-    }
+    std::string result(text.size() + bareLineFeeds(text, 0, text.size()), '\0');
+    copyWithCrlf(text, 0, text.size(), result.data());
     return result;
 }
 
@@ -325,14 +374,12 @@ ReadSummary readReports(Layout layout, std::string_view text, std::string_view u
                         const DateTime& now, FieldReading reading, std::size_t threads, RecordSink& sink)
 {
     ReadSummary summary;
-    // A page copied with CR LF line ends is read where it lies.
-    std::string repaired;
-    if (hasBareLineFeed(text))
-        repaired = withCrlfLineEnds(text);
-    const std::string_view page = repaired.empty() ? text : std::string_view(repaired);
     auto partsOf = [&](std::size_t work, std::size_t leastPerPart) {
         return threads == 0 ? partsFor(work, leastPerPart) : std::min(threads, std::max<std::size_t>(1, work));
     };
+    // A page copied with CR LF line ends is read where it lies.
+    const CrlfPage crlf(text, partsOf(text.size(), kLeastBytesPerPart));
+    const std::string_view page = crlf.view();
 
     // Every report opens with the start marker; end markers are not counted, because the notice that
     // someone spied on the user carries the end marker's words with no report around it.

@@ -75,9 +75,9 @@ TEST(FieldReaderTest, RejectsWhatThePatternEngineRejectsAsUtf8)
 
 TEST(FieldReaderTest, ABareLineFeedIsFoundWhereverItStands)
 {
-    // Short texts and line feeds at every place of an eight-byte word, with and without a CR before them,
-    // and a CR that ends one word before a line feed that starts the next.
-    for (std::size_t length = 1; length <= 20; ++length)
+    // Short texts and line feeds at every place of a sixteen-byte block, with and without a CR before them,
+    // and a CR that ends one block before a line feed that starts the next.
+    for (std::size_t length = 1; length <= 40; ++length)
         for (std::size_t at = 0; at < length; ++at)
             for (const bool cr : {false, true}) {
                 std::string text(length, 'x');
@@ -167,6 +167,26 @@ TEST(FieldReaderTest, EveryFixturePageParsesAlikeInBothLayouts)
         ++pages;
     }
     EXPECT_GE(pages, 7);
+}
+
+TEST(FieldReaderTest, APageReadInPartsGivesWhatReadingItWholeGives)
+{
+    // Cut in up to 48 parts, so the cuts fall between every CR and its LF, inside characters and markers.
+    const std::string page = "Сообщения\nСырьё на Колония [1:2:3] (Игрок 'Игрок 1') на 10-28 12:10:07\n"
+                             "металла:\t1.250\r\nЛинкор\t5\nШанс на защиту от шпионажа: 5 %\n\r\n"
+                             "Сырьё на Застава [1:2:4] (Игрок 'Игрок 2') на 10-28 12:11:07\r\n"
+                             "кристалла:\t7\nФлоты\nШанс на защиту от шпионажа: 0 %\n";
+    const ParseResult whole = parseReports(Layout::Classic, page, "3", {}, kNow, FieldReading::SinglePass, 1);
+    ASSERT_TRUE(whole.ok);
+    ASSERT_EQ(whole.batch.count, 2);
+    EXPECT_EQ(whole.batch.records[0][Field::Metal], "1250");
+    EXPECT_EQ(whole.batch.records[1][Field::Crystal], "7");
+    for (std::size_t parts = 2; parts <= 48; ++parts) {
+        SCOPED_TRACE(parts);
+        const ParseResult cut = parseReports(Layout::Classic, page, "3", {}, kNow, FieldReading::SinglePass, parts);
+        EXPECT_EQ(cut.log, whole.log);
+        EXPECT_EQ(test::dumpBatch(cut.batch), test::dumpBatch(whole.batch));
+    }
 }
 
 // Pages of reports made of random pieces: every label of both layouts, cut and miscased labels, white
