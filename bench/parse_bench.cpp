@@ -3,6 +3,7 @@
 // core, and plain_passes at most 10. No threshold is checked here: read the figures, compare runs.
 //
 //   build/ci/bench/parse_bench --benchmark_counter_tabular=true
+#include "BenchPage.h"
 #include "intake/ReportParser.h"
 
 #include <algorithm>
@@ -20,56 +21,9 @@ using namespace talvir;
 constexpr int kReports = 1000;
 constexpr std::string_view kStartMarker = "Сырьё на ";
 
-std::string number(int value)
-{
-    // Thousands separators as the game writes them: 1.250.000.
-    const std::string digits = std::to_string(value);
-    std::string grouped;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            grouped += '.';
-        grouped += digits[i];
-    }
-    return grouped;
-}
-
-// A message page as a browser copies it: every report in its message, a fleet return between reports
-// and now and then the notice that someone spied on the user.
-std::string generatePage()
-{
-    std::string page = "Сообщения\r\nДата\tОт\tТема\r\n";
-    for (int i = 0; i < kReports; ++i) {
-        const std::string coords =
-            std::to_string(1 + i % 9) + ":" + std::to_string(1 + i % 499) + ":" + std::to_string(1 + i % 15);
-        const std::string when = "10-" + std::string(i % 28 < 9 ? "0" : "") + std::to_string(1 + i % 28) +
-                                 " 12:" + std::to_string(10 + i % 50) + ":07";
-        page += when + "\tКомандование флотом\tРазведданные с Колония " + std::to_string(i) + " [" + coords + "]\r\n";
-        page += "Сырьё на Колония " + std::to_string(i) + " [" + coords + "] (Игрок 'Игрок на " + std::to_string(i) +
-                "')\r\nна " + when + "\r\n";
-        page += "металла:\t" + number(125000 + 17 * i) + "\tкристалла:\t" + number(60432 + 11 * i) + "\r\n";
-        page += "дейтерия:\t" + number(9810 + i) + "\tэнергии:\t" + number(2450 + i) + "\r\n";
-        page += "Флоты\r\nМалый транспорт\t" + std::to_string(i % 40) + "\tБольшой транспорт\t" +
-                std::to_string(i % 7) + "\r\nЛёгкий истребитель\t" + number(150 * (i % 11)) + "\tЛинкор\t" +
-                std::to_string(i % 5) + "\r\n";
-        page += "Оборона\r\nРакетная установка\t" + std::to_string(i % 300) + "\tЛёгкий лазер\t" +
-                std::to_string(i % 200) + "\r\nПушка Гаусса\t" + std::to_string(i % 9) + "\tМалый щитовой купол\t1\r\n";
-        page += "Постройки\r\nРудник по добыче металла\t24\tРудник по добыче кристалла\t21\r\n"
-                "Синтезатор дейтерия\t18\tСолнечная электростанция\t22\r\nФабрика роботов\t10\tВерфь\t8\r\n";
-        page += "Исследования\r\nШпионаж\t9\tКомпьютерная технология\t10\r\nОружейная технология\t8\t"
-                "Щитовая технология\t7\r\n";
-        page += "Шанс на защиту от шпионажа: " + std::to_string(i % 60) + " %\r\nАтака\r\n";
-        page += when + "\tКомандование флотом\tВозвращение флота\r\nВаш флот возвращается с планеты Колония [" +
-                coords + "] на планету Родина [1:1:1].\r\n";
-        if (i % 10 == 0)
-            page += when + "\tКосмическое наблюдение\tШпионаж\r\nЧужой флот с планеты Застава [1:2:3] был "
-                           "обнаружен вблизи от планеты Родина [1:1:1]. Шанс на защиту от шпионажа: 55 %\r\n";
-    }
-    return page;
-}
-
 const std::string& page()
 {
-    static const std::string text = generatePage();
+    static const std::string text = bench::generatePage(kReports);
     return text;
 }
 
@@ -86,29 +40,26 @@ std::size_t countStartMarkers(std::string_view text)
     return count;
 }
 
-// Seconds of one plain pass: the fastest of a few, so a stray interruption does not count.
-double plainPassSeconds()
-{
-    double best = 1e9;
-    for (int run = 0; run < 50; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(countStartMarkers(page()));
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
 const DateTime kNow{2026, 10, 28, 15, 0, 0};
 
-void BM_ParseClassicPage(benchmark::State& state)
+// Each round times one plain pass and one parse, so both see the same machine; the ratio is the fastest
+// parse over the fastest plain pass, where a stray interruption counts in neither.
+void parsePage(benchmark::State& state, std::size_t threads)
 {
     const std::string& text = page();
-    const double plain = plainPassSeconds();
-    double fastest = 1e9; // the fastest parse against the fastest plain pass: a stray interruption counts in neither
+    double plain = 1e9;
+    double fastest = 1e9;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        intake::ParseResult result = intake::ParsDoclad(text, "1", {}, kNow);
-        fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(countStartMarkers(text));
+        auto stop = std::chrono::steady_clock::now();
+        plain = std::min(plain, std::chrono::duration<double>(stop - start).count());
+        start = std::chrono::steady_clock::now();
+        intake::ParseResult result = intake::parseReports(intake::Layout::Classic, text, "1", {}, kNow,
+                                                          intake::FieldReading::SinglePass, threads);
+        stop = std::chrono::steady_clock::now();
+        fastest = std::min(fastest, std::chrono::duration<double>(stop - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
         if (!result.ok || result.batch.count != kReports)
             state.SkipWithError("the generated page did not parse");
         benchmark::DoNotOptimize(result);
@@ -117,7 +68,20 @@ void BM_ParseClassicPage(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
     state.counters["plain_passes"] = fastest / plain;
 }
-BENCHMARK(BM_ParseClassicPage)->Unit(benchmark::kMillisecond);
+
+// One core: the target is at least 200 MB/s and at most 10 plain passes.
+void BM_ParseClassicPage(benchmark::State& state)
+{
+    parsePage(state, 1);
+}
+BENCHMARK(BM_ParseClassicPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// As the program reads a page: in parts side by side, on every core the page is worth (here 256 reports a part).
+void BM_ParseClassicPageAllCores(benchmark::State& state)
+{
+    parsePage(state, 0);
+}
+BENCHMARK(BM_ParseClassicPageAllCores)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_CountStartMarkers(benchmark::State& state)
 {

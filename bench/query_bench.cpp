@@ -18,6 +18,7 @@
 //   FullResultByProfit     ... over_time=... (the loot-per-hour sort against the time sort)
 //   LatestOnlyByTime       ... over_time=... ("Только последние" over the full result)
 //   FirstPageFigures       ... (ms for the loot cells and the ▲/▼ query of one page of 51 rows)
+#include "browse/PlanetChanges.h"
 #include "browse/QueryBuilder.h"
 #include "browse/ResultIndex.h"
 #include "browse/ResultSet.h"
@@ -25,10 +26,8 @@
 #include "storage/Connection.h"
 #include "storage/Database.h"
 #include "storage/PlanetIndex.h"
-#include "browse/PlanetChanges.h"
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -135,8 +134,8 @@ const std::filesystem::path& archive()
 browse::QueryControls controls()
 {
     // Aggregate initialisation: assigning literals member by member trips a false -Wrestrict in g++ 12 -O2.
-    return browse::QueryControls{"Все",       "20001",       "Все",         "1", "Нет", "", "По времени",
-                                 "По убыванию", "[5:250:8] Родина", 0};
+    return browse::QueryControls{"Все", "20001", "Все", "1", "Нет", "", "По времени", "По убыванию", "[5:250:8] Родина",
+                                 0};
 }
 
 void explain(const std::string& name, const browse::Query& q)

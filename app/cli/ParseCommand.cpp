@@ -152,8 +152,11 @@ int runParse(const std::vector<std::string>& args)
             std::cout.write(empty.data(), static_cast<std::streamsize>(empty.size()));
     }
     std::cout.flush();
-    if (!result.log.empty())
-        std::cerr << result.log << "\n";
+    if (!result.logParts.empty()) {
+        for (const std::string& piece : result.logParts)
+            std::cerr.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        std::cerr << "\n";
+    }
     if (!result.ok) {
         std::cerr << "Не удалось обработать доклад.\n";
         return 1;

@@ -370,6 +370,18 @@ ParseResult parseReports(Layout layout, std::string_view text, std::string_view 
     return parseReports(layout, text, universe, marks, now, reading, 0);
 }
 
+std::string ReadSummary::log() const
+{
+    std::size_t size = 0;
+    for (const std::string& part : logParts)
+        size += part.size();
+    std::string joined;
+    joined.reserve(size);
+    for (const std::string& part : logParts)
+        joined += part;
+    return joined;
+}
+
 ReadSummary readReports(Layout layout, std::string_view text, std::string_view universe, const MarkList& marks,
                         const DateTime& now, FieldReading reading, std::size_t threads, RecordSink& sink)
 {
@@ -395,7 +407,7 @@ ReadSummary readReports(Layout layout, std::string_view text, std::string_view u
     const ReportLayout& description = ReportLayout::of(layout);
     // Without a reader every field is read by its own pattern search.
     const FieldReader* reader = reading == FieldReading::SinglePass ? &FieldReader::of(layout) : nullptr;
-    summary.log.assign(universe).append(description.universeSuffix);
+    summary.logParts.push_back(std::string(universe).append(description.universeSuffix));
 
     // Which start markers open reports: the next report starts at the first start marker behind the previous
     // report's end. A report whose end is missing (a page copied only in part) ends the batch there.
@@ -444,14 +456,10 @@ ReadSummary readReports(Layout layout, std::string_view text, std::string_view u
         }
     });
 
-    std::size_t total = 0;
-    for (const PartOutput& output : outputs)
-        total += output.log.size();
-    summary.log.reserve(summary.log.size() + total);
     summary.failedAt = reports.size() < count ? reports.size() : std::string_view::npos;
     summary.parts = parts;
     for (std::size_t part = 0; part < parts; ++part) {
-        summary.log += outputs[part].log;
+        summary.logParts.push_back(std::move(outputs[part].log));
         if (outputs[part].failedAt != std::string_view::npos) {
             summary.failedAt = outputs[part].failedAt;
             // The parts behind the failing one read reports the batch no longer has.
@@ -518,7 +526,7 @@ ParseResult parseReports(Layout layout, std::string_view text, std::string_view 
     sink.dropPartsFrom(summary.parts);
     result.ok = summary.ok;
     result.tooMany = summary.tooMany;
-    result.log = std::move(summary.log);
+    result.log = summary.log();
     return result;
 }
 

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace talvir::intake {
 
@@ -69,7 +70,8 @@ struct ReadSummary
     bool ok = true;
     bool tooMany = false;
     std::size_t count = 0;                         // the batch count
-    std::string log;                               // as ParseResult::log
+    std::vector<std::string> logParts;             // ParseResult::log in pieces, one after the other
+    std::string log() const;                       // the pieces joined
     std::size_t failedAt = std::string_view::npos; // the record that failed: every one behind it stays empty
     std::size_t parts = 0; // the parts that belong to the batch; what parts behind them read is not in it
 };
