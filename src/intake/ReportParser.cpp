@@ -4,9 +4,9 @@
 #include "intake/FieldReader.h"
 #include "intake/PatternHelpers.h"
 #include "intake/ReportDate.h"
+#include "intake/TextSearch.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -39,16 +39,6 @@ std::string_view trimSpaces(std::string_view text)
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
     return text;
-}
-
-// string_view::find looks for the first byte with memchr, and in Cyrillic text every other byte is the same
-// lead byte; memmem compares whole pieces.
-std::size_t findText(std::string_view text, std::string_view what, std::size_t from)
-{
-    if (from > text.size())
-        return std::string_view::npos;
-    const void* hit = memmem(text.data() + from, text.size() - from, what.data(), what.size());
-    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : std::string_view::npos;
 }
 
 // Neither marker can overlap itself (no end of it is also its start), so the occurrences a search finds
@@ -282,7 +272,9 @@ std::size_t bareLineFeeds(std::string_view text, std::size_t begin, std::size_t 
         const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i - 1));
         const auto lineFeeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, lf)));
         const auto returns = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(before, cr)));
-        count += static_cast<std::size_t>(std::popcount(lineFeeds & ~returns));
+        // Counted bit by bit: a CR LF page has no bits at all, and popcount is a library call without -mpopcnt.
+        for (unsigned bare = lineFeeds & ~returns; bare != 0; bare &= bare - 1)
+            ++count;
     }
 #endif
     for (; i < end; ++i)
