@@ -7,6 +7,10 @@
 #include <optional>
 #include <stdexcept>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace talvir::intake {
 
 namespace {
@@ -41,9 +45,9 @@ CodePoint codePointAt(std::string_view text, std::size_t at)
         return {static_cast<char32_t>((lead & 0x1F) << 6 | (byte(1) & 0x3F)), 2};
     if (lead < 0xF0)
         return {static_cast<char32_t>((lead & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F)), 3};
-    return {static_cast<char32_t>((lead & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 |
-                                  (byte(3) & 0x3F)),
-            4};
+    return {
+        static_cast<char32_t>((lead & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F)),
+        4};
 }
 
 std::size_t validLength(std::string_view text, std::size_t at)
@@ -75,7 +79,7 @@ std::size_t validLength(std::string_view text, std::size_t at)
     return 0;
 }
 
-bool isValidUtf8(std::string_view text)
+bool isValidUtf8Plain(std::string_view text)
 {
     const std::size_t n = text.size();
     std::size_t i = 0;
@@ -104,12 +108,142 @@ bool isValidUtf8(std::string_view text)
     return true;
 }
 
+namespace {
+
+#if defined(__x86_64__)
+// Sixteen bytes at a time, after Keiser and Lemire, "Validating UTF-8 in less than one instruction per byte"
+// (2021): three table lookups on the nibbles of each byte and of the byte before it name every error two
+// bytes can show; the third and fourth bytes of long characters are checked by the bytes two and three back.
+namespace utf8 {
+constexpr std::uint8_t kTooShort = 1 << 0;  // a lead byte followed by a lead byte or ASCII
+constexpr std::uint8_t kTooLong = 1 << 1;   // ASCII followed by a continuation byte
+constexpr std::uint8_t kOverlong3 = 1 << 2; // E0 80..9F
+constexpr std::uint8_t kTooLarge = 1 << 3;  // F4 90.. and F5..FF
+constexpr std::uint8_t kSurrogate = 1 << 4; // ED A0..BF
+constexpr std::uint8_t kOverlong2 = 1 << 5; // C0, C1
+constexpr std::uint8_t kTooLarge1000 = 1 << 6;
+constexpr std::uint8_t kOverlong4 = 1 << 6; // F0 80..8F
+constexpr std::uint8_t kTwoConts = 1 << 7;  // a continuation byte after a continuation byte
+constexpr std::uint8_t kCarry = kTooShort | kTooLong | kTwoConts;
+} // namespace utf8
+
+// The tables, and what one block leaves for the next.
+struct Utf8Blocks
+{
+    __m128i byte1High;
+    __m128i byte1Low;
+    __m128i byte2High;
+    __m128i incompleteAbove;
+    __m128i lowNibble;
+    __m128i error;
+    __m128i previous;
+    __m128i previousIncomplete;
+
+    __attribute__((target("ssse3"))) void check(__m128i input)
+    {
+        const auto c = [](int v) { return static_cast<char>(v); };
+        if (_mm_movemask_epi8(input) == 0) { // ASCII only: only an unfinished character before it is wrong
+            error = _mm_or_si128(error, previousIncomplete);
+        } else {
+            const __m128i prev1 = _mm_alignr_epi8(input, previous, 15);
+            const __m128i prev2 = _mm_alignr_epi8(input, previous, 14);
+            const __m128i prev3 = _mm_alignr_epi8(input, previous, 13);
+            const __m128i high1 = _mm_and_si128(_mm_srli_epi16(prev1, 4), lowNibble);
+            const __m128i low1 = _mm_and_si128(prev1, lowNibble);
+            const __m128i high2 = _mm_and_si128(_mm_srli_epi16(input, 4), lowNibble);
+            const __m128i special =
+                _mm_and_si128(_mm_and_si128(_mm_shuffle_epi8(byte1High, high1), _mm_shuffle_epi8(byte1Low, low1)),
+                              _mm_shuffle_epi8(byte2High, high2));
+            const __m128i third = _mm_subs_epu8(prev2, _mm_set1_epi8(c(0xE0 - 0x80)));
+            const __m128i fourth = _mm_subs_epu8(prev3, _mm_set1_epi8(c(0xF0 - 0x80)));
+            const __m128i must23 = _mm_and_si128(_mm_or_si128(third, fourth), _mm_set1_epi8(c(0x80)));
+            error = _mm_or_si128(error, _mm_xor_si128(must23, special));
+            previousIncomplete = _mm_subs_epu8(input, incompleteAbove);
+        }
+        previous = input;
+    }
+};
+
+__attribute__((target("ssse3"))) bool isValidUtf8Ssse3(std::string_view text)
+{
+    using namespace utf8;
+    const auto c = [](int v) { return static_cast<char>(v); };
+    const __m128i byte1High = _mm_setr_epi8(
+        c(kTooLong), c(kTooLong), c(kTooLong), c(kTooLong), c(kTooLong), c(kTooLong), c(kTooLong), c(kTooLong),
+        c(kTwoConts), c(kTwoConts), c(kTwoConts), c(kTwoConts), c(kTooShort | kOverlong2), c(kTooShort),
+        c(kTooShort | kOverlong3 | kSurrogate), c(kTooShort | kTooLarge | kTooLarge1000 | kOverlong4));
+    const __m128i byte1Low =
+        _mm_setr_epi8(c(kCarry | kOverlong3 | kOverlong2 | kOverlong4), c(kCarry | kOverlong2), c(kCarry), c(kCarry),
+                      c(kCarry | kTooLarge), c(kCarry | kTooLarge | kTooLarge1000),
+                      c(kCarry | kTooLarge | kTooLarge1000), c(kCarry | kTooLarge | kTooLarge1000),
+                      c(kCarry | kTooLarge | kTooLarge1000), c(kCarry | kTooLarge | kTooLarge1000),
+                      c(kCarry | kTooLarge | kTooLarge1000), c(kCarry | kTooLarge | kTooLarge1000),
+                      c(kCarry | kTooLarge | kTooLarge1000), c(kCarry | kTooLarge | kTooLarge1000 | kSurrogate),
+                      c(kCarry | kTooLarge | kTooLarge1000), c(kCarry | kTooLarge | kTooLarge1000));
+    const __m128i byte2High =
+        _mm_setr_epi8(c(kTooShort), c(kTooShort), c(kTooShort), c(kTooShort), c(kTooShort), c(kTooShort), c(kTooShort),
+                      c(kTooShort), c(kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 | kOverlong4),
+                      c(kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge),
+                      c(kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge),
+                      c(kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge), c(kTooShort), c(kTooShort),
+                      c(kTooShort), c(kTooShort));
+    // A block ending in the first bytes of a character that the block behind it must finish.
+    const __m128i incompleteAbove =
+        _mm_setr_epi8(c(0xFF), c(0xFF), c(0xFF), c(0xFF), c(0xFF), c(0xFF), c(0xFF), c(0xFF), c(0xFF), c(0xFF), c(0xFF),
+                      c(0xFF), c(0xFF), c(0xF0 - 1), c(0xE0 - 1), c(0xC0 - 1));
+    Utf8Blocks blocks{
+        byte1High,           byte1Low,           byte2High, incompleteAbove, _mm_set1_epi8(0x0F), _mm_setzero_si128(),
+        _mm_setzero_si128(), _mm_setzero_si128()};
+    __m128i& error = blocks.error;
+    __m128i& previousIncomplete = blocks.previousIncomplete;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        blocks.check(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i)));
+        if ((i & 0x3FF) == 0 && _mm_movemask_epi8(_mm_cmpeq_epi8(error, _mm_setzero_si128())) != 0xFFFF)
+            return false;
+    }
+    if (i < n) {
+        // The rest, padded with zero bytes: ASCII, so a character cut off at the end shows as too short.
+        alignas(16) char last[16] = {};
+        std::memcpy(last, text.data() + i, n - i);
+        blocks.check(_mm_load_si128(reinterpret_cast<const __m128i*>(last)));
+    }
+    error = _mm_or_si128(error, previousIncomplete);
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(error, _mm_setzero_si128())) == 0xFFFF;
+}
+#endif
+
+} // namespace
+
+bool isValidUtf8(std::string_view text)
+{
+#if defined(__x86_64__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3 && text.size() >= 64)
+        return isValidUtf8Ssse3(text);
+#endif
+    return isValidUtf8Plain(text);
+}
+
 bool isPatternWhiteSpace(char32_t c)
 {
     switch (c) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
-    case 0x85: case 0xA0: case 0x1680: case 0x180E:
-    case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x20:
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x180E:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
         return true;
     default:
         return c >= 0x2000 && c <= 0x200A;
@@ -187,8 +321,8 @@ bool FieldReader::labelAt(const Field& field, std::string_view body, std::size_t
            std::memcmp(body.data() + at, field.label.data(), field.label.size()) == 0;
 }
 
-std::size_t FieldReader::matchEnd(const Field& field, std::string_view body, std::size_t at,
-                                  std::size_t& digitsBegin, std::size_t& digitsEnd) const
+std::size_t FieldReader::matchEnd(const Field& field, std::string_view body, std::size_t at, std::size_t& digitsBegin,
+                                  std::size_t& digitsEnd) const
 {
     const std::size_t n = body.size();
     // The characters behind the label are not checked yet; one that is not UTF-8 ends the match attempt here,
@@ -235,10 +369,10 @@ FieldValues FieldReader::read(std::string_view body) const
             ++i;
             continue;
         }
-        const std::size_t length = lead >= 0xC2 && lead <= 0xDF && i + 1 < n &&
-                                           (static_cast<unsigned char>(body[i + 1]) & 0xC0) == 0x80
-                                       ? 2
-                                       : validLength(body, i);
+        const std::size_t length =
+            lead >= 0xC2 && lead <= 0xDF && i + 1 < n && (static_cast<unsigned char>(body[i + 1]) & 0xC0) == 0x80
+                ? 2
+                : validLength(body, i);
         if (length == 0)
             return FieldValues{};
         std::size_t advance = length;

@@ -95,6 +95,8 @@ CodePoint codePointAt(std::string_view text, std::size_t at);
 
 // Strict UTF-8, as the pattern engine checks a subject: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view text);
+// The same check a character at a time, which the faster one (sixteen bytes at a time) is tested against.
+bool isValidUtf8Plain(std::string_view text);
 // The length of the valid UTF-8 character at `at`, 0 when the bytes there are not one.
 std::size_t validLength(std::string_view text, std::size_t at);
 

@@ -73,6 +73,65 @@ TEST(FieldReaderTest, RejectsWhatThePatternEngineRejectsAsUtf8)
     EXPECT_TRUE(isValidUtf8("металла: 5 \xF0\x9F\x98\x80 \xEF\xBB\xBF"));
 }
 
+TEST(FieldReaderTest, TheBlockCheckOfUtf8AgreesWithTheCharacterCheck)
+{
+    // Every character of one to four bytes, and cut, overlong, surrogate and too large ones, at every place of
+    // a sixteen-byte block, between ASCII or Cyrillic; then random mixtures of such pieces.
+    std::vector<std::string> pieces = {"\x80",
+                                       "\xBF",
+                                       "\xC0\x80",
+                                       "\xC1\xBF",
+                                       "\xE0\x80\x80",
+                                       "\xE0\x9F\xBF",
+                                       "\xED\xA0\x80",
+                                       "\xED\xBF\xBF",
+                                       "\xF0\x80\x80\x80",
+                                       "\xF0\x8F\xBF\xBF",
+                                       "\xF4\x90\x80\x80",
+                                       "\xF5\x80\x80\x80",
+                                       "\xFF",
+                                       "\xFE",
+                                       "\xD0",
+                                       "\xE2\x80",
+                                       "\xF0\x9F\x98",
+                                       "\xD0\xD0",
+                                       "\xE2\x80\x80\x80"};
+    for (const char32_t c :
+         {0x41u, 0x7Fu, 0x80u, 0x410u, 0x7FFu, 0x800u, 0xD7FFu, 0xE000u, 0xFFFFu, 0x10000u, 0x10FFFFu})
+        pieces.push_back(utf8(c));
+    int wrong = 0;
+    for (const std::string& filler : {std::string("x"), std::string("ж")})
+        for (const std::string& piece : pieces)
+            for (std::size_t at = 0; at < 40; ++at) {
+                std::string text;
+                while (text.size() < at)
+                    text += filler;
+                text += piece;
+                while (text.size() < 80)
+                    text += filler;
+                for (const std::string& t : {text, text.substr(0, at + piece.size())}) {
+                    ASSERT_EQ(isValidUtf8(t), isValidUtf8Plain(t)) << testing::PrintToString(t);
+                    wrong += isValidUtf8Plain(t) ? 0 : 1;
+                }
+            }
+    std::mt19937 random(5);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const int count = std::uniform_int_distribution<int>(1, 60)(random);
+        for (int k = 0; k < count; ++k) {
+            const int kind = std::uniform_int_distribution<int>(0, 9)(random);
+            text += kind < 4 ? std::string("ж")
+                    : kind < 7
+                        ? std::string(1, static_cast<char>(std::uniform_int_distribution<int>(0x20, 0x7E)(random)))
+                    : kind < 9 ? utf8(std::uniform_int_distribution<char32_t>(0x800, 0xD7FF)(random))
+                               : pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+        }
+        ASSERT_EQ(isValidUtf8(text), isValidUtf8Plain(text)) << testing::PrintToString(text);
+        wrong += isValidUtf8Plain(text) ? 0 : 1;
+    }
+    EXPECT_GT(wrong, 5000);
+}
+
 TEST(FieldReaderTest, ABareLineFeedIsFoundWhereverItStands)
 {
     // Short texts and line feeds at every place of a sixteen-byte block, with and without a CR before them,
