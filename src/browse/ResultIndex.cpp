@@ -3,6 +3,7 @@
 #include "browse/RowReading.h"
 #include "common/Distance.h"
 #include "common/Numbers.h"
+#include "common/Parallel.h"
 #include "storage/PlanetIndex.h"
 
 #include <sqlite3.h>
@@ -87,9 +88,9 @@ enum class OrderKind {
 struct Plan
 {
     OrderKind kind = OrderKind::Database;
-    bool descending = false;       // direction of the database order (Time, Distance)
-    bool byOwnDistance = false;    // "По расстоянию": the own planet's distance comes first
-    bool ownDescending = false;    // its direction
+    bool descending = false;    // direction of the database order (Time, Distance)
+    bool byOwnDistance = false; // "По расстоянию": the own planet's distance comes first
+    bool ownDescending = false; // its direction
     std::array<std::int16_t, 3> own{};
     RaidFlight raid;
 };
@@ -184,8 +185,7 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
         return;
     }
     StatementGuard guard(stmt);
-    if (!detail::bindValues(stmt, bindings) ||
-        sqlite3_bind_parameter_count(stmt) != static_cast<int>(bindings.size()))
+    if (!detail::bindValues(stmt, bindings) || sqlite3_bind_parameter_count(stmt) != static_cast<int>(bindings.size()))
         return;
 
     const auto [g, s, p] = plan.own;
@@ -219,9 +219,9 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
             out.keyed.push_back({high * (std::int64_t{1} << 32) + low, plan.descending ? -id : id});
         } else if (plan.kind == OrderKind::Profit) {
             auto number = [&](int c) { return sqlite3_column_double(stmt, c); };
-            const LootFigures f = lootFigures(std::floor(number(kMetalColumn)), std::floor(number(kMetalColumn + 1)),
-                                              std::floor(number(kMetalColumn + 2)), {g, s, p}, {*rg, *rs, *rp},
-                                              plan.raid);
+            const LootFigures f =
+                lootFigures(std::floor(number(kMetalColumn)), std::floor(number(kMetalColumn + 1)),
+                            std::floor(number(kMetalColumn + 2)), {g, s, p}, {*rg, *rs, *rp}, plan.raid);
             const std::int64_t key = profitKey(f);
             out.keyed.push_back({plan.descending ? -key : key, plan.descending ? -id : id});
         } else if (plan.kind == OrderKind::Time) {
@@ -396,7 +396,8 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
             {
                 storage::Connection connection = storage::Connection::openExisting(db, true);
                 // Two subqueries, each one step down the key (min() and max() side by side scan the table).
-                storage::Statement bounds = connection.prepare("SELECT (SELECT min(ID) FROM planet), (SELECT max(ID) FROM planet)");
+                storage::Statement bounds =
+                    connection.prepare("SELECT (SELECT min(ID) FROM planet), (SELECT max(ID) FROM planet)");
                 if (bounds.step() && bounds.value(0).index() != 0) {
                     low = bounds.integer(0);
                     high = bounds.integer(1);
@@ -418,12 +419,7 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
                     failures[k] = std::current_exception();
                 }
             };
-            std::vector<std::thread> threads;
-            for (unsigned k = 1; k < count; ++k)
-                threads.emplace_back(work, k);
-            work(0);
-            for (std::thread& t : threads)
-                t.join();
+            runInParts(count, [&](std::size_t k) { work(static_cast<unsigned>(k)); });
             for (const auto& failure : failures)
                 if (failure)
                     return {};
