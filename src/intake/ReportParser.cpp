@@ -301,40 +301,16 @@ char* copyWithCrlf(std::string_view text, std::size_t begin, std::size_t end, ch
     return out;
 }
 
-// The page the reports are read from: the text where it lies, or, when some LF has no CR before it (text
-// copied on Linux), a copy with one put there, made in parts side by side.
-class CrlfPage
+// Whether some LF of the page has no CR before it, checked in parts side by side.
+bool anyBareLineFeed(std::string_view text, std::size_t parts)
 {
-  public:
-    CrlfPage(std::string_view text, std::size_t parts) : m_view(text)
-    {
-        std::vector<std::size_t> bare(parts);
-        runInParts(parts, [&](std::size_t part) {
-            const Piece piece = pieceOf(text.size(), parts, part);
-            bare[part] = bareLineFeeds(text, piece.begin, piece.end);
-        });
-        std::size_t added = 0;
-        std::vector<std::size_t> outBegin(parts);
-        for (std::size_t part = 0; part < parts; ++part) {
-            outBegin[part] = pieceOf(text.size(), parts, part).begin + added;
-            added += bare[part];
-        }
-        if (added == 0)
-            return;
-        // Not filled beforehand: the parts write every byte, and take the memory's first touch side by side.
-        m_copy = std::make_unique_for_overwrite<char[]>(text.size() + added);
-        runInParts(parts, [&](std::size_t part) {
-            const Piece piece = pieceOf(text.size(), parts, part);
-            copyWithCrlf(text, piece.begin, piece.end, m_copy.get() + outBegin[part]);
-        });
-        m_view = std::string_view(m_copy.get(), text.size() + added);
-    }
-    std::string_view view() const { return m_view; }
-
-  private:
-    std::unique_ptr<char[]> m_copy;
-    std::string_view m_view;
-};
+    std::vector<char> found(parts, 0);
+    runInParts(parts, [&](std::size_t part) {
+        const Piece piece = pieceOf(text.size(), parts, part);
+        found[part] = bareLineFeeds(text, piece.begin, piece.end) > 0 ? 1 : 0;
+    });
+    return std::find(found.begin(), found.end(), 1) != found.end();
+}
 
 } // namespace
 
@@ -382,8 +358,10 @@ ReadSummary readReports(Layout layout, std::string_view text, std::string_view u
         return threads == 0 ? partsFor(work, leastPerPart) : std::min(threads, std::max<std::size_t>(1, work));
     };
     // A page copied with CR LF line ends is read where it lies.
-    const CrlfPage crlf(text, partsOf(text.size(), kLeastBytesPerPart));
-    const std::string_view page = crlf.view();
+    // One copied with LF alone gets a CR before each of those LFs report by report, in a buffer each part
+    // reuses: the markers hold no line ends, so they stand where they stand in the repaired text.
+    const std::string_view page = text;
+    const bool lineFeedsAlone = anyBareLineFeed(text, partsOf(text.size(), kLeastBytesPerPart));
 
     // Every report opens with the start marker; end markers are not counted, because the notice that
     // someone spied on the user carries the end marker's words with no report around it.
@@ -432,13 +410,21 @@ ReadSummary readReports(Layout layout, std::string_view text, std::string_view u
         PartOutput& output = outputs[part];
         // A report logs its 78 values with their separators: a few hundred bytes.
         output.log.reserve((piece.end - piece.begin) * 384);
-        std::string rest; // one buffer for every report's text without full stops
+        std::string rest;     // one buffer for every report's text without full stops
+        std::string repaired; // and one for its text with CR LF line ends
         for (std::size_t k = piece.begin; k < piece.end; ++k) {
             ReportRecord& record = sink.slot(part, k);
             record[Field::Uni] = universe;
             // The body starts at the marker's trailing space, which the name's trimming removes.
             const std::size_t bodyStart = reports[k].start + kStartMarker.size() - 1;
-            const std::string_view body = page.substr(bodyStart, reports[k].end - bodyStart);
+            std::string_view body = page.substr(bodyStart, reports[k].end - bodyStart);
+            if (lineFeedsAlone) {
+                // At most one CR for each byte; the body starts with the marker's blank, never with an LF.
+                if (repaired.size() < 2 * body.size())
+                    repaired.resize(2 * body.size());
+                const char* end = copyWithCrlf(body, 0, body.size(), repaired.data());
+                body = std::string_view(repaired.data(), static_cast<std::size_t>(end - repaired.data()));
+            }
             const bool read = readReport(body, description, reader, marks, now, record, output.log, rest);
             sink.done(part, k);
             if (!read) {
