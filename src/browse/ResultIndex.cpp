@@ -14,7 +14,6 @@
 #include <numeric>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <unordered_set>
 
 namespace talvir::browse {
@@ -405,9 +404,9 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
             }
             if (high < low)
                 return {};
-            const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
             const std::int64_t span = high - low + 1;
-            const unsigned count = span < kSplitFrom ? 1u : std::min(cores, kMostThreads);
+            const auto count = static_cast<unsigned>(
+                span < kSplitFrom ? 1 : partsFor(static_cast<std::size_t>(span), 1, kMostThreads));
             parts.assign(count, PassOutput{});
             std::vector<std::exception_ptr> failures(count);
             auto work = [&](unsigned k) {

@@ -359,12 +359,11 @@ ReadSummary readReports(Layout layout, std::string_view text, std::string_view u
     // A page copied with CR LF line ends is read where it lies.
     // One copied with LF alone gets a CR before each of those LFs report by report, in a buffer each part
     // reuses: the markers hold no line ends, so they stand where they stand in the repaired text.
-    const std::string_view page = text;
     const bool lineFeedsAlone = anyBareLineFeed(text, partsOf(text.size(), kLeastBytesPerPart));
 
     // Every report opens with the start marker; end markers are not counted, because the notice that
     // someone spied on the user carries the end marker's words with no report around it.
-    const std::vector<std::size_t> starts = startMarkers(page, partsOf(page.size(), kLeastBytesPerPart));
+    const std::vector<std::size_t> starts = startMarkers(text, partsOf(text.size(), kLeastBytesPerPart));
     const std::size_t count = starts.size();
     if (count > kMaxReports) {
         summary.ok = false;
@@ -380,7 +379,7 @@ ReadSummary readReports(Layout layout, std::string_view text, std::string_view u
 
     // Which start markers open reports: the next report starts at the first start marker behind the previous
     // report's end. A report whose end is missing (a page copied only in part) ends the batch there.
-    const std::vector<std::size_t> ends = firstEndsBehind(page, starts, partsOf(count, kLeastReportsPerPart));
+    const std::vector<std::size_t> ends = firstEndsBehind(text, starts, partsOf(count, kLeastReportsPerPart));
     std::vector<Span> reports;
     reports.reserve(count);
     std::size_t from = 0;
@@ -416,7 +415,7 @@ ReadSummary readReports(Layout layout, std::string_view text, std::string_view u
             record[Field::Uni] = universe;
             // The body starts at the marker's trailing space, which the name's trimming removes.
             const std::size_t bodyStart = reports[k].start + kStartMarker.size() - 1;
-            std::string_view body = page.substr(bodyStart, reports[k].end - bodyStart);
+            std::string_view body = text.substr(bodyStart, reports[k].end - bodyStart);
             if (lineFeedsAlone) {
                 // At most one CR for each byte; the body starts with the marker's blank, never with an LF.
                 if (repaired.size() < 2 * body.size())
