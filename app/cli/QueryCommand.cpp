@@ -4,12 +4,14 @@
 // rows are written as they are read, a page of them at a time, so a result of any size takes a few bytes a
 // row. --page K prints only the rows of list page K as the list shows them with 51 rows a page; --latest keeps
 // only the newest report of each planet, as "Только последние" does. After the date each row carries the loot,
-// the large transports for it and the loot per hour from --own, with the universe's speed and drives.
+// the large transports for it and the loot per hour from --own, with the universe's speed and drives, as plain
+// whole numbers, then the sections the report held ("fd", "-" for none). The columns are those of
+// browse::resultColumns(), in a fixed order: scripts read them by position.
 //
 //   talvir-cli query --db zartadb.mdb --uni 3 --own 1:100:5 --select all --sort metal [--page 2]
 //   От планеты [1:100:5]  От координат 1:1:1 до 9:499:15  сортировка По металлу По убыванию
 //   17<TAB>1750<TAB>1<TAB>90<TAB>5<TAB>Колония<TAB>Анна<TAB>--<TAB>368769779<TAB>...<TAB>03.02.2026 04:05:06<TAB>
-//   1 + [8]<TAB>7376<TAB>2 + [7]
+//   184384890<TAB>7376<TAB>20457912<TAB>fd
 // A tab, CR, LF or backslash inside a value is written as \t, \r, \n or \\, so every line keeps its columns.
 // --format csv writes the file "Экспорт списка…" writes instead (byte-order mark, header, RFC 4180 records,
 // formula-looking cells with a leading apostrophe), and the description goes to standard error.
@@ -232,8 +234,8 @@ int runQuery(const std::vector<std::string>& args)
                 browse::readPage(connection, out.result, next, std::min(kChunkRows, end - next));
             text.clear();
             for (std::size_t r = 0; r < page.rows.size(); ++r) {
-                // The tab-separated lines show the loot cells as the list does; a CSV file holds full numbers.
-                browse::resultCells(browse::RowFields(page.rows, r, &(o.csv ? page.fullLoot : page.loot).at(r)), cells);
+                // Plain whole numbers, as a script reads them (the window shows the compact form).
+                browse::resultCells(browse::RowFields(page.rows, r, &page.fullLoot.at(r)), cells);
                 for (std::size_t k = 0; k < cells.size(); ++k) {
                     if (k > 0)
                         text += '\t';

@@ -1,5 +1,6 @@
 #include "browse/PlanetChanges.h"
 
+#include "browse/ListCells.h"
 #include "browse/RowReading.h"
 #include "common/Numbers.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 constexpr int kFleetField = 56;
 constexpr int kDefenceField = 57;
+constexpr int kHasFleetField = 74;
+constexpr int kHasDefenceField = 75;
 
 Change compare(std::string_view now, std::string_view before, std::string_view date)
 {
@@ -36,7 +39,8 @@ std::vector<RowChanges> planetChanges(storage::Connection& connection, const Res
     if (rows.size() == 0)
         return out;
     // The previous report of each page report's planet: one step down the planet index from the report.
-    std::string sql = "SELECT cur.ID, prev.AssaultPower, prev.DefencePower, prev.date FROM planet AS cur"
+    std::string sql = "SELECT cur.ID, prev.AssaultPower, prev.DefencePower, prev.date, prev.HasFleet, prev.HasDefence"
+                      " FROM planet AS cur"
                       " JOIN planet AS prev ON prev.ID = (SELECT p.ID FROM planet AS p WHERE p.Uni = cur.Uni"
                       " AND p.GalaxyID = cur.GalaxyID AND p.SolarsystemID = cur.SolarsystemID"
                       " AND p.PlanetID = cur.PlanetID AND p.PlanetName = cur.PlanetName"
@@ -67,7 +71,7 @@ std::vector<RowChanges> planetChanges(storage::Connection& connection, const Res
     detail::StatementGuard guard(stmt);
     if (!detail::bindValues(stmt, ids))
         throw storage::Error(sqlite3_errcode(handle), sqlite3_errmsg(handle));
-    std::string fleet, defence, date, spare;
+    std::string fleet, defence, date, hasFleet, hasDefence, spare;
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         const auto it = rowOf.find(sqlite3_column_int64(stmt, 0));
@@ -77,8 +81,13 @@ std::vector<RowChanges> planetChanges(storage::Connection& connection, const Res
         fleet.assign(detail::columnText(stmt, 1, kFleetField, spare));
         defence.assign(detail::columnText(stmt, 2, kDefenceField, spare));
         date.assign(detail::columnText(stmt, 3, detail::kDateColumn, spare));
-        out[r].fleet = compare(rows.field(r, kFleetField), fleet, date);
-        out[r].defence = compare(rows.field(r, kDefenceField), defence, date);
+        hasFleet.assign(detail::columnText(stmt, 4, kHasFleetField, spare));
+        hasDefence.assign(detail::columnText(stmt, 5, kHasDefenceField, spare));
+        // A value a report did not see (stored as 0) is no value to compare.
+        if (sectionHeld(rows.field(r, kHasFleetField)) && sectionHeld(hasFleet))
+            out[r].fleet = compare(rows.field(r, kFleetField), fleet, date);
+        if (sectionHeld(rows.field(r, kHasDefenceField)) && sectionHeld(hasDefence))
+            out[r].defence = compare(rows.field(r, kDefenceField), defence, date);
     }
     if (rc != SQLITE_DONE)
         throw storage::Error(rc, sqlite3_errmsg(handle));

@@ -1,7 +1,9 @@
 #pragma once
 // How the fleet and defence values of the rows of a list page differ from the same planet's previous report
 // in the archive: the report of the same universe, coordinates and planet name that comes just before it by
-// date, then ID (not the row before it in the list). One query for the whole page, served by the planet index.
+// date, then ID (not the row before it in the list). Only known values are compared: when this report or the
+// previous one lacks the fleet (defence) section, the fleet (defence) has no change. One query for the whole
+// page, served by the planet index.
 //
 //   auto changes = planetChanges(connection, page.rows);   // one entry per row of the page
 //   changes[0].fleet.direction == Change::Up               // 5000 now, 1200 in the report before

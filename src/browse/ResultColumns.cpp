@@ -1,5 +1,7 @@
 #include "browse/ResultColumns.h"
 
+#include "browse/ListCells.h"
+
 namespace talvir::browse {
 
 std::string_view RowFields::field(int j) const
@@ -20,6 +22,9 @@ const std::vector<ResultColumn>& resultColumns()
         {"Добыча", 0, [](const RowFields& row) { return row.loot() ? row.loot()->loot : std::string(); }},
         {"Б. тр.", 0, [](const RowFields& row) { return row.loot() ? row.loot()->transports : std::string(); }},
         {"Добыча/ч", 0, [](const RowFields& row) { return row.loot() ? row.loot()->perHour : std::string(); }},
+        // The stored fleet and defence stay numbers here; this says which of them the report saw.
+        {"Разделы", 0, [](const RowFields& row) { return sectionLetters(sectionsOf(row)); }},
+        // A column added later goes after these: scripts read the columns by position.
     };
     return kColumns;
 }

@@ -47,7 +47,8 @@ struct ResultColumn
 };
 
 // ID, distance, galaxy, system, position, planet, nickname, mark, metal, crystal, deuterium, energy, fleet,
-// defence, date, then the loot, the large transports and the loot per hour.
+// defence, date, then the loot, the large transports, the loot per hour and the sections the report held
+// ("Разделы": "fd", "-" for none). The order is fixed: new columns go at the end.
 const std::vector<ResultColumn>& resultColumns();
 
 std::string columnText(const ResultColumn& column, const RowFields& row);

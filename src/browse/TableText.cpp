@@ -42,7 +42,7 @@ bool isNumber(std::string_view t)
 
 std::string spreadsheetSafe(std::string_view cell)
 {
-    if (cell.empty() || cell == "--" || isNumber(cell))
+    if (cell.empty() || cell == "-" || cell == "--" || isNumber(cell))
         return std::string(cell);
     switch (cell.front()) {
     case '=':

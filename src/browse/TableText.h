@@ -2,10 +2,11 @@
 // Rows of cells as text for a spreadsheet: CSV (RFC 4180, comma-separated, CRLF line ends) for files and
 // tab-separated lines for the clipboard. Planet names and nicknames are chosen by other players, so a cell
 // that a spreadsheet would take for a formula (one starting with =, +, -, @, a tab or a CR) gets a leading
-// apostrophe and is read as text; a number such as "-150" (negative energy) and the no-mark text "--" are
-// left as they are, since neither computes anything.
+// apostrophe and is read as text; a number such as "-150" (negative energy), the no-mark text "--" and the
+// no-sections text "-" are left as they are, since none of them computes anything.
 //
 //   spreadsheetSafe("=1+2") == "'=1+2",  spreadsheetSafe("-150") == "-150",  spreadsheetSafe("--") == "--"
+//   spreadsheetSafe("-") == "-",  spreadsheetSafe("-1+2") == "'-1+2"
 //   appendCsvRow(out, {"O'Neil", "a,b", "say \"hi\""});   // out += "O'Neil,\"a,b\",\"say \"\"hi\"\"\"\r\n"
 //   appendTabRow(out, {"a\tb", "c\nd"});                  // out += "a b\tc d\n"
 #include <string>

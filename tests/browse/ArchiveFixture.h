@@ -1,6 +1,7 @@
 #pragma once
 // Reports written straight into a test archive, with only the columns a query test cares about set and
-// every other number 0. The date is the database's own "YYYY-MM-DD HH:MM:SS".
+// every other number 0, except that the report saw the fleet and defence sections unless `sections` says
+// otherwise. The date is the database's own "YYYY-MM-DD HH:MM:SS".
 //
 //   storeReports(db.path(), {{.galaxy = 1, .system = 100, .position = 5, .nic = "Анна"}});
 #include "intake/ReportRecord.h"
@@ -23,6 +24,9 @@ struct StoredReport
     double assaultPower = 0, defencePower = 0;
     std::int64_t moon = 0;
     std::int64_t uni = 3;
+    // The sections the probe saw beyond the resources (fields 74..77): f fleet, d defence, b buildings,
+    // t research. Most tests are about a report that shows its fleet and defence.
+    std::string sections = "fd";
 };
 
 // Most rows of a query test share coordinates, planet name and date, which the unique index of a new archive
@@ -57,6 +61,10 @@ inline void storeReports(const std::filesystem::path& file, const std::vector<St
         set(Field::Energy, r.energy);
         set(Field::AssaultPower, r.assaultPower);
         set(Field::DefencePower, r.defencePower);
+        set(Field::HasFleet, std::int64_t{r.sections.find('f') != std::string::npos});
+        set(Field::HasDefence, std::int64_t{r.sections.find('d') != std::string::npos});
+        set(Field::HasBuildings, std::int64_t{r.sections.find('b') != std::string::npos});
+        set(Field::HasResearch, std::int64_t{r.sections.find('t') != std::string::npos});
         set(Field::Uni, r.uni);
         insert.bindAll(values);
         insert.step();

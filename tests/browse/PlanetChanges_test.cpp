@@ -58,6 +58,33 @@ TEST(PlanetChanges, EachRowAgainstThePreviousReportOfItsPlanet)
     EXPECT_EQ(changes[5].fleet, Change{});
 }
 
+// A value the report did not see (no fleet or no defence section, stored as 0) is compared with nothing,
+// and nothing is compared with it.
+TEST(PlanetChanges, OnlyKnownValuesAreCompared)
+{
+    test::TempDatabase db;
+    auto at = [](const char* date, double fleet, double defence, const char* sections) {
+        return StoredReport{.galaxy = 1, .system = 100, .position = 5, .date = date, .planetName = "Колония",
+                            .assaultPower = fleet, .defencePower = defence, .sections = sections};
+    };
+    test::storeReports(db.path(), {
+                                      at("2026-02-01 10:00:00", 1200, 500, "fd"), // 1
+                                      at("2026-02-02 10:00:00", 5000, 0, "f"),    // 2: no defence section
+                                      at("2026-02-03 10:00:00", 0, 800, "d"),     // 3: no fleet section
+                                      at("2026-02-04 10:00:00", 900, 900, "fd"),  // 4: fleet before it unknown
+                                  });
+    const ResultSet page = rowsOf(db.path(), {2, 3, 4});
+    storage::Connection c = storage::Connection::openExisting(db.path(), true);
+    const auto changes = planetChanges(c, page);
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes[0].fleet, (Change{Change::Up, "1200", "01.02.2026 10:00:00"}));
+    EXPECT_EQ(changes[0].defence, Change{}); // not down to 0: unknown
+    EXPECT_EQ(changes[1].fleet, Change{});
+    EXPECT_EQ(changes[1].defence, Change{}); // 800 against a defence nobody saw
+    EXPECT_EQ(changes[2].fleet, Change{});
+    EXPECT_EQ(changes[2].defence, (Change{Change::Up, "800", "03.02.2026 10:00:00"}));
+}
+
 TEST(PlanetReports, OnePlanetOrEveryNameAtTheCoordinatesOldestFirst)
 {
     test::TempDatabase db;

@@ -61,7 +61,7 @@ std::vector<test::StoredReport> plain(int count)
 const std::vector<std::string> kHeader = {"ID",       "Расстояние", "Галактика", "Система", "Позиция",
                                           "Планета",  "Ник",        "Метка",     "Металл",  "Кристалл",
                                           "Дейтерий", "Энергия",    "Флот",      "Оборона", "Дата",
-                                          "Добыча",   "Б. тр.",     "Добыча/ч"};
+                                          "Добыча",   "Б. тр.",     "Добыча/ч",  "Разделы"};
 
 TEST(ResultCsv, PythonReadsBackEveryValueInFull)
 {
@@ -71,7 +71,7 @@ TEST(ResultCsv, PythonReadsBackEveryValueInFull)
                          .metka = "--", .planetName = "Дом, \"милый\"\nдом", .metal = 368769779, .crystal = 20,
                          .deuterium = 30, .energy = -150, .assaultPower = 10000000000.0, .defencePower = 2.5},
                         {.galaxy = 2, .system = 1, .position = 1, .date = "2026-06-15 10:00:00", .nic = "Анна",
-                         .metka = "@враг", .planetName = "-Колония"}});
+                         .metka = "@враг", .planetName = "-Колония", .sections = ""}});
     const ResultIndex result = run(db);
     storage::Connection connection = storage::Connection::openExisting(db.path(), true);
     std::string text;
@@ -98,11 +98,12 @@ TEST(ResultCsv, PythonReadsBackEveryValueInFull)
                                             "'=cmd|' /C calc'!A0",  "--", "368769779", "20", "30", "-150",
                                             "10000000000", "2.5", "15.06.2026 11:30:00",
                                             // the loot as a full number; no loot per hour without a universe
-                                            "184384914", "7376", "--"};
+                                            "184384914", "7376", "--", "fd"};
     EXPECT_EQ((*rows)[1], first);
     EXPECT_EQ((*rows)[2][5], "'-Колония");
     EXPECT_EQ((*rows)[2][6], "Анна");
     EXPECT_EQ((*rows)[2][7], "'@враг");
+    EXPECT_EQ((*rows)[2][18], "-"); // no section seen: left without the apostrophe
 }
 
 TEST(ResultCsv, ChunksReportProgressAndStopWhenAsked)
@@ -170,11 +171,13 @@ TEST(ResultCopy, HeaderAndFullValuesWithLeadingCells)
     row[10] = "368769779";
     row[56] = "10000000000";
     row[5] = "03.02.2026 04:05:06";
+    row[74] = "1";
+    row[77] = "1";
     const std::string text = copyText({"Номер", "Откуда"}, {{{"2", "От [1:100:5] Родина"}, RowFields(row)}});
     EXPECT_EQ(text, "Номер\tОткуда\tID\tРасстояние\tГалактика\tСистема\tПозиция\tПланета\tНик\tМетка\tМеталл\t"
-                    "Кристалл\tДейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\n"
+                    "Кристалл\tДейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\tРазделы\n"
                     "2\tОт [1:100:5] Родина\t17\t1750\t1\t90\t5\tДом и сад\tАнна\t--\t368769779\t\t\t\t10000000000\t\t"
-                    "03.02.2026 04:05:06\t\t\t\n"); // a copy without loot cells leaves those columns empty
+                    "03.02.2026 04:05:06\t\t\t\tft\n"); // a copy without loot cells leaves those columns empty
 }
 
 } // namespace

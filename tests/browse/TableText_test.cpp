@@ -42,7 +42,7 @@ TEST(TableText, EachCellAsCsvAndAsClipboardText)
         {"negative energy stays a number", "-150", "-150", "-150"},
         {"negative fraction", "-2.5", "-2.5", "-2.5"},
         {"negative exponent form", "-1e+20", "-1e+20", "-1e+20"},
-        {"minus alone", "-", "'-", "'-"},
+        {"the no-sections text: a minus alone computes nothing", "-", "-", "-"},
         {"not quite a number", "-5a", "'-5a", "'-5a"},
         {"= later in the text", "a=b", "a=b", "a=b"},
         {"date", "03.02.2026 04:05:06", "03.02.2026 04:05:06", "03.02.2026 04:05:06"},

@@ -24,7 +24,7 @@ protected:
                              .metka = "--", .planetName = "Дом, \"милый\"", .metal = 368769779, .energy = -20,
                              .assaultPower = 10000000000.0},
                             {.galaxy = 1, .system = 101, .position = 5, .date = "2026-06-15 09:00:00", .nic = "Анна",
-                             .metka = "=1+1", .planetName = "Дом\nдва"}});
+                             .metka = "=1+1", .planetName = "Дом\nдва", .sections = ""}});
     }
 
     std::vector<std::string> query(std::vector<std::string> more = {}) const
@@ -51,6 +51,9 @@ TEST_F(QueryFormat, TsvIsTheDefault)
     EXPECT_EQ(tsv.err, "");
     EXPECT_EQ(plain.out.rfind(kDescription + "1\t1750\t1\t90\t5\tДом, \"милый\"\t+Вася\t--\t368769779\t", 0), 0u);
     EXPECT_NE(plain.out.find("\tДом\\nдва\t"), std::string::npos);
+    // The loot columns as plain numbers, then the sections the report held (none: "-").
+    EXPECT_NE(plain.out.find("\t15.06.2026 11:30:00\t184384890\t7376\t--\tfd\n"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("\t15.06.2026 09:00:00\t0\t0\t--\t-\n"), std::string::npos) << plain.out;
 }
 
 TEST_F(QueryFormat, CsvIsTheExportFile)
@@ -59,7 +62,7 @@ TEST_F(QueryFormat, CsvIsTheExportFile)
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err, kDescription);
     EXPECT_EQ(run.out.rfind("\xEF\xBB\xBFID,Расстояние,Галактика,Система,Позиция,Планета,Ник,Метка,Металл,Кристалл,"
-                            "Дейтерий,Энергия,Флот,Оборона,Дата,Добыча,Б. тр.,Добыча/ч\r\n",
+                            "Дейтерий,Энергия,Флот,Оборона,Дата,Добыча,Б. тр.,Добыча/ч,Разделы\r\n",
                             0),
               0u);
     const auto file = m_db.directory() / "list.csv";
@@ -69,9 +72,10 @@ TEST_F(QueryFormat, CsvIsTheExportFile)
     ASSERT_EQ(rows->size(), 3u);
     EXPECT_EQ((*rows)[1], (std::vector<std::string>{"1", "1750", "1", "90", "5", "Дом, \"милый\"", "'+Вася", "--",
                                                     "368769779", "0", "0", "-20", "10000000000", "0",
-                                                    "15.06.2026 11:30:00", "184384890", "7376", "--"}));
+                                                    "15.06.2026 11:30:00", "184384890", "7376", "--", "fd"}));
     EXPECT_EQ((*rows)[2][5], "Дом\nдва");
     EXPECT_EQ((*rows)[2][7], "'=1+1");
+    EXPECT_EQ((*rows)[2][18], "-"); // no sections: no apostrophe, as the mark "--"
 
     // A page of the list: the header and that page's rows; a page past the end writes nothing.
     const test::CliRun page = test::runCli(query({"--format", "csv", "--page", "1"}));

@@ -64,6 +64,17 @@ CliRun runQuery(const test::TempDatabase& scratch, const std::vector<std::string
     return run;
 }
 
+// The tab-separated cells of one output line.
+std::vector<std::string> fields(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        out.push_back(line.substr(start, tab - start));
+    out.push_back(line.substr(start));
+    return out;
+}
+
 class QueryCommand : public ::testing::Test
 {
 protected:
@@ -95,10 +106,12 @@ protected:
     test::TempDatabase m_db;
 };
 
+// The loot columns as plain whole numbers (184384914.5 goes to 184384914), no universe: no hours; then the
+// sections the report held.
 const std::string kColony = "1\t1750\t1\t90\t5\tКолония\tO'Neil\tферма\t368769779\t20\t30\t40\t10000000000\t2.5\t"
-                            "15.06.2026 11:30:00\t1 + [8]\t7376\t--\n"; // loot 184384914.5 (shown 184384914), no universe: no hours
-const std::string kHome = "2\t2795\t1\t101\t5\tДом\tАнна\t--\t5\t0\t0\t0\t0\t0\t15.06.2026 09:00:00\t2\t1\t--\n";
-const std::string kFar = "3\t40000\t3\t1\t1\tДалёкая\tАнна\t--\t7\t0\t0\t0\t0\t0\t15.06.2026 10:00:00\t4\t1\t--\n";
+                            "15.06.2026 11:30:00\t184384914\t7376\t--\tfd\n";
+const std::string kHome = "2\t2795\t1\t101\t5\tДом\tАнна\t--\t5\t0\t0\t0\t0\t0\t15.06.2026 09:00:00\t2\t1\t--\tfd\n";
+const std::string kFar = "3\t40000\t3\t1\t1\tДалёкая\tАнна\t--\t7\t0\t0\t0\t0\t0\t15.06.2026 10:00:00\t4\t1\t--\tfd\n";
 
 TEST_F(QueryCommand, DefaultsOfTheShippedSettingsRow)
 {
@@ -335,14 +348,17 @@ TEST_F(QueryCommand, LatestReportsAndLootPerHour)
     std::getline(rows, line);
     EXPECT_EQ(line, "От планеты [1:100:5]  От координат 1:1:1 до 9:499:15  сортировка По добыче в час По убыванию");
     std::vector<std::string> profit;
-    while (std::getline(rows, line))
-        profit.push_back(line.substr(0, line.find('\t')) + " " + line.substr(line.rfind('\t') + 1));
+    while (std::getline(rows, line)) {
+        const auto cells = fields(line);
+        ASSERT_EQ(cells.size(), 19u) << line;
+        profit.push_back(cells[0] + " " + cells[17]);
+    }
     // Report 5 (450000000 loot) is 3650 away by the calculator's distance (the list's is 1750): one way
-    // nearest((3500 × √(36500 / 10500) + 10) / 2) = 3268 s, so 450000000 / (6536 / 3600) = 247857987 an hour.
-    // Report 3 (3.5 loot) is 40000 away and comes last.
+    // nearest((3500 × √(36500 / 10500) + 10) / 2) = 3268 s, so 450000000 / (6536 / 3600) = 247858017 an hour,
+    // as a plain number (the window shows 2 + [8]). Report 3 (3.5 loot) is 40000 away and comes last.
     ASSERT_EQ(profit.size(), 5u);
-    EXPECT_EQ(profit[0], "5 2 + [8]");
-    EXPECT_EQ(profit[1], "1 1 + [8]");
+    EXPECT_EQ(profit[0], "5 247858017");
+    EXPECT_EQ(profit[1], "1 101558398");
     EXPECT_EQ(profit.back().substr(0, 2), "3 ");
 }
 
@@ -364,7 +380,7 @@ TEST_F(QueryCommand, LongResultsAreWrittenWholeInOrder)
     std::getline(lines, line);
     std::vector<std::string> ids;
     while (std::getline(lines, line)) {
-        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 17) << line; // 18 columns
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 18) << line; // 19 columns
         ids.push_back(line.substr(0, line.find('\t')));
         if (line.find("Таб") != std::string::npos) {
             EXPECT_NE(line.find("\tТаб\\tулятор\t"), std::string::npos) << line;
@@ -374,6 +390,53 @@ TEST_F(QueryCommand, LongResultsAreWrittenWholeInOrder)
     // Metal descending: the last stored report first (IDs 5..704 follow the fixture's four reports).
     for (std::size_t i = 0; i < ids.size(); ++i)
         EXPECT_EQ(ids[i], std::to_string(704 - i)) << i;
+}
+
+} // namespace
+} // namespace talvir
+
+namespace talvir {
+namespace {
+
+// Column 19 "Разделы": the sections each report held beyond its resources, `-` for none. The fleet and
+// defence columns keep the stored numbers, and the loot per hour stays a plain number, whatever the sections.
+TEST_F(QueryCommand, SectionsColumnAndStoredNumbers)
+{
+    storage::UniverseStore(m_db.path()).insertUniverse({"3", "1", "0", "0", "0", "0"}, {});
+    test::storeReports(m_db.path(), {
+                                        {.galaxy = 2, .date = "2026-06-15 08:00:00", .metal = 2000000,
+                                         .sections = ""},
+                                        {.galaxy = 2, .date = "2026-06-15 07:00:00", .metal = 2000000,
+                                         .defencePower = 4000, .sections = "dt"},
+                                        {.galaxy = 2, .date = "2026-06-15 06:00:00", .sections = "fdbt"},
+                                    });
+    // Only galaxy 2's system 1, position 1, seen from there.
+    const CliRun run = runQuery(m_db, {"--db", m_db.path().string(), "--uni", "3", "--own", "2:1:1", "--select",
+                                       "galaxies", "--amount", "0", "--sort", "time", "--now", "2026-06-15 12:00:00"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line;
+    std::getline(lines, line);
+    std::vector<std::vector<std::string>> rows;
+    while (std::getline(lines, line))
+        rows.push_back(fields(line));
+    ASSERT_EQ(rows.size(), 3u);
+    for (const auto& row : rows)
+        ASSERT_EQ(row.size(), 19u);
+    EXPECT_EQ(rows[0][18], "-");
+    EXPECT_EQ(rows[1][18], "dt");
+    EXPECT_EQ(rows[2][18], "fdbt");
+    EXPECT_EQ(rows[0][12], "0"); // fleet and defence as stored, not "?"
+    EXPECT_EQ(rows[0][13], "0");
+    EXPECT_EQ(rows[1][13], "4000");
+    // 1000000 loot 5 away at 7500: nearest(3500 × √(50 / 7500) + 10) = 296 s each way.
+    EXPECT_EQ(rows[0][15], "1000000");
+    EXPECT_EQ(rows[0][16], "40");
+    EXPECT_EQ(rows[0][17], "6081081"); // no " ?" on the command line
+    EXPECT_EQ(rows[1][17], "6081081");
+    EXPECT_EQ(rows[2][15], "0"); // no loot
+    EXPECT_EQ(rows[2][16], "0");
+    EXPECT_EQ(rows[2][17], "--");
 }
 
 } // namespace

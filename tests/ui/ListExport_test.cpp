@@ -144,7 +144,7 @@ protected:
 };
 
 const std::string kHeader = "ID,Расстояние,Галактика,Система,Позиция,Планета,Ник,Метка,Металл,Кристалл,Дейтерий,"
-                            "Энергия,Флот,Оборона,Дата,Добыча,Б. тр.,Добыча/ч";
+                            "Энергия,Флот,Оборона,Дата,Добыча,Б. тр.,Добыча/ч,Разделы";
 
 TEST_F(ListExportTest, WritesEveryRowOfTheRunNotOnlyThePage)
 {
@@ -259,16 +259,18 @@ TEST_F(ListExportTest, ALongListShowsProgressAndCancelLeavesNoFile)
 
 TEST_F(ListExportTest, CtrlCCopiesTheSelectedReportRowsInFull)
 {
-    start(reports(5));
+    std::vector<test::StoredReport> stored = reports(5);
+    stored[2].sections = "b"; // the fleet and defence are unknown: the stored 0 is copied, the letters say why
+    start(stored);
     clickCell(list(), 0, L::kPlanetName);
     clickCell(list(), 2, L::kNickname, Qt::ControlModifier);
     copyKey(list());
     const std::string header = "ID\tРасстояние\tГалактика\tСистема\tПозиция\tПланета\tНик\tМетка\tМеталл\tКристалл\t"
-                           "Дейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\n";
+                           "Дейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\tРазделы\n";
     EXPECT_EQ(clipboard.content.toStdString(), header + "1\t980\t1\t100\t1\tП1\tИгрок1\t--\t368769779\t0\t0\t0\t0\t0\t"
-                                          "15.06.2026 23:00:00\t184384890\t7376\t102530986\n"
+                                          "15.06.2026 23:00:00\t184384890\t7376\t102530986\tfd\n"
                                           "3\t990\t1\t100\t3\tП3\tИгрок3\t--\t368769781\t0\t0\t0\t0\t0\t"
-                                          "15.06.2026 22:58:00\t184384890\t7376\t103040299\n");
+                                          "15.06.2026 22:58:00\t184384890\t7376\t103040299\tb\n");
     // Nothing selected: the clipboard keeps what it had.
     clipboard.content = "прежнее";
     list()->clearSelection();
@@ -279,7 +281,9 @@ TEST_F(ListExportTest, CtrlCCopiesTheSelectedReportRowsInFull)
 
 TEST_F(ListExportTest, CtrlCOnTheMarkedListCarriesNumberAndOrigin)
 {
-    start(reports(3));
+    std::vector<test::StoredReport> stored = reports(3);
+    stored[2].sections = ""; // "-", without the apostrophe a formula-looking cell gets
+    start(stored);
     markRow(1);
     markRow(2);
     showTab(1);
@@ -288,11 +292,11 @@ TEST_F(ListExportTest, CtrlCOnTheMarkedListCarriesNumberAndOrigin)
     copyKey(marked());
     EXPECT_EQ(clipboard.content.toStdString(),
               "Номер\tОткуда\tID\tРасстояние\tГалактика\tСистема\tПозиция\tПланета\tНик\tМетка\tМеталл\tКристалл\t"
-              "Дейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\n"
+              "Дейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\tРазделы\n"
               "1\tОт [1:100:5] Родина\t2\t985\t1\t100\t2\tП2\tИгрок2\t--\t368769780\t0\t0\t0\t0\t0\t15.06.2026 22:59:00"
-              "\t184384890\t7376\t102785011\n"
+              "\t184384890\t7376\t102785011\tfd\n"
               "2\tОт [1:100:5] Родина\t3\t990\t1\t100\t3\tП3\tИгрок3\t--\t368769781\t0\t0\t0\t0\t0\t15.06.2026 22:58:00"
-              "\t184384890\t7376\t103040299\n");
+              "\t184384890\t7376\t103040299\t-\n");
     EXPECT_TRUE(prompter.shown.empty());
 }
 

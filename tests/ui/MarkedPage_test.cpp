@@ -463,3 +463,44 @@ TEST_F(MarkedPageTest, ColumnWidthsComeFromTheLongestTextsOfTheResultsMarkedFrom
 
 } // namespace
 } // namespace talvir::ui
+
+namespace talvir::ui {
+namespace {
+
+// A marked report keeps what its report did not see: "?" for the fleet or defence, " ?" after the loot per
+// hour, and the same tooltips as the report list.
+TEST_F(MarkedPageTest, AnEntryShowsTheSectionsItsReportDidNotSee)
+{
+    std::vector<test::StoredReport> stored = reports(3);
+    stored[0].metal = 1000000;
+    stored[0].assaultPower = 25000;
+    stored[0].sections = "f";
+    stored[1].sections = "";
+    start(stored);
+    markRow(0);
+    markRow(1);
+    markRow(2);
+    showTab(1);
+    auto tip = [&](int row, int column) {
+        return marked()->model()->index(row, column).data(Qt::ToolTipRole).toString();
+    };
+    EXPECT_EQ(cell(0, K::kFleet), "2 + [4]");
+    EXPECT_EQ(tip(0, K::kFleet), "25000");
+    EXPECT_EQ(cell(0, K::kDefence), "?");
+    EXPECT_EQ(tip(0, K::kDefence), "Оборона не видна в докладе");
+    // 500000 loot flown from [1:100:5] to 1:100:1 (1020) at 12000: 3237 s each way, 278035 an hour.
+    EXPECT_EQ(cell(0, K::kProfit), "2 + [5] ?");
+    EXPECT_EQ(tip(0, K::kProfit), "278035\nДобыча известна, риск — нет: оборона не видна в докладе");
+    EXPECT_EQ(tip(0, K::kMetal), "1000000");
+    EXPECT_EQ(cell(1, K::kFleet), "?");
+    EXPECT_EQ(tip(1, K::kFleet), "Флот не виден в докладе");
+    EXPECT_EQ(cell(1, K::kDefence), "?");
+    EXPECT_EQ(cell(1, K::kProfit), "--"); // no loot, so nothing at risk either
+    EXPECT_EQ(tip(1, K::kProfit), "");
+    EXPECT_EQ(cell(2, K::kFleet), "0");
+    EXPECT_EQ(cell(2, K::kDefence), "0");
+    EXPECT_EQ(tip(2, K::kDefence), "");
+}
+
+} // namespace
+} // namespace talvir::ui

@@ -50,6 +50,7 @@ struct Report
     bool moon = false;
     std::string date = "10.08.2026 11:00:00"; // month first, as the parser composes it
     int uni = 3;
+    std::string sections = "fd"; // the sections seen beyond the resources: f fleet, d defence, b buildings, t research
 };
 
 intake::ReportRecord record(const Report& r)
@@ -73,6 +74,10 @@ intake::ReportRecord record(const Report& r)
     rec[F::Energy] = r.energy;
     rec[F::AssaultPower] = r.fleet;
     rec[F::DefencePower] = r.defence;
+    rec[F::HasFleet] = r.sections.find('f') != std::string::npos ? "1" : "0";
+    rec[F::HasDefence] = r.sections.find('d') != std::string::npos ? "1" : "0";
+    rec[F::HasBuildings] = r.sections.find('b') != std::string::npos ? "1" : "0";
+    rec[F::HasResearch] = r.sections.find('t') != std::string::npos ? "1" : "0";
     rec[F::Uni] = std::to_string(r.uni);
     return rec;
 }
@@ -694,9 +699,9 @@ TEST_F(ReportsPageTest, FleetAndDefenceShowTheirChangeSinceThePlanetsPreviousRep
         return table()->model()->index(slot, column).data(Qt::ToolTipRole).toString();
     };
     EXPECT_EQ(cell(0, M::kFleet), "2 + [4]"); // as the report before it
-    EXPECT_EQ(tip(0, M::kFleet), "");
+    EXPECT_EQ(tip(0, M::kFleet), "25000"); // the full number of the compact cell alone
     EXPECT_EQ(cell(1, M::kFleet), "2 + [4] ▲");
-    EXPECT_EQ(tip(1, M::kFleet), "В предыдущем докладе (08.10.2026 08:00:00): 1000");
+    EXPECT_EQ(tip(1, M::kFleet), "25000\nВ предыдущем докладе (08.10.2026 08:00:00): 1000");
     EXPECT_EQ(cell(1, M::kDefence), "7 ▼");
     EXPECT_EQ(tip(1, M::kDefence), "В предыдущем докладе (08.10.2026 08:00:00): 50");
     EXPECT_EQ(cell(2, M::kFleet), "9 + [4]"); // another planet: its first report
@@ -731,6 +736,68 @@ TEST_F(ReportsPageTest, OnlyTheNewestReportOfEachPlanetWithTheCheckBox)
     QTest::mouseClick(box, Qt::LeftButton);
     press("cmd");
     EXPECT_EQ(text("Label5"), "4");
+}
+
+} // namespace
+} // namespace talvir::ui
+
+namespace talvir::ui {
+namespace {
+
+// A report whose probe did not see the fleet or the defence stores 0 there. The list shows "?" in that cell
+// (sorted as the stored 0), no ▲/▼ against an unknown value, " ?" after the loot per hour, and says why in
+// the tooltip; a compact cell's tooltip starts with the full number.
+TEST_F(ReportsPageTest, AFleetOrDefenceTheReportDidNotSeeIsAQuestionMark)
+{
+    store({
+        {.name = "Колония", .metal = "1000000", .fleet = "1000", .defence = "50", .date = "10.08.2026 08:00:00"},
+        // No defence section: the fleet went up; the defence is unknown, not down to 0.
+        {.name = "Колония", .metal = "1000000", .fleet = "25000", .date = "10.08.2026 10:00:00", .sections = "fb"},
+        // No fleet section: no ▼ from 25000; the defence has no known value before it to compare with.
+        {.name = "Колония", .metal = "1000000", .defence = "7", .date = "10.08.2026 11:00:00", .sections = "d"},
+        {.system = 90, .name = "Дальняя", .metal = "500", .date = "10.08.2026 09:00:00", .sections = ""},
+    });
+    session.universe = {"3", "1", "0", "0", "0", "0"};
+    open();
+    chooseAll(QStringLiteral("По флоту"), QStringLiteral("По убыванию"));
+    press("cmd");
+    ASSERT_EQ(shownRows(), 4);
+    auto tip = [&](int slot, int column) {
+        return table()->model()->index(slot, column).data(Qt::ToolTipRole).toString();
+    };
+    // By fleet, largest first: 25000, 1000, then the two unknown ones as the zeros they store (by ID, descending).
+    EXPECT_EQ(cell(0, M::kFleet), "2 + [4] ▲");
+    EXPECT_EQ(tip(0, M::kFleet), "25000\nВ предыдущем докладе (08.10.2026 08:00:00): 1000");
+    EXPECT_EQ(cell(0, M::kDefence), "?");
+    EXPECT_EQ(tip(0, M::kDefence), "Оборона не видна в докладе");
+    EXPECT_EQ(cell(1, M::kFleet), "1 + [3]");
+    EXPECT_EQ(tip(1, M::kFleet), "1000");
+    EXPECT_EQ(cell(1, M::kDefence), "50");
+    EXPECT_EQ(tip(1, M::kDefence), "");
+    EXPECT_EQ(cell(2, M::kPlanetName), "Дальняя");
+    EXPECT_EQ(cell(2, M::kFleet), "?");
+    EXPECT_EQ(cell(2, M::kDefence), "?");
+    EXPECT_EQ(cell(3, M::kFleet), "?");
+    EXPECT_EQ(tip(3, M::kFleet), "Флот не виден в докладе");
+    EXPECT_EQ(cell(3, M::kDefence), "7");
+    EXPECT_EQ(tip(3, M::kDefence), "");
+
+    // The loot is known, the risk is not: " ?" after the loot per hour of a report without either section.
+    // 500000 loot flown 5 away (296 s each way): 500000 / (592 / 3600) = 3040541 an hour.
+    EXPECT_EQ(cell(1, M::kProfit), "3 + [6]");
+    EXPECT_EQ(tip(1, M::kProfit), "3040541");
+    EXPECT_EQ(cell(0, M::kProfit), "3 + [6] ?");
+    EXPECT_EQ(tip(0, M::kProfit), "3040541\nДобыча известна, риск — нет: оборона не видна в докладе");
+    EXPECT_EQ(tip(3, M::kProfit), "3040541\nДобыча известна, риск — нет: флот не виден в докладе");
+    // 250 loot flown to 1:90:5 (3650) in 7731 s each way: 58 an hour, not compact, so the note alone.
+    EXPECT_EQ(cell(2, M::kProfit), "58 ?");
+    EXPECT_EQ(tip(2, M::kProfit), "Добыча известна, риск — нет: флот и оборона не видны в докладе");
+    EXPECT_EQ(cell(1, M::kLoot), "5 + [5]");
+    EXPECT_EQ(tip(1, M::kLoot), "500000");
+    EXPECT_EQ(cell(1, M::kTransports), "20");
+    EXPECT_EQ(tip(1, M::kTransports), "");
+    EXPECT_EQ(tip(1, M::kMetal), "1000000");
+    EXPECT_EQ(tip(1, M::kPlanetName), "");
 }
 
 } // namespace

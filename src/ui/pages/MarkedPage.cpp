@@ -48,7 +48,7 @@ const std::vector<Column>& columns()
         {Kind::Fixed, 1700, 100, QStringLiteral("00.00.0000 00:00:00")}, // date
         {Kind::Fixed, 1000, 100, QStringLiteral("0 + [00]")},            // loot
         {Kind::Fixed, 600, 0, QStringLiteral("00000")},                  // large transports
-        {Kind::Fixed, 1000, 0, QStringLiteral("0 + [00]")},              // loot per hour
+        {Kind::Fixed, 1000, 0, QStringLiteral("0 + [00] ?")},            // loot per hour, " ?": risk unknown
     };
     return kColumns;
 }

@@ -38,8 +38,10 @@ void MarkedTableModel::computeLoot()
     if (!m_entries)
         return;
     const browse::RaidFlight flight = browse::readRaid(m_raid);
-    for (const browse::MarkedEntry& e : *m_entries)
-        m_loot.push_back(browse::entryLootCells(e.row, e.origin, flight));
+    for (const browse::MarkedEntry& e : *m_entries) {
+        const browse::LootFigures figures = browse::entryLootFigures(e.row, e.origin, flight);
+        m_loot.push_back({browse::lootCells(figures), browse::fullLootCells(figures)});
+    }
 }
 
 int MarkedTableModel::fieldOf(int column)
@@ -57,37 +59,43 @@ int MarkedTableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : kColumnCount;
 }
 
-QString MarkedTableModel::cellText(int row, int column) const
+browse::ListCell MarkedTableModel::cell(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= kColumnCount)
         return {};
     const browse::MarkedEntry& entry = (*m_entries)[static_cast<std::size_t>(row)];
+    const browse::RowFields fields(entry.row);
     switch (column) {
     case kNumber:
-        return QString::number(entry.number);
+        return {std::to_string(entry.number), {}};
     case kOrigin:
-        return fromUtf8(entry.origin);
+        return {entry.origin, {}};
     case kButtons:
         return {};
     case kLoot:
     case kTransports:
-    case kProfit:
-        return static_cast<std::size_t>(row) < m_loot.size()
-                   ? lootText(m_loot[static_cast<std::size_t>(row)], column - kLoot)
-                   : QString();
-    default: {
-        const int field = fieldOf(column);
-        return fieldText(field, entry.row[static_cast<std::size_t>(field)]);
+    case kProfit: {
+        if (static_cast<std::size_t>(row) >= m_loot.size())
+            return {};
+        const Loot& loot = m_loot[static_cast<std::size_t>(row)];
+        return browse::lootCell(column - kLoot, loot.shown, loot.full, browse::sectionsOf(fields));
     }
+    default:
+        return browse::fieldCell(fieldOf(column), fields);
     }
+}
+
+QString MarkedTableModel::cellText(int row, int column) const
+{
+    return fromUtf8(cell(row, column).text);
 }
 
 QVariant MarkedTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumnCount)
         return {};
-    if (role == Qt::DisplayRole)
-        return cellText(index.row(), index.column());
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return cellData(cell(index.row(), index.column()), role);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     return {}; // marked rows keep the view's own background

@@ -8,8 +8,10 @@
 //   model.data(index(0, kOrigin))  == "От [1:100:5] Родина"
 //   model.data(index(0, kMetal))   == "3 + [8]" for a stored 368769779
 //   model.setRaid({"1", "0", "0", "0"});     // "Добыча", "Б. тр.", "Добыча/ч" from each entry's origin planet
+//   model.data(index(0, kFleet))   == "?" when the report did not see the fleet; tooltips as the report list's
 // moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
 #ifndef Q_MOC_RUN
+#include "browse/ListCells.h"
 #include "browse/MarkedList.h"
 #include "browse/RaidFigures.h"
 #endif
@@ -60,6 +62,7 @@ public:
     // The report field a column shows (1..78), or 0 for the number, the origin and the buttons.
     static int fieldOf(int column);
     QString cellText(int row, int column) const;
+    browse::ListCell cell(int row, int column) const; // the text and the tooltip
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -71,7 +74,11 @@ private:
 
     const std::vector<browse::MarkedEntry>* m_entries = nullptr;
     browse::RaidSetting m_raid;
-    std::vector<browse::LootCells> m_loot; // one per entry
+    struct Loot
+    {
+        browse::LootCells shown, full;
+    };
+    std::vector<Loot> m_loot; // one per entry
 };
 
 } // namespace talvir::ui

@@ -1,29 +1,10 @@
 #include "ui/pages/ReportCells.h"
 
-#include "browse/ListFormat.h"
-
 namespace talvir::ui {
 
 QString fromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString fieldText(int field, std::string_view text)
-{
-    switch (field) {
-    case 4:
-        return QString::fromStdString(browse::moonMark(text));
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 56:
-    case 57:
-        return QString::fromStdString(browse::compactNumber(text));
-    default:
-        return fromUtf8(text);
-    }
 }
 
 QString fieldCaption(int field)
@@ -74,36 +55,13 @@ QString lootCaption(int k)
     }
 }
 
-QString lootText(const browse::LootCells& cells, int k)
+QVariant cellData(const browse::ListCell& cell, int role)
 {
-    switch (k) {
-    case 0:
-        return fromUtf8(cells.loot);
-    case 1:
-        return fromUtf8(cells.transports);
-    case 2:
-        return fromUtf8(cells.perHour);
-    default:
-        return {};
-    }
-}
-
-QString changeMark(const browse::Change& change)
-{
-    switch (change.direction) {
-    case browse::Change::Up:
-        return QStringLiteral(" ▲");
-    case browse::Change::Down:
-        return QStringLiteral(" ▼");
-    case browse::Change::None:
-        break;
-    }
+    if (role == Qt::DisplayRole)
+        return fromUtf8(cell.text);
+    if (role == Qt::ToolTipRole && !cell.tip.empty())
+        return fromUtf8(cell.tip);
     return {};
-}
-
-QString changeTip(const browse::Change& change)
-{
-    return QStringLiteral("В предыдущем докладе (%1): %2").arg(fromUtf8(change.previousDate), fromUtf8(change.previous));
 }
 
 } // namespace talvir::ui

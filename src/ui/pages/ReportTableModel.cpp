@@ -65,20 +65,23 @@ int ReportTableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : kColumnCount;
 }
 
-QString ReportTableModel::cellText(int slot, int column) const
+browse::ListCell ReportTableModel::cell(int slot, int column) const
 {
     const std::int64_t r = m_rowRecord[static_cast<std::size_t>(slot)];
     if (column == kNumber)
-        return QString::number(r + 1);
+        return {std::to_string(r + 1), {}};
     if (column == kButtons)
         return {};
     const auto row = static_cast<std::size_t>(slot);
-    if (column >= kLoot)
-        return row < m_figures.loot.size() ? lootText(m_figures.loot[row], column - kLoot) : QString();
-    const int field = fieldOf(column);
-    const QString text = fieldText(field, m_rows->field(row, field));
-    const browse::Change* change = changeOf(slot, column);
-    return change ? text + changeMark(*change) : text;
+    const browse::RowFields fields(*m_rows, row);
+    if (column >= kLoot) {
+        if (row >= m_figures.loot.size())
+            return {};
+        const browse::LootCells none;
+        const browse::LootCells& full = row < m_figures.fullLoot.size() ? m_figures.fullLoot[row] : none;
+        return browse::lootCell(column - kLoot, m_figures.loot[row], full, browse::sectionsOf(fields));
+    }
+    return browse::fieldCell(fieldOf(column), fields, changeOf(slot, column));
 }
 
 const browse::Change* ReportTableModel::changeOf(int slot, int column) const
@@ -95,14 +98,10 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumnCount)
         return {};
-    if (role == Qt::DisplayRole)
-        return cellText(index.row(), index.column());
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return cellData(cell(index.row(), index.column()), role);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    if (role == Qt::ToolTipRole) {
-        const browse::Change* change = changeOf(index.row(), index.column());
-        return change ? QVariant(changeTip(*change)) : QVariant();
-    }
     if (role == Qt::BackgroundRole && index.row() == m_highlightedSlot)
         return QBrush(QColor(255, 255, 0)); // the row marked last; the others keep the view's own background
     return {};

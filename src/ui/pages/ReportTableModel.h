@@ -11,8 +11,11 @@
 //   model.data(index(0, kFleet))    == "5 + [3] ▲" when the planet's previous report had less fleet; its
 //                                      ToolTipRole "В предыдущем докладе (01.02.2026 10:00:00): 1200"
 //   model.data(index(0, kProfit))   == "1 + [4]" ("Добыча/ч"; beside "Добыча" and "Б. тр." at the right end)
+//   model.data(index(0, kDefence))  == "?" when the report did not see the defence; ToolTipRole
+//                                      "Оборона не видна в докладе"; kProfit then "1 + [4] ?" (browse/ListCells.h)
 // moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
 #ifndef Q_MOC_RUN
+#include "browse/ListCells.h"
 #include "browse/PlanetChanges.h"
 #include "browse/RaidFigures.h"
 #include "browse/ResultSet.h"
@@ -62,7 +65,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    QString cellText(int slot, int column) const;
+    browse::ListCell cell(int slot, int column) const;
     const browse::Change* changeOf(int slot, int column) const;
 
     const browse::ResultSet* m_rows = nullptr;

@@ -1,0 +1,65 @@
+#pragma once
+// What a cell of the report list and of the marked list shows, and its tooltip, by one rule for both lists.
+//
+// A report whose probe did not see the fleet or the defence stores 0 there, and "0" would read as
+// "undefended". The record keeps which sections it held (fields 74..77), so those cells show "?", and the
+// loot per hour of such a report gets " ?": the loot is known, the risk is not. The stored numbers stay as
+// they are (a sort by fleet puts "?" among the zeros), and the command line prints them.
+//
+//   Sections s = sectionsOf(row);          // fields 74..77 "1", "0", "1", "0": s.fleet, s.buildings
+//   sectionLetters(s) == "fb"              // "-" for none; the column "Разделы"
+//   fieldCell(57, row).text == "?",  .tip == "Оборона не видна в докладе"
+//   fieldCell(56, row, &up).text == "2 + [4] ▲",  .tip == "25000\nВ предыдущем докладе (08.10.2026 08:00:00): 1000"
+//   lootCell(2, cells, full, s).text == "3 + [6] ?",  .tip == "3040541\nДобыча известна, риск — нет: оборона …"
+#include "browse/PlanetChanges.h"
+#include "browse/RaidFigures.h"
+#include "browse/ResultColumns.h"
+
+#include <string>
+#include <string_view>
+
+namespace talvir::browse {
+
+// The sections a report held beyond its resources.
+struct Sections
+{
+    bool fleet = false, defence = false, buildings = false, research = false;
+    bool operator==(const Sections&) const = default;
+};
+
+// A section flag as stored: held when it reads as a number other than 0 ("1"); anything else is not held.
+bool sectionHeld(std::string_view flag);
+Sections sectionsOf(const RowFields& row);
+// f fleet, d defence, b buildings, t research, in that order ("fd"); "-" when the report held none of them.
+std::string sectionLetters(const Sections& sections);
+
+// What one tooltip of a list cell is made of. Each member is one line, left out when empty (or null), and
+// the lines always come in this order: the full number, where the value comes from, the change, the note on
+// the loot. A line a later version adds takes its place in this order here, in cellTip alone.
+struct TipFacts
+{
+    std::string_view shown = {};  // the cell's value as shown (compact, without a change arrow)
+    std::string_view full = {};   // the same in full; a line of its own when it differs from `shown`
+    std::string_view source = {}; // where the value comes from: "Флот не виден в докладе"
+    const Change* change = nullptr;
+    std::string_view lootNote = {};
+};
+// The tooltip: the lines joined by "\n"; "" when there is none.
+std::string cellTip(const TipFacts& facts);
+
+struct ListCell
+{
+    std::string text;
+    std::string tip;
+    bool operator==(const ListCell&) const = default;
+};
+
+// The cell of report field `field` (1..78) of a row: the moon mark of field 4, the compact form of the six
+// numbers, "?" for a fleet or defence the report did not see, any other field as it stands; a change
+// (Up or Down) adds its arrow and its line, for a known value only.
+ListCell fieldCell(int field, const RowFields& row, const Change* change = nullptr);
+// Loot column k (0 "Добыча", 1 "Б. тр.", 2 "Добыча/ч") from the compact cells the list shows and the full
+// ones; the loot per hour of a report without its fleet or defence section gets " ?" and the note.
+ListCell lootCell(int k, const LootCells& shown, const LootCells& full, const Sections& sections);
+
+} // namespace talvir::browse
