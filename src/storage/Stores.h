@@ -61,8 +61,8 @@ public:
     enum class Column { Alliance, Nickname, Mark };
     std::vector<std::string> distinctValues(Column column, std::int64_t uni) const;
     void deleteAll(std::int64_t uni) const;
-    // Reports of `uni` dated before now - days (now as "YYYY-MM-DD HH:MM:SS" local time).
-    void deleteOlderThan(std::int64_t uni, std::int64_t days, const std::string& now) const;
+    // Reports of `uni` dated before `moment` ("YYYY-MM-DD HH:MM:SS" local time).
+    void deleteDatedBefore(std::int64_t uni, const std::string& moment) const;
     std::int64_t count(std::int64_t uni) const;
 
 private:
