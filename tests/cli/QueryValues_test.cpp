@@ -56,6 +56,8 @@ TEST_F(QueryValues, ValuesTheWindowWouldRepairAreRefusedByName)
         {"letters", {"--amount", "много"}, "Неверное значение --amount: «много»" + kWholeDistance},
         {"empty", {"--amount", ""}, "Неверное значение --amount: «»" + kWholeDistance},
         {"exponent", {"--amount", "1e3"}, "Неверное значение --amount: «1e3»" + kWholeDistance},
+        {"every planet, below 0", {"--select", "all", "--amount", "-1"},
+         "Неверное значение --amount: «-1»; нужно целое число от 0 до 2147483647.\n"},
         {"galaxies below 0", {"--select", "galaxies", "--amount", "-1"}, "Неверное значение --amount: «-1»" + kWholeCount},
         {"systems beyond 16 bits", {"--select", "systems", "--amount", "32768"},
          "Неверное значение --amount: «32768»" + kWholeCount},
@@ -143,6 +145,7 @@ TEST_F(QueryValues, TheEdgesOfEachRangeRunTheQuery)
          0},
         {"the highest offset", {"--offset", "32767"}, "", 0},
         {"the first page", {"--page", "1"}, "", 0},
+        {"every planet takes any count", {"--select", "all", "--amount", "0"}, "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
