@@ -40,7 +40,7 @@ struct CleanupPlan
     };
     Action action = Action::Nothing;
     DateTime now;
-    double days = 0;         // DeleteOlder: N, a fraction allowed
+    double days = 0; // DeleteOlder: N, a fraction allowed
     // DeleteAll: now. DeleteOlder: now with the same time of day whole-N calendar days before, and the fraction
     // of N as that part of 24 hours earlier still, to the second (2.5 days before 12:00 is 00:00 two days back).
     DateTime cutoff;

@@ -148,15 +148,20 @@ TEST(FlightCommand, NegativeShipCountsOrResourcesAreRefusedByName)
         std::string err;
     };
     const Case cases[] = {
-        {"a small transport", {"--ships", "-1"},
+        {"a small transport",
+         {"--ships", "-1"},
          "Неверное значение --ships: «-1» («Малый транспорт»); нужно число не меньше 0.\n"},
-        {"a fraction of a probe", {"--ships=1,,,,,,,-0.5"},
+        {"a fraction of a probe",
+         {"--ships=1,,,,,,,-0.5"},
          "Неверное значение --ships: «-0.5» («Шпионский зонд»); нужно число не меньше 0.\n"},
-        {"the last ship", {"--ships", "0,0,0,0,0,0,0,0,0,0,0,0,-3"},
+        {"the last ship",
+         {"--ships", "0,0,0,0,0,0,0,0,0,0,0,0,-3"},
          "Неверное значение --ships: «-3» («Звезда смерти»); нужно число не меньше 0.\n"},
-        {"metal", {"--ships", "1", "--resources", "-100"},
+        {"metal",
+         {"--ships", "1", "--resources", "-100"},
          "Неверное значение --resources: «-100» («Металл»); нужно число не меньше 0.\n"},
-        {"deuterium", {"--resources", "1,2, -3 "},
+        {"deuterium",
+         {"--resources", "1,2, -3 "},
          "Неверное значение --resources: « -3 » («Деитерей»); нужно число не меньше 0.\n"},
     };
     for (const auto& c : cases) {

@@ -24,13 +24,18 @@ class QueryValues : public ::testing::Test
   protected:
     void SetUp() override
     {
-        test::storeReports(m_db.path(), {{.galaxy = 1, .system = 100, .position = 6, .date = "2026-06-15 11:30:00",
-                                          .nic = "Анна", .planetName = "Соседка", .metal = 5}});
+        test::storeReports(m_db.path(), {{.galaxy = 1,
+                                          .system = 100,
+                                          .position = 6,
+                                          .date = "2026-06-15 11:30:00",
+                                          .nic = "Анна",
+                                          .planetName = "Соседка",
+                                          .metal = 5}});
     }
     CliRun query(const std::vector<std::string>& more) const
     {
-        std::vector<std::string> args{"query", "--db", m_db.path().string(), "--uni", "3", "--own", "1:100:5",
-                                      "--now", "2026-06-15 12:00:00"};
+        std::vector<std::string> args{"query",   "--db",  m_db.path().string(), "--uni", "3", "--own",
+                                      "1:100:5", "--now", "2026-06-15 12:00:00"};
         args.insert(args.end(), more.begin(), more.end());
         return test::runCli(args);
     }
@@ -50,39 +55,62 @@ TEST_F(QueryValues, ValuesTheWindowWouldRepairAreRefusedByName)
     const Case cases[] = {
         // The shipped settings row selects by distance: --amount is a distance then.
         {"distance 0", {"--amount", "0"}, "Неверное значение --amount: «0»" + kWholeDistance},
-        {"negative distance", {"--select", "distance", "--amount", "-5"}, "Неверное значение --amount: «-5»" + kWholeDistance},
+        {"negative distance",
+         {"--select", "distance", "--amount", "-5"},
+         "Неверное значение --amount: «-5»" + kWholeDistance},
         {"fraction", {"--amount=2.5"}, "Неверное значение --amount: «2.5»" + kWholeDistance},
         {"beyond 32 bits", {"--amount", "2147483648"}, "Неверное значение --amount: «2147483648»" + kWholeDistance},
         {"letters", {"--amount", "много"}, "Неверное значение --amount: «много»" + kWholeDistance},
         {"empty", {"--amount", ""}, "Неверное значение --amount: «»" + kWholeDistance},
         {"exponent", {"--amount", "1e3"}, "Неверное значение --amount: «1e3»" + kWholeDistance},
-        {"every planet, below 0", {"--select", "all", "--amount", "-1"},
+        {"every planet, below 0",
+         {"--select", "all", "--amount", "-1"},
          "Неверное значение --amount: «-1»; нужно целое число от 0 до 2147483647.\n"},
-        {"galaxies below 0", {"--select", "galaxies", "--amount", "-1"}, "Неверное значение --amount: «-1»" + kWholeCount},
-        {"systems beyond 16 bits", {"--select", "systems", "--amount", "32768"},
+        {"galaxies below 0",
+         {"--select", "galaxies", "--amount", "-1"},
+         "Неверное значение --amount: «-1»" + kWholeCount},
+        {"systems beyond 16 bits",
+         {"--select", "systems", "--amount", "32768"},
          "Неверное значение --amount: «32768»" + kWholeCount},
-        {"systems fraction", {"--select", "systems", "--amount", "1.5"}, "Неверное значение --amount: «1.5»" + kWholeCount},
-        {"hours below 0", {"--time", "hours", "--time-amount", "-1"}, "Неверное значение --time-amount: «-1»" + kWholeCount},
-        {"minutes fraction", {"--time", "minutes", "--time-amount", "2.5"},
+        {"systems fraction",
+         {"--select", "systems", "--amount", "1.5"},
+         "Неверное значение --amount: «1.5»" + kWholeCount},
+        {"hours below 0",
+         {"--time", "hours", "--time-amount", "-1"},
+         "Неверное значение --time-amount: «-1»" + kWholeCount},
+        {"minutes fraction",
+         {"--time", "minutes", "--time-amount", "2.5"},
          "Неверное значение --time-amount: «2.5»" + kWholeCount},
-        {"days beyond 16 bits", {"--time", "days", "--time-amount", "40000"},
+        {"days beyond 16 bits",
+         {"--time", "days", "--time-amount", "40000"},
          "Неверное значение --time-amount: «40000»" + kWholeCount},
-        {"hours letters", {"--time", "hours", "--time-amount", "x"}, "Неверное значение --time-amount: «x»" + kWholeCount},
+        {"hours letters",
+         {"--time", "hours", "--time-amount", "x"},
+         "Неверное значение --time-amount: «x»" + kWholeCount},
         // HourOffset - N must stay within 16 bits: with the offset -5, N reaches 32763.
-        {"hours beyond the offset", {"--offset", "-5", "--time", "hours", "--time-amount", "32764"},
+        {"hours beyond the offset",
+         {"--offset", "-5", "--time", "hours", "--time-amount", "32764"},
          "Неверное значение --time-amount: «32764»; нужно целое число от 0 до 32763.\n"},
-        {"calendar letters", {"--time", "calendar", "--time-amount", "завтра"},
+        {"calendar letters",
+         {"--time", "calendar", "--time-amount", "завтра"},
          "Неверное значение --time-amount: «завтра»" + kDate},
-        {"calendar no such day", {"--time", "calendar", "--time-amount", "31/2/2026"},
+        {"calendar no such day",
+         {"--time", "calendar", "--time-amount", "31/2/2026"},
          "Неверное значение --time-amount: «31/2/2026»" + kDate},
-        {"calendar a number", {"--time", "calendar", "--time-amount", "5"}, "Неверное значение --time-amount: «5»" + kDate},
-        {"offset letters", {"--offset", "abc"},
+        {"calendar a number",
+         {"--time", "calendar", "--time-amount", "5"},
+         "Неверное значение --time-amount: «5»" + kDate},
+        {"offset letters",
+         {"--offset", "abc"},
          "Неверное значение --offset: «abc»; нужно целое число от -32768 до 32767.\n"},
-        {"offset beyond 16 bits", {"--offset", "40000"},
+        {"offset beyond 16 bits",
+         {"--offset", "40000"},
          "Неверное значение --offset: «40000»; нужно целое число от -32768 до 32767.\n"},
-        {"offset below 16 bits", {"--offset", "-32769"},
+        {"offset below 16 bits",
+         {"--offset", "-32769"},
          "Неверное значение --offset: «-32769»; нужно целое число от -32768 до 32767.\n"},
-        {"offset fraction", {"--offset", "2.5"},
+        {"offset fraction",
+         {"--offset", "2.5"},
          "Неверное значение --offset: «2.5»; нужно целое число от -32768 до 32767.\n"},
         {"page 0", {"--page", "0"}, "Неверное значение --page: «0»; нужно целое число не меньше 1.\n"},
         {"page negative", {"--page", "-1"}, "Неверное значение --page: «-1»; нужно целое число не меньше 1.\n"},
@@ -101,8 +129,12 @@ TEST_F(QueryValues, TheAmountIsReadForTheStoredModeWhenNoneIsGiven)
 {
     // Stored: by galaxies. A distance of 40000 would be a fine amount, a galaxy count of 40000 is not.
     ASSERT_TRUE(storage::SettingsStore(m_db.path())
-                    .writeDefaults({.timeUnit = 0, .timeAmount = 1, .selectionMode = 1, .selectionValue = 2,
-                                    .sortKey = 1, .sortDirection = 1}));
+                    .writeDefaults({.timeUnit = 0,
+                                    .timeAmount = 1,
+                                    .selectionMode = 1,
+                                    .selectionValue = 2,
+                                    .sortKey = 1,
+                                    .sortDirection = 1}));
     const CliRun counts = query({"--amount", "40000"});
     EXPECT_EQ(counts.code, 2);
     EXPECT_EQ(counts.err, "Неверное значение --amount: «40000»" + kWholeCount);
@@ -121,25 +153,39 @@ TEST_F(QueryValues, TheEdgesOfEachRangeRunTheQuery)
         int code;
     };
     const Case cases[] = {
-        {"no galaxy either side", {"--select", "galaxies", "--amount", "0"},
-         "От планеты [1:100:5]  От координат 1:100:5 до 1:100:5  сортировка По времени По убыванию", 0},
+        {"no galaxy either side",
+         {"--select", "galaxies", "--amount", "0"},
+         "От планеты [1:100:5]  От координат 1:100:5 до 1:100:5  сортировка По времени По убыванию",
+         0},
         // The count reaches past the last system from any own planet; the range stops at 1 and 499.
-        {"every system", {"--select", "systems", "--amount", "32767"},
-         "От планеты [1:100:5]  От координат 1:1:5 до 1:499:5  сортировка По времени По убыванию", 0},
-        {"every galaxy", {"--select=galaxies", "--amount=32767"},
-         "От планеты [1:100:5]  От координат 1:100:5 до 9:100:5  сортировка По времени По убыванию", 0},
-        {"the largest distance", {"--select", "distance", "--amount", "2147483647"},
-         "От планеты [1:100:5]  С расстояние до 2147483647 сортировка По времени По убыванию", 0},
-        {"the smallest distance", {"--select", "distance", "--amount", "1"},
-         "От планеты [1:100:5]  С расстояние до 1 сортировка По времени По убыванию", 1},
-        {"no hours", {"--time", "hours", "--time-amount", "0", "--select", "all"},
+        {"every system",
+         {"--select", "systems", "--amount", "32767"},
+         "От планеты [1:100:5]  От координат 1:1:5 до 1:499:5  сортировка По времени По убыванию",
+         0},
+        {"every galaxy",
+         {"--select=galaxies", "--amount=32767"},
+         "От планеты [1:100:5]  От координат 1:100:5 до 9:100:5  сортировка По времени По убыванию",
+         0},
+        {"the largest distance",
+         {"--select", "distance", "--amount", "2147483647"},
+         "От планеты [1:100:5]  С расстояние до 2147483647 сортировка По времени По убыванию",
+         0},
+        {"the smallest distance",
+         {"--select", "distance", "--amount", "1"},
+         "От планеты [1:100:5]  С расстояние до 1 сортировка По времени По убыванию",
+         1},
+        {"no hours",
+         {"--time", "hours", "--time-amount", "0", "--select", "all"},
          "От планеты [1:100:5]  за время с 15.06.2026 12:00:00 по 15.06.2026 12:00:00 От координат 1:1:1 до "
          "9:499:15  сортировка По времени По убыванию",
          1},
-        {"the lowest offset", {"--offset", "-32768", "--time", "hours", "--time-amount", "0", "--select", "all"},
-         "", 0},
+        {"the lowest offset",
+         {"--offset", "-32768", "--time", "hours", "--time-amount", "0", "--select", "all"},
+         "",
+         0},
         {"hours up to the offset's limit", {"--offset", "-5", "--time", "hours", "--time-amount", "32763"}, "", 0},
-        {"a calendar date with dots", {"--time", "calendar", "--time-amount", "15.06.2026", "--select", "all"},
+        {"a calendar date with dots",
+         {"--time", "calendar", "--time-amount", "15.06.2026", "--select", "all"},
          "От планеты [1:100:5]  за время с 15.06.2026 по 15.06.2026 12:00:00 От координат 1:1:1 до 9:499:15  "
          "сортировка По времени По убыванию",
          0},

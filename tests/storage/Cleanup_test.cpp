@@ -25,15 +25,15 @@ std::string nicknames(const TempDatabase& db)
                                 "(SELECT Uni, nic FROM planet ORDER BY ID)");
 }
 
-TEST(Cleanup, TheDaysBoxKeepsA16BitWholeNumber)
+TEST(Cleanup, TheDaysBoxKeepsANumberOfDaysThatRoundsTo16Bits)
 {
     struct Case
     {
         const char* text;
         bool repaired;
     } cases[] = {
-        {"", true},       {"abc", true},   {"7", false},      {"2.5", false}, {"-3", false},
-        {"32767", false}, {"32768", true}, {"32767.6", true}, {"1e3", true},  {"-", true},
+        {"", true},       {"abc", true},   {"7", false},      {"2.5", false},  {"-3", false},
+        {"32767", false}, {"32768", true}, {"32767.6", true}, {"1e3", true},   {"-", true},
         {"2,5", false},   {",5", false},   {"2,5,1", true},   {"2,5.1", true}, {"32767,6", true},
     };
     for (const Case& c : cases) {
