@@ -1,12 +1,13 @@
 // talvir-cli clean: "Очистить архив" of the reports tab from the command line. Without --older-than it
 // clears every report of the universe ("Все"), with it those dated before the same time of day DAYS calendar
-// days ago ("Старше Х дней"). Without --yes it only prints the question the window would ask.
+// days ago ("Старше Х дней"); a fraction after a point counts as that part of 24 hours more ("2.5": two days
+// and 12 hours). Without --yes it only prints the question the window would ask.
 //
 //   talvir-cli clean --db zartadb.mdb --uni 3 --older-than 30 --now "2026-10-08 12:00:00"
 //   Вы действительно хотите удалить доклады, старше 08.09.2026 12:00:00?          (exit 0, nothing deleted)
 //   talvir-cli clean --db zartadb.mdb --uni 3 --older-than 30 --yes
 //   Архив доладов очищен, до 08.09.2026 12:00:00
-//   --older-than -1 or x: "Период очистки не задан" on standard error, exit 1
+//   --older-than -1, x or 2,5: "Период очистки не задан" on standard error, exit 1
 #include "Command.h"
 #include "OptionValues.h"
 #include "Output.h"
@@ -62,6 +63,10 @@ int runClean(const std::vector<std::string>& args)
     Options options;
     if (!readOptions(args, options))
         return usageError(kName);
+    // A fraction takes a point here, as everywhere on the command line; the comma the days box also reads
+    // is refused as any other text that is no number.
+    if (options.days && options.days->find(',') != std::string::npos)
+        options.days = "";
     const storage::CleanupPlan plan = options.days
                                           ? storage::planCleanup(storage::kCleanupOlder, *options.days, options.now)
                                           : storage::planCleanup(storage::kCleanupAll, "1", options.now);

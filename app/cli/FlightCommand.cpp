@@ -12,9 +12,13 @@
 //
 // A universe speed or an engine level the calculator cannot use still gives the 12 lines (dashes on yellow)
 // and then the reason on standard error, with exit code 1.
+// A negative ship count or resource prints nothing but the option, the value and its field on standard
+// error, with exit code 2 ("Неверное значение --ships: «-1» («Малый транспорт»); нужно число не меньше 0.").
 #include "Command.h"
 #include "OptionValues.h"
 #include "Output.h"
+#include "common/Numbers.h"
+#include "fleet/DetailTexts.h"
 #include "fleet/FlightCalculator.h"
 
 #include <exception>
@@ -93,6 +97,27 @@ bool readOptions(const std::vector<std::string>& args, Options& o)
     return given->empty();
 }
 
+// The message for the first negative ship count or resource, or "" when there is none: the tab would work
+// them into negative fuel and capacity, which no fleet has. Texts that do not read are the tab's to repair.
+std::string negativeValue(const Options& o)
+{
+    const auto check = [](const char* option, const std::string& text, int field) -> std::string {
+        const auto value = parseDecimal(text);
+        if (!value || *value >= 0)
+            return "";
+        return std::string("Неверное значение --") + option + ": «" + text + "» («" +
+               std::string(fleet::fieldCaption(field)) + "»); нужно число не меньше 0.";
+    };
+    for (std::size_t i = 0; i < o.ships.size(); ++i)
+        if (auto refusal = check("ships", o.ships[i], 14 + static_cast<int>(i)); !refusal.empty())
+            return refusal;
+    const std::string* resources[] = {&o.inputs.metal, &o.inputs.crystal, &o.inputs.deuterium};
+    for (int i = 0; i < 3; ++i)
+        if (auto refusal = check("resources", *resources[i], 10 + i); !refusal.empty())
+            return refusal;
+    return "";
+}
+
 const char* colourWord(fleet::CellColour colour)
 {
     switch (colour) {
@@ -113,6 +138,10 @@ int runFlight(const std::vector<std::string>& args)
     Options o;
     if (!readOptions(args, o))
         return usageError(kName);
+    if (const std::string refusal = negativeValue(o); !refusal.empty()) {
+        std::cerr << refusal << "\n";
+        return 2;
+    }
     try {
         const fleet::FlightResult r = fleet::polet(o.inputs, o.ships, o.speed);
         std::string text = "Расстояние\t" + escapeField(r.distance) + "\nВсего\t" + escapeField(r.total) + "\n";

@@ -6,6 +6,7 @@
 //   talvir-cli mark --db zartadb.mdb --uni 3 --player "О'Нил" --set фарм   exit 0, "Новая метка добавлена."
 //   talvir-cli mark --db zartadb.mdb --uni 3 --delete фарм                 exit 0, "Метка удалена."
 //   talvir-cli mark --db zartadb.mdb --uni 3 --list                        "цель", "--"
+//   talvir-cli mark --db zartadb.mdb --uni 3 --delete фарм   (again)       "Метка не найдена." on stderr, exit 1
 //   an archive that refuses the write: "Не удалось добавить метку." on stderr, exit 1, nothing changed
 #include "Command.h"
 #include "OptionValues.h"

@@ -3,6 +3,7 @@
 #include "common/Numbers.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace talvir::cli {
 
@@ -52,6 +53,30 @@ bool OptionValues::takeFlag(const std::string& name)
 bool isUniverseNumber(const std::string& text)
 {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && parseInt16(text);
+}
+
+std::optional<std::int64_t> wholeNumber(std::string_view text, std::int64_t low, std::int64_t high)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-')
+            return std::nullopt;
+    }
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+std::string wrongValue(std::string_view option, std::string_view value, std::string_view wanted)
+{
+    return "Неверное значение --" + std::string(option) + ": «" + std::string(value) + "»; " + std::string(wanted) +
+           ".";
 }
 
 } // namespace talvir::cli

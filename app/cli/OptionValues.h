@@ -5,10 +5,12 @@
 //
 //   auto o = OptionValues::read({"--db", "a.mdb", "--yes", "--uni=3"}, {"yes"});   // nullopt for {"a.mdb"},
 //   o->take("db") == "a.mdb";  o->takeFlag("yes");  o->take("uni") == "3";  o->empty()  // {"--db"}, a repeat
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace talvir::cli {
@@ -32,5 +34,14 @@ class OptionValues
 
 // A universe number as the universe selector holds stored numbers: digits within 16 bits ("3", not " 3" or "-1").
 bool isUniverseNumber(const std::string& text);
+
+// A whole number given on the command line: digits after an optional sign, blanks around them allowed; nullopt
+// for anything else ("2.5", "1e3", "") or a number outside low..high.
+//   wholeNumber("-5", -32768, 32767) == -5;  wholeNumber("2.5", 0, 9) == nullopt;  wholeNumber("10", 0, 9) == nullopt
+std::optional<std::int64_t> wholeNumber(std::string_view text, std::int64_t low, std::int64_t high);
+
+// The refusal of an option's value, naming both: wrongValue("amount", "2.5", "нужно целое число от 1 до 9")
+// == "Неверное значение --amount: «2.5»; нужно целое число от 1 до 9."
+std::string wrongValue(std::string_view option, std::string_view value, std::string_view wanted);
 
 } // namespace talvir::cli

@@ -15,6 +15,9 @@
 // A tab, CR, LF or backslash inside a value is written as \t, \r, \n or \\, so every line keeps its columns.
 // --format csv writes the file "Экспорт списка…" writes instead (byte-order mark, header, RFC 4180 records,
 // formula-looking cells with a leading apostrophe), and the description goes to standard error.
+// --amount, --time-amount, --offset and --page take whole numbers in the ranges the window would not repair
+// (--time-amount in "Календарь" a date); anything else is refused with exit 2, naming the option:
+//   --select distance --amount 2.5   "Неверное значение --amount: «2.5»; нужно целое число от 1 до 2147483647."
 #include "Command.h"
 #include "OptionValues.h"
 #include "Output.h"
@@ -33,6 +36,7 @@
 #include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -70,6 +74,7 @@ struct Options
     std::optional<std::string> selection, amount, time, timeAmount, filter, value, sort, direction;
     std::optional<std::int16_t> offset;
     std::optional<std::int64_t> page; // --page K, from 1
+    std::string refusal;              // a value the window would repair: the message naming its option
     bool csv = false;                 // --format csv (tsv is the default)
     bool latest = false;              // --latest: "Только последние"
     DateTime now = localNow();
@@ -137,15 +142,21 @@ bool readOptions(const std::vector<std::string>& args, Options& o)
     o.value = take("value");
     o.sort = pick("sort", kSorts);
     o.direction = pick("direction", kDirections);
+    // A value the window would repair is refused by name (the first one found), after the usage checks.
+    const auto refuse = [&o](const char* option, const std::string& value, const std::string& wanted) {
+        if (o.refusal.empty())
+            o.refusal = wrongValue(option, escapeField(value), wanted);
+    };
     if (const auto offset = take("offset")) {
-        o.offset = universe::parseWholeInt16(*offset);
-        ok = ok && o.offset.has_value();
+        if (const auto hours = wholeNumber(*offset, -32768, 32767))
+            o.offset = static_cast<std::int16_t>(*hours);
+        else
+            refuse("offset", *offset, "нужно целое число от -32768 до 32767");
     }
     if (const auto page = take("page")) {
-        std::int64_t k = 0;
-        const auto [end, ec] = std::from_chars(page->data(), page->data() + page->size(), k);
-        ok = ok && !page->empty() && ec == std::errc() && end == page->data() + page->size() && k >= 1;
-        o.page = k;
+        o.page = wholeNumber(*page, 1, std::numeric_limits<std::int64_t>::max());
+        if (!o.page)
+            refuse("page", *page, "нужно целое число не меньше 1");
     }
     if (const auto format = take("format")) {
         ok = ok && (*format == "csv" || *format == "tsv");
@@ -160,11 +171,45 @@ bool readOptions(const std::vector<std::string>& args, Options& o)
     return ok && given->empty();
 }
 
+// The amounts as the modes in force read them, the stored ones included: what the window would repair to
+// "1" is refused. "" when both are fine. Galaxy and system counts are 16-bit numbers from 0; a distance is a
+// 32-bit one from 1 (the mode "Все" uses no amount and takes either); a time amount N is a 16-bit number
+// from 0 with HourOffset - N within 16 bits, or in "Календарь" a date.
+std::string amountRefusal(const Options& o, const browse::QueryControls& controls, std::int16_t hourOffset)
+{
+    if (o.amount) {
+        const bool counts = controls.selectionMode == "По галактикам" || controls.selectionMode == "По системам";
+        const bool distance = controls.selectionMode == "По расстоянию";
+        const std::int64_t low = distance ? 1 : 0;
+        const std::int64_t high = counts ? 32767 : 2147483647;
+        if (!wholeNumber(*o.amount, low, high))
+            return wrongValue("amount", escapeField(*o.amount),
+                              "нужно целое число от " + std::to_string(low) + " до " + std::to_string(high));
+    }
+    if (o.timeAmount) {
+        if (controls.timeMode == "Календарь") {
+            if (!browse::calendarDate(*o.timeAmount))
+                return wrongValue("time-amount", escapeField(*o.timeAmount),
+                                  "нужна дата, например 27/6/2009, 27.06.2009 или 2009-06-27");
+        } else {
+            const std::int64_t high = std::min<std::int64_t>(32767, std::int64_t{hourOffset} + 32768);
+            if (!wholeNumber(*o.timeAmount, 0, high))
+                return wrongValue("time-amount", escapeField(*o.timeAmount),
+                                  "нужно целое число от 0 до " + std::to_string(high));
+        }
+    }
+    return "";
+}
+
 int runQuery(const std::vector<std::string>& args)
 {
     Options o;
     if (!readOptions(args, o))
         return usageError(kName);
+    if (!o.refusal.empty()) {
+        std::cerr << o.refusal << "\n";
+        return 2;
+    }
 
     try {
         if (!archiveToRead(o.db))
@@ -198,7 +243,18 @@ int runQuery(const std::vector<std::string>& args)
         context.hourOffset = o.offset.value_or(settings.hourOffset);
         context.now = o.now;
 
-        // An empty or unreadable amount is taken as "1", as the window repairs it.
+        // What the options give is checked; the stored amounts are taken as the window takes them.
+        if (const std::string refusal = amountRefusal(o, controls, context.hourOffset); !refusal.empty()) {
+            std::cerr << refusal << "\n";
+            return 2;
+        }
+        // A galaxy or system count of 1000 already reaches past the first and the last one from any planet of the
+        // game; a larger one selects the same range and is brought to 1000, so the 16-bit range arithmetic of
+        // the coordinate section does not overflow (the window's box would then keep its last clause).
+        if (o.amount && (controls.selectionMode == "По галактикам" || controls.selectionMode == "По системам") &&
+            *wholeNumber(*o.amount, 0, 32767) > 1000)
+            controls.selectionAmount = "1000";
+
         const browse::BuildResult built = browse::buildQuery(controls, context, browse::QueryState{});
         // A CSV file holds the records alone; the description is then only for the user.
         (o.csv ? std::cerr : std::cout) << escapeField(built.description) << "\n";

@@ -387,4 +387,9 @@ Query statement(const QueryState& state)
     return q;
 }
 
+std::optional<DateTime> calendarDate(std::string_view text)
+{
+    return parseCalendarDate(text);
+}
+
 } // namespace talvir::browse

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace talvir::browse {
@@ -90,5 +91,10 @@ Clause latestClause(const QueryState& state);
 
 // "SELECT * FROM planet" + the coordinate, time, filter and latest clauses and the order, bindings in order.
 Query statement(const QueryState& state);
+
+// The time amount of "Календарь" as the time section reads it: the calendar panel's "27/6/2009", or a date typed
+// day first ("27.06.2009", "1/1/26") or year first ("2009-06-27"), a time of day allowed after it; nullopt for
+// any other text or a day that does not exist (the window then selects no report).
+std::optional<DateTime> calendarDate(std::string_view text);
 
 } // namespace talvir::browse

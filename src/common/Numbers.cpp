@@ -1,5 +1,6 @@
 #include "common/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -51,6 +52,13 @@ std::optional<double> parseDecimal(std::string_view text)
     if (ec != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return negative ? -value : value;
+}
+
+std::optional<double> parseFieldDecimal(std::string_view text)
+{
+    std::string copy(text);
+    std::replace(copy.begin(), copy.end(), ',', '.');
+    return parseDecimal(copy);
 }
 
 std::optional<std::int16_t> parseInt16(std::string_view text)

@@ -3,6 +3,7 @@
 // whole number, and whatever is taken to a whole number goes to the nearest one, halves to the even one.
 //
 //   parseInt16(" 12 ") == 12, parseInt16("2.5") == 2, parseInt16("3.5") == 4, parseInt16("40000") == nullopt,
+//   parseFieldDecimal("2,5") == 2.5,
 //   parseInt32("40000") == 40000
 //   formatNumber(1e10) == "10000000000", formatNumber(2.5) == "2.5"
 #include <cstdint>
@@ -17,6 +18,10 @@ double roundHalfEven(double value);
 
 // A decimal number as typed: surrounding blanks, a sign and a fractional part allowed ("-3", " 1.5 ").
 std::optional<double> parseDecimal(std::string_view text);
+
+// A decimal number as typed into a field of a tab: parseDecimal with a comma standing for the point, so
+// "2,5" and "2.5" read alike (one separator at most: "2,5.1" does not read).
+std::optional<double> parseFieldDecimal(std::string_view text);
 
 // parseDecimal, taken to the nearest whole number; nullopt when unreadable or outside -32768..32767.
 std::optional<std::int16_t> parseInt16(std::string_view text);

@@ -32,9 +32,7 @@ const std::string kNoValue = "--";
 // A decimal number as typed in a field of the tab: a comma stands for the decimal point.
 std::optional<double> readNumber(std::string_view text)
 {
-    std::string copy(text);
-    std::replace(copy.begin(), copy.end(), ',', '.');
-    return parseDecimal(copy);
+    return parseFieldDecimal(text);
 }
 
 double number(const std::string& text)

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <cmath>
 
 namespace talvir::storage {
 
@@ -15,9 +16,35 @@ bool daysBoxVisible(std::string_view modeText)
     return modeText == kCleanupOlder;
 }
 
+namespace {
+
+// The days box as a number of days: a point or a comma before a fraction; nullopt unless it rounds to a
+// 16-bit whole number, the range the box keeps.
+std::optional<double> readDays(std::string_view text)
+{
+    const auto days = parseFieldDecimal(text);
+    if (!days)
+        return std::nullopt;
+    const double rounded = roundHalfEven(*days);
+    if (rounded < -32768.0 || rounded > 32767.0)
+        return std::nullopt;
+    return days;
+}
+
+// N days before `now`: the whole days on the calendar (the same time of day), then the fraction as that part
+// of 24 hours, to the nearest second.
+DateTime daysBefore(const DateTime& now, double days)
+{
+    const double whole = std::floor(days);
+    const auto seconds = static_cast<std::int64_t>(roundHalfEven((days - whole) * 86400.0));
+    return now.addDays(-static_cast<std::int64_t>(whole)).addSeconds(-seconds);
+}
+
+} // namespace
+
 std::optional<std::string> daysBoxRepair(std::string_view text)
 {
-    if (parseInt16(text))
+    if (readDays(text))
         return std::nullopt;
     return std::string("1");
 }
@@ -26,21 +53,25 @@ CleanupPlan planCleanup(std::string_view modeText, std::string_view daysText, co
 {
     CleanupPlan plan;
     plan.now = now;
-    const auto days = parseInt16(daysText);
-    if (modeText.empty() || !days || *days < 0) {
+    const auto refuse = [&plan] {
         plan.action = CleanupPlan::Action::NoPeriod;
         plan.refusal = "Период очистки не задан";
         return plan;
-    }
+    };
+    if (modeText.empty())
+        return refuse();
     if (modeText == kCleanupAll) {
+        // The days box is hidden in this mode, and whatever it holds has no say.
         plan.action = CleanupPlan::Action::DeleteAll;
         plan.cutoff = now;
         plan.question = "Вы действительно хотите удалить все доклады?";
     } else if (modeText == kCleanupOlder) {
+        const auto days = readDays(daysText);
+        if (!days || *days < 0)
+            return refuse();
         plan.action = CleanupPlan::Action::DeleteOlder;
         plan.days = *days;
-        // The clock has no time zone: N days of 86400 seconds keep the time of day on the calendar.
-        plan.cutoff = now.addDays(-plan.days);
+        plan.cutoff = daysBefore(now, *days);
         plan.question = "Вы действительно хотите удалить доклады, старше " + plan.cutoff.displayText() + "?";
     } else {
         return plan;
@@ -61,7 +92,7 @@ void runCleanup(const std::filesystem::path& file, std::string_view universe, co
     if (plan.action == CleanupPlan::Action::DeleteAll)
         reports.deleteAll(uni);
     else
-        reports.deleteOlderThan(uni, plan.days, plan.now.sqlText());
+        reports.deleteDatedBefore(uni, plan.cutoff.sqlText());
 }
 
 } // namespace talvir::storage

@@ -7,11 +7,13 @@ namespace {
 // The nickname of the default row that makes "--" one of the marks to choose from.
 constexpr const char* kDefaultMarkNickname = "Метка по умолчанию";
 
-void run(Connection& db, const char* sql, const Bindings& values)
+// Runs one statement; the rows it changed.
+std::int64_t run(Connection& db, const char* sql, const Bindings& values)
 {
     Statement st = db.prepare(sql);
     st.bindAll(values);
     st.step();
+    return db.changes();
 }
 
 } // namespace
@@ -52,23 +54,27 @@ void MarkStore::giveMark(std::int64_t uni, const std::string& nickname, const st
     tx.commit();
 }
 
-void MarkStore::deleteMark(std::int64_t uni, const std::string& mark) const
+bool MarkStore::deleteMark(std::int64_t uni, const std::string& mark) const
 {
     Connection db = Connection::openExisting(m_file);
     Transaction tx(db);
-    run(db, "DELETE FROM metka WHERE Metka = ?1 AND Uni = ?2", {mark, uni});
-    run(db, "UPDATE planet SET metka = '--' WHERE metka = ?1 AND Uni = ?2", {mark, uni});
+    const std::int64_t rows = run(db, "DELETE FROM metka WHERE Metka = ?1 AND Uni = ?2", {mark, uni});
+    const std::int64_t reports = run(db, "UPDATE planet SET metka = '--' WHERE metka = ?1 AND Uni = ?2", {mark, uni});
     tx.commit();
+    return rows + reports > 0;
 }
 
 void MarkStore::ensureDefaultMark(std::int64_t uni, bool rewrite) const
 {
     Connection db = Connection::openExisting(m_file);
     Transaction tx(db);
-    if (rewrite)
-        run(db, "UPDATE metka SET Metka = '--' WHERE Nic = ?1 AND Uni = ?2", {std::string(kDefaultMarkNickname), uni});
-    else
-        run(db, "INSERT INTO metka (Metka, Nic, Uni) VALUES ('--', ?1, ?2)", {std::string(kDefaultMarkNickname), uni});
+    const std::string nickname = kDefaultMarkNickname;
+    // A reset finds no default row in a universe that never had one: it is appended there, as without the
+    // reset, so the next load lists "--".
+    const bool reset =
+        rewrite && run(db, "UPDATE metka SET Metka = '--' WHERE Nic = ?1 AND Uni = ?2", {nickname, uni}) > 0;
+    if (!reset)
+        run(db, "INSERT INTO metka (Metka, Nic, Uni) VALUES ('--', ?1, ?2)", {nickname, uni});
     tx.commit();
 }
 

@@ -110,15 +110,15 @@ void ReportStore::deleteAll(std::int64_t uni) const
     del.step();
 }
 
-void ReportStore::deleteOlderThan(std::int64_t uni, std::int64_t days, const std::string& now) const
+void ReportStore::deleteDatedBefore(std::int64_t uni, const std::string& moment) const
 {
-    const auto clock = DateTime::parseSql(now);
-    if (!clock)
-        throw Error(SQLITE_MISMATCH, "not a date and time: \"" + now + "\"");
+    const auto cutoff = DateTime::parseSql(moment);
+    if (!cutoff)
+        throw Error(SQLITE_MISMATCH, "not a date and time: \"" + moment + "\"");
     // Dates are held as "YYYY-MM-DD HH:MM:SS", so text order is time order.
     Connection db = Connection::openExisting(m_file);
     Statement del = db.prepare("DELETE FROM planet WHERE date < ?1 AND Uni = ?2");
-    del.bind(1, clock->addDays(-days).sqlText());
+    del.bind(1, cutoff->sqlText());
     del.bind(2, uni);
     del.step();
 }

@@ -61,8 +61,8 @@ public:
     enum class Column { Alliance, Nickname, Mark };
     std::vector<std::string> distinctValues(Column column, std::int64_t uni) const;
     void deleteAll(std::int64_t uni) const;
-    // Reports of `uni` dated before now - days (now as "YYYY-MM-DD HH:MM:SS" local time).
-    void deleteOlderThan(std::int64_t uni, std::int64_t days, const std::string& now) const;
+    // Reports of `uni` dated before `moment` ("YYYY-MM-DD HH:MM:SS" local time).
+    void deleteDatedBefore(std::int64_t uni, const std::string& moment) const;
     std::int64_t count(std::int64_t uni) const;
 
 private:
@@ -98,9 +98,11 @@ public:
     // (also when `playerKnown` but the universe holds no row of the player), and writes the mark into all the
     // player's reports of the universe; one transaction.
     void giveMark(std::int64_t uni, const std::string& nickname, const std::string& mark, bool playerKnown) const;
-    // Deletes the mark's rows and sets "--" in every report that carried it; one transaction.
-    void deleteMark(std::int64_t uni, const std::string& mark) const;
-    // The default row ("--", "Метка по умолчанию"): appended, or reset to "--" when `rewrite`.
+    // Deletes the mark's rows and sets "--" in every report that carried it; one transaction. False when no
+    // row and no report of the universe carried the mark (nothing changed).
+    [[nodiscard]] bool deleteMark(std::int64_t uni, const std::string& mark) const;
+    // The default row ("--", "Метка по умолчанию"): appended, or reset to "--" when `rewrite` (appended all
+    // the same when the universe has no such row to reset).
     void ensureDefaultMark(std::int64_t uni, bool rewrite) const;
 
 private:

@@ -59,11 +59,16 @@ Outcome MarkEditor::remove(const std::string& number, const std::string& mark) c
     const auto key = universeKey(number);
     if (!key)
         return failed;
+    bool found = false;
     try {
-        storage::MarkStore(m_database).deleteMark(*key, mark);
+        found = storage::MarkStore(m_database).deleteMark(*key, mark);
     } catch (const std::exception&) {
         return failed;
     }
+    // No player row and no report of the universe carried it (a list loaded for another universe, or a mark
+    // another program deleted meanwhile): "deleted" would claim a change that did not happen.
+    if (!found)
+        return Outcome{Outcome::Kind::Refused, "Метка не найдена.", kWarning};
     return Outcome{Outcome::Kind::Done, "Метка удалена.", kWarning};
 }
 

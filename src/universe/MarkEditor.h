@@ -11,6 +11,7 @@
 //   auto load = editor.load("3", session.marks, "Аня");  // {} in a universe without marks; default row written
 //   editor.give("3", "О'Нил", "фарм", load.marks) -> {Done, "Новая метка добавлена.", "Предупреждение"}
 //   editor.remove("3", "фарм")                   -> {Done, "Метка удалена.", "Предупреждение"}
+//   editor.remove("3", "фарм") again             -> {Refused, "Метка не найдена.", "Предупреждение"}
 //   a read-only archive: give -> {Refused, "Не удалось добавить метку.", "Предупреждение"}
 #include "intake/ReportRecord.h"
 #include "universe/MarkRules.h"

@@ -5,7 +5,7 @@
 // (mark, nickname) pair for the parsers and lists each distinct mark once, in that order, first item selected.
 // A universe without any mark row (or rows that could not be read) loads nothing: the previous pairs stay and
 // the universe gets the default row "--": appended, or rewritten to "--" when the current player is among the
-// previous pairs.
+// previous pairs (and appended all the same when there is no default row to rewrite, so the next load lists it).
 //
 //   metkaLoad(rows {фарм/Аня, фарм/Гена, --/Метка по умолчанию}, previous, "Аня")
 //       -> marks = the three pairs, items = {"фарм", "--"}, defaultRow = None

@@ -70,9 +70,22 @@ TEST_F(CleanCommand, WithYesClearsBeforeTheMomentOrEverythingOfTheUniverse)
     EXPECT_EQ(left(), "4:чужой");
 }
 
+TEST_F(CleanCommand, AFractionOfADayCountsItsHours)
+{
+    // 30.5 days before 08.10.2026 12:00:00 is midnight at the start of 08.09.2026.
+    CliRun r = clean({"--older-than", "30.5"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "Вы действительно хотите удалить доклады, старше 08.09.2026 00:00:00?\n");
+    r = clean({"--older-than", "30.5", "--yes"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "Архив доладов очищен, до 08.09.2026 00:00:00\n");
+    EXPECT_EQ(left(), kAll); // the report of 11:59:59 that day stays; 30 days would have taken it
+}
+
 TEST_F(CleanCommand, AnInvalidPeriodIsRefused)
 {
-    for (const char* days : {"-1", "x", "", "40000"}) {
+    // A fraction takes a point on the command line, as everywhere there.
+    for (const char* days : {"-1", "x", "", "40000", "-0.5", "2,5"}) {
         SCOPED_TRACE(days);
         const CliRun r = clean({"--older-than", days, "--yes"});
         EXPECT_EQ(r.code, 1);

@@ -138,6 +138,50 @@ TEST(FlightCommand, WrongArgumentsShowTheUsage)
     }
 }
 
+TEST(FlightCommand, NegativeShipCountsOrResourcesAreRefusedByName)
+{
+    // The calculator would print negative fuel and capacity for them; the command names the option instead.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"a small transport",
+         {"--ships", "-1"},
+         "Неверное значение --ships: «-1» («Малый транспорт»); нужно число не меньше 0.\n"},
+        {"a fraction of a probe",
+         {"--ships=1,,,,,,,-0.5"},
+         "Неверное значение --ships: «-0.5» («Шпионский зонд»); нужно число не меньше 0.\n"},
+        {"the last ship",
+         {"--ships", "0,0,0,0,0,0,0,0,0,0,0,0,-3"},
+         "Неверное значение --ships: «-3» («Звезда смерти»); нужно число не меньше 0.\n"},
+        {"metal",
+         {"--ships", "1", "--resources", "-100"},
+         "Неверное значение --resources: «-100» («Металл»); нужно число не меньше 0.\n"},
+        {"deuterium",
+         {"--resources", "1,2, -3 "},
+         "Неверное значение --resources: « -3 » («Деитерей»); нужно число не меньше 0.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"--from", "1:100:5", "--to", "1:90:5"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliRun run = flight(args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+    }
+    // Zero written with a sign, and texts the calculator turns into 0, still run as the tab runs them.
+    for (const char* value : {"-0", "x", ""}) {
+        SCOPED_TRACE(value);
+        const CliRun run = flight({"--from", "0:0:0", "--to", "0:0:0", "--ships", "1", "--resources", value});
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(lines(run.out).size(), 12u);
+    }
+}
+
 TEST(FlightCommand, OutputThatCannotBeWrittenIsAFailure)
 {
     const CliRun run = test::runCli({"flight", "--from", "0:0:0", "--to", "0:0:0", "--ships", "1"}, "", "/dev/full");

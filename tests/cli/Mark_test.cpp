@@ -102,6 +102,16 @@ TEST_F(MarkCommand, DeletingAMarkClearsEveryPlayerOfTheUniverse)
     EXPECT_EQ(marks(), "Вова=цель@3,Аня=фарм@5");
     EXPECT_EQ(reports(), "Аня=--@3,Боря=--@3,Аня=фарм@5");
     EXPECT_EQ(inUni3({"--list"}).out, "цель\n");
+
+    // Deleted already, or only another universe's: nothing carries it, so it is not found.
+    for (const char* universe : {"3", "4"}) {
+        SCOPED_TRACE(universe);
+        const CliRun unknown = mark({"--uni", universe, "--delete", "фарм"});
+        EXPECT_EQ(unknown.code, 1);
+        EXPECT_EQ(unknown.out, "");
+        EXPECT_EQ(unknown.err, "Метка не найдена.\n");
+    }
+    EXPECT_EQ(reports(), "Аня=--@3,Боря=--@3,Аня=фарм@5");
 }
 
 TEST_F(MarkCommand, FailuresGoToStandardErrorWithExitOneAndChangeNothing)

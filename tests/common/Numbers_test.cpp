@@ -36,6 +36,21 @@ TEST(Numbers, ParseInt16)
     }
 }
 
+TEST(Numbers, ParseFieldDecimal)
+{
+    // A field of a tab takes a comma or a point before the fraction, one of them at most.
+    struct Case { const char* in; std::optional<double> out; };
+    const Case cases[] = {
+        {"2,5", 2.5}, {"2.5", 2.5}, {" -0,25 ", -0.25}, {",5", 0.5}, {"7", 7},
+        {"2,5,1", std::nullopt}, {"2,5.1", std::nullopt}, {",", std::nullopt}, {"1 000", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(parseFieldDecimal(c.in), c.out);
+    }
+}
+
 TEST(Numbers, ParseInt32)
 {
     // The same reading as parseInt16, in the 32-bit range (a distance reaches 160000).

@@ -25,15 +25,16 @@ std::string nicknames(const TempDatabase& db)
                                 "(SELECT Uni, nic FROM planet ORDER BY ID)");
 }
 
-TEST(Cleanup, TheDaysBoxKeepsA16BitWholeNumber)
+TEST(Cleanup, TheDaysBoxKeepsANumberOfDaysThatRoundsTo16Bits)
 {
     struct Case
     {
         const char* text;
         bool repaired;
     } cases[] = {
-        {"", true},       {"abc", true},   {"7", false},      {"2.5", false}, {"-3", false},
-        {"32767", false}, {"32768", true}, {"32767.6", true}, {"1e3", true},  {"-", true},
+        {"", true},       {"abc", true},   {"7", false},      {"2.5", false},  {"-3", false},
+        {"32767", false}, {"32768", true}, {"32767.6", true}, {"1e3", true},   {"-", true},
+        {"2,5", false},   {",5", false},   {"2,5,1", true},   {"2,5.1", true}, {"32767,6", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -65,16 +66,30 @@ TEST(Cleanup, PlansTheQuestionTheCutOffAndTheMessage)
         {"30 days", "Старше Х дней", "30", Action::DeleteOlder,
          "Вы действительно хотите удалить доклады, старше 08.09.2026 12:00:00?",
          "Архив доладов очищен, до 08.09.2026 12:00:00"},
-        {"decimals rounded half to even", "Старше Х дней", "2.5", Action::DeleteOlder,
-         "Вы действительно хотите удалить доклады, старше 06.10.2026 12:00:00?",
-         "Архив доладов очищен, до 06.10.2026 12:00:00"},
+        {"half a day more", "Старше Х дней", "2.5", Action::DeleteOlder,
+         "Вы действительно хотите удалить доклады, старше 06.10.2026 00:00:00?",
+         "Архив доладов очищен, до 06.10.2026 00:00:00"},
+        {"a decimal comma", "Старше Х дней", "2,5", Action::DeleteOlder,
+         "Вы действительно хотите удалить доклады, старше 06.10.2026 00:00:00?",
+         "Архив доладов очищен, до 06.10.2026 00:00:00"},
+        {"a quarter day", "Старше Х дней", " 0,25 ", Action::DeleteOlder,
+         "Вы действительно хотите удалить доклады, старше 08.10.2026 06:00:00?",
+         "Архив доладов очищен, до 08.10.2026 06:00:00"},
+        {"a fraction to the nearest second", "Старше Х дней", "1.00001", Action::DeleteOlder,
+         "Вы действительно хотите удалить доклады, старше 07.10.2026 11:59:59?",
+         "Архив доладов очищен, до 07.10.2026 11:59:59"},
         {"zero days: now", "Старше Х дней", "0", Action::DeleteOlder,
          "Вы действительно хотите удалить доклады, старше 08.10.2026 12:00:00?",
          "Архив доладов очищен, до 08.10.2026 12:00:00"},
         {"no mode", "", "1", Action::NoPeriod, "", ""},
         {"empty days", "Старше Х дней", "", Action::NoPeriod, "", ""},
         {"negative days", "Старше Х дней", "-1", Action::NoPeriod, "", ""},
-        {"negative days, all", "Все", "-5", Action::NoPeriod, "", ""},
+        {"a negative fraction", "Старше Х дней", "-0,4", Action::NoPeriod, "", ""},
+        // The days box is hidden in "Все" and has no say there.
+        {"negative days, all", "Все", "-5", Action::DeleteAll, "Вы действительно хотите удалить все доклады?",
+         "Архив доладов очищен, до 08.10.2026 12:00:00"},
+        {"unreadable days, all", "Все", "x", Action::DeleteAll, "Вы действительно хотите удалить все доклады?",
+         "Архив доладов очищен, до 08.10.2026 12:00:00"},
         {"another text", "Иное", "1", Action::Nothing, "", ""},
     };
     for (const Case& c : cases) {
@@ -98,6 +113,11 @@ TEST(Cleanup, OlderThanDeletesBeforeTheMomentToTheSecondInOneUniverse)
          makeReport(3, "позже", "09.08.2026 12:00:01"), makeReport(4, "чужой", "01.01.2020 00:00:00")});
     runCleanup(db.path(), "3", planCleanup("Старше Х дней", "30", kNow));
     EXPECT_EQ(nicknames(db), "3:ровно,3:позже,4:чужой");
+    // 29.75 days back is six hours later than 30 days back.
+    ReportStore(db.path()).saveBatch(
+        {makeReport(3, "до шести", "09.08.2026 17:59:59"), makeReport(3, "в шесть", "09.08.2026 18:00:00")});
+    runCleanup(db.path(), "3", planCleanup("Старше Х дней", "29,75", kNow));
+    EXPECT_EQ(nicknames(db), "4:чужой,3:в шесть");
 }
 
 TEST(Cleanup, AllDeletesEveryReportOfTheUniverseFutureOnesToo)

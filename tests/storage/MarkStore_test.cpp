@@ -87,10 +87,16 @@ TEST(MarkStore, DeletingAMarkClearsItFromEveryPlayerOfTheUniverse)
     marks.giveMark(1, "Боря", "д'Артаньян", false);
     marks.giveMark(1, "Вова", "другая", false);
 
-    marks.deleteMark(1, "д'Артаньян");
+    EXPECT_TRUE(marks.deleteMark(1, "д'Артаньян"));
     EXPECT_EQ(pairs(marks.loadMarks(1)), (std::vector<std::pair<std::string, std::string>>{{"другая", "Вова"}}));
     EXPECT_EQ(reportMarks(db), "Аня=--@1,Боря=--@1,Аня=д'Артаньян@2");
     EXPECT_EQ(marks.loadMarks(2).size(), 1u);
+
+    // A mark that no row and no report of the universe carries is not found; one only reports carry is.
+    EXPECT_FALSE(marks.deleteMark(1, "д'Артаньян"));
+    EXPECT_FALSE(marks.deleteMark(3, "д'Артаньян"));
+    EXPECT_TRUE(marks.deleteMark(1, "--"));
+    EXPECT_EQ(reportMarks(db), "Аня=--@1,Боря=--@1,Аня=д'Артаньян@2");
 }
 
 TEST(MarkStore, DefaultMarkRowIsAddedOrResetToDashes)
@@ -103,4 +109,12 @@ TEST(MarkStore, DefaultMarkRowIsAddedOrResetToDashes)
     marks.giveMark(4, "Метка по умолчанию", "что-то", true);
     marks.ensureDefaultMark(4, true);
     EXPECT_EQ(pairs(marks.loadMarks(4)), (Pairs{{"--", "Метка по умолчанию"}}));
+
+    // Resetting where the universe has no default row creates it, once.
+    marks.giveMark(5, "Аня", "фарм", false);
+    marks.ensureDefaultMark(6, true);
+    marks.ensureDefaultMark(6, true);
+    EXPECT_EQ(pairs(marks.loadMarks(6)), (Pairs{{"--", "Метка по умолчанию"}}));
+    EXPECT_EQ(pairs(marks.loadMarks(4)), (Pairs{{"--", "Метка по умолчанию"}}));
+    EXPECT_EQ(pairs(marks.loadMarks(5)), (Pairs{{"фарм", "Аня"}}));
 }

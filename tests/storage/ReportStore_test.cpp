@@ -119,10 +119,10 @@ TEST(ReportStore, DeletesByUniverseAndAge)
         {makeReport(1, "двое суток", "10.26.2026 12:00:00"), makeReport(1, "сутки и секунда", "10.27.2026 11:59:59"),
          makeReport(1, "ровно сутки", "10.27.2026 12:00:00"), makeReport(1, "сегодня", "10.28.2026 11:00:00"),
          makeReport(2, "другая вселенная", "01.01.2020 00:00:00")});
-    store.deleteOlderThan(1, 1, "2026-10-28 12:00:00");
+    store.deleteDatedBefore(1, "2026-10-27 12:00:00");
     EXPECT_EQ(queryText(db.path(), "SELECT group_concat(nic, ',') FROM planet"),
               "ровно сутки,сегодня,другая вселенная");
-    EXPECT_THROW(store.deleteOlderThan(1, 1, "28.10.2026"), Error);
+    EXPECT_THROW(store.deleteDatedBefore(1, "28.10.2026"), Error);
 
     store.deleteAll(1);
     EXPECT_EQ(store.count(1), 0);

@@ -141,6 +141,8 @@ TEST_F(CleanupPanelTest, TheDaysBoxTurnsAnythingButA16BitNumberIntoOne)
     EXPECT_EQ(days()->text(), "1"); // emptied: "1" again at once
     typeDays("2.5");
     EXPECT_EQ(days()->text(), "2.5");
+    typeDays("2,5"); // a decimal comma, as the flight calculator's fields read it
+    EXPECT_EQ(days()->text(), "2,5");
     typeDays("40000"); // the fifth digit goes beyond 32767
     EXPECT_EQ(days()->text(), "1");
     QTest::keyClicks(days(), "x");
@@ -160,6 +162,34 @@ TEST_F(CleanupPanelTest, OlderThanAsksWithTheCutOffAndOnOkClearsToTheSecond)
     EXPECT_EQ(left(), "3:ровно,3:свежий,3:будущий,4:чужой");
     EXPECT_FALSE(find("Frame6")->isVisibleTo(page.get()));
     EXPECT_EQ(runColour(), kGreen);
+}
+
+TEST_F(CleanupPanelTest, AFractionOfADayCountsItsHours)
+{
+    // Half a day before 08.10.2026 12:00:00 is midnight: the report of 11:00 that morning stays.
+    chooseMode("Старше Х дней");
+    typeDays("0,5");
+    prompter.answers = {Answer::Ok};
+    clean();
+    expectShown({{Shown::Kind::Ask, "", "Вы действительно хотите удалить доклады, старше 08.10.2026 00:00:00?"},
+                 {Shown::Kind::Inform, "", "Архив доладов очищен, до 08.10.2026 00:00:00"}});
+    EXPECT_EQ(left(), "3:свежий,3:будущий,4:чужой");
+}
+
+TEST_F(CleanupPanelTest, AllDoesNotLookAtTheHiddenDaysBox)
+{
+    chooseMode("Старше Х дней");
+    typeDays("5");
+    QTest::keyClick(days(), Qt::Key_Home);
+    QTest::keyClicks(days(), "-");
+    ASSERT_EQ(days()->text(), "-5");
+    chooseMode("Все");
+    ASSERT_FALSE(days()->isVisibleTo(page.get()));
+    prompter.answers = {Answer::Ok};
+    clean();
+    expectShown({{Shown::Kind::Ask, "", "Вы действительно хотите удалить все доклады?"},
+                 {Shown::Kind::Inform, "", "Архив доладов очищен, до 08.10.2026 12:00:00"}});
+    EXPECT_EQ(left(), "4:чужой");
 }
 
 TEST_F(CleanupPanelTest, AllClearsEveryReportOfTheUniverseFutureOnesToo)

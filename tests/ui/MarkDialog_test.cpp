@@ -178,6 +178,25 @@ TEST_F(MarkDialogTest, OpensInAUniverseWithoutMarksEmptyAndListsTheDefaultMarkNe
     EXPECT_EQ(session.marks, (intake::MarkList{{"--", "Метка по умолчанию"}}));
 }
 
+TEST_F(MarkDialogTest, AnEmptyUniverseReachedWithThePlayerKnownListsTheDefaultMarkNextTime)
+{
+    storeMark(3, "Аня", "фарм");
+    open(QStringLiteral("Аня"));
+    EXPECT_EQ(listed(), QStringList{"фарм"});
+    press("cancelButton");
+
+    // Another universe, without any mark row, while the pairs of universe 3 (Аня among them) are loaded.
+    session.universeNumber = QStringLiteral("4");
+    open(QStringLiteral("Аня"));
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(marks(), "Аня=фарм@3,Метка по умолчанию=--@4");
+    press("cancelButton");
+    open(QStringLiteral("Аня"));
+    EXPECT_EQ(listed(), QStringList{"--"});
+    EXPECT_EQ(session.marks, (intake::MarkList{{"--", "Метка по умолчанию"}}));
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
 TEST_F(MarkDialogTest, TheMenuSwitchesBetweenTheThreeModes)
 {
     storeMark(3, "Аня", "фарм");
@@ -322,6 +341,29 @@ TEST_F(MarkDialogTest, TwoPlayersWithOneMarkAreListedOnceAndDeletingItClearsBoth
     EXPECT_EQ(marks(), "Вова=цель@3,Аня=фарм@5");
     EXPECT_EQ(reports(), "Аня=--@3,Боря=--@3,Вова=цель@3,Аня=фарм@5");
     EXPECT_EQ(session.marks, (intake::MarkList{{"цель", "Вова"}}));
+}
+
+TEST_F(MarkDialogTest, DeletingAMarkTheUniverseNoLongerHoldsSaysItIsNotFound)
+{
+    storeReport(3, "Аня", "фарм");
+    storeMark(3, "Аня", "фарм");
+    storeMark(5, "Вова", "цель");
+    MarkDialog& d = open(QStringLiteral("Аня"));
+    QSignalSpy changed(&d, &MarkDialog::marksChanged);
+    trigger("DeleteMetka");
+    ASSERT_EQ(listed(), QStringList{"фарм"});
+
+    // The universe selector moves on while the dialog still lists universe 3's marks.
+    session.universeNumber = QStringLiteral("5");
+    press("deleteButton");
+    expectMessage(QStringLiteral("Метка не найдена."));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(changed.count(), 0);
+    // The list is loaded again: the marks of the universe now selected.
+    EXPECT_EQ(listed(), QStringList{"цель"});
+    EXPECT_EQ(label("playerLabel"), QStringLiteral("цель"));
+    EXPECT_EQ(marks(), "Аня=фарм@3,Вова=цель@5");
+    EXPECT_EQ(reports(), "Аня=фарм@3");
 }
 
 TEST_F(MarkDialogTest, AReportParsedAfterAMarkWasGivenCarriesIt)

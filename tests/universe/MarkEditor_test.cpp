@@ -51,14 +51,22 @@ TEST_F(MarkEditorTest, FirstLoadOfAnEmptyUniverseListsNothingAndWritesTheDefault
     EXPECT_EQ(metka(), "Метка по умолчанию=--@3"); // loading again adds nothing
 }
 
-TEST_F(MarkEditorTest, EmptyUniverseWithThePlayerAmongThePreviousPairsOnlyRewrites)
+TEST_F(MarkEditorTest, EmptyUniverseWithThePlayerAmongThePreviousPairsGetsTheDefaultRowToo)
 {
-    // The previous pairs came from another universe; the rewrite finds no default row here and adds none.
+    // The previous pairs came from another universe: the default row is written all the same, so the next
+    // load lists "--" and no longer rewrites.
     const intake::MarkList previous{{"фарм", "Аня"}};
     const MarkLoad load = editor.load("4", previous, "Аня");
     EXPECT_EQ(load.defaultRow, DefaultMarkRow::Rewrite);
     EXPECT_EQ(load.marks, previous);
-    EXPECT_EQ(metka(), "");
+    EXPECT_TRUE(load.items.empty());
+    EXPECT_EQ(metka(), "Метка по умолчанию=--@4");
+
+    const MarkLoad again = editor.load("4", load.marks, "Аня");
+    EXPECT_TRUE(again.loaded);
+    EXPECT_EQ(again.items, Items{"--"});
+    EXPECT_EQ(again.defaultRow, DefaultMarkRow::None);
+    EXPECT_EQ(metka(), "Метка по умолчанию=--@4");
 }
 
 TEST_F(MarkEditorTest, GivingAndDeletingTellWhatHappened)
@@ -71,6 +79,12 @@ TEST_F(MarkEditorTest, GivingAndDeletingTellWhatHappened)
 
     EXPECT_EQ(editor.remove("3", "д'Арк"), (Outcome{Outcome::Kind::Done, "Метка удалена.", "Предупреждение"}));
     EXPECT_EQ(metka(), "");
+    EXPECT_EQ(reports(), "О'Нил=--@3,Вася=--@3,О'Нил=--@5");
+
+    // Gone now, and never there in universe 5: nothing carries it, and saying "deleted" would be untrue.
+    const Outcome notFound{Outcome::Kind::Refused, "Метка не найдена.", "Предупреждение"};
+    EXPECT_EQ(editor.remove("3", "д'Арк"), notFound);
+    EXPECT_EQ(editor.remove("5", "фарм"), notFound);
     EXPECT_EQ(reports(), "О'Нил=--@3,Вася=--@3,О'Нил=--@5");
 }
 

@@ -216,9 +216,10 @@ void MarkDialog::deleteMark()
     if (!ran)
         return;
     m_prompter.inform(qt(outcome.text), qt(outcome.title));
-    if (outcome.kind != universe::Outcome::Kind::Done)
-        return;
-    emit marksChanged();
+    // A mark not found was listed from a universe no longer selected or deleted by another program: the list
+    // is loaded afresh then too, so it shows what the archive holds.
+    if (outcome.kind == universe::Outcome::Kind::Done)
+        emit marksChanged();
     metkaLoad();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The frame "Очистка архива базы данных" on the reports tab: the mode list (`cleanupMode`: "Все",
-// "Старше Х дней"), the days box (`cleanupDays`, shown for "Старше Х дней" only, kept a 16-bit whole number:
+// "Старше Х дней"), the days box (`cleanupDays`, shown for "Старше Х дней" only and counted only there; kept a
+// number of days that rounds to 16 bits, a fraction after a point or a comma ("2,5" is two days and 12 hours):
 // anything else becomes "1") and "Очистить архив" (`cleanupButton`), which clears the selected universe's
 // reports after an OK/Cancel question naming the cut-off moment.
 //
