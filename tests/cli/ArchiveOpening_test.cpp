@@ -2,6 +2,7 @@
 // advice after a compaction that did not end, and the wait for a compaction in progress (this test process
 // holds the lock as the compaction would).
 #include "storage/ArchiveLock.h"
+#include "storage/ReportFixture.h"
 #include "support/CliRun.h"
 #include "support/TempDatabase.h"
 
@@ -134,6 +135,36 @@ TEST(ArchiveOpening, WhereNoLockFileCanBeMadeCommandsWorkAndCompactionIsRefused)
     EXPECT_EQ(compact.err.rfind("Не удалось сжать базу данных. Не удалось создать файл блокировки", 0), 0u)
         << compact.err;
     EXPECT_FALSE(fs::exists(dir.directory() / "zartadb2.mdb"));
+}
+
+TEST(ArchiveOpening, ImportsBesideCompactionsLoseNoReportAndNeverSeeTheArchiveMissing)
+{
+    // Two programs at once, round after round: each import lands in the archive that comes out of the
+    // compaction, and neither finds the archive's name empty.
+    TempDatabase dir;
+    const std::string page = std::string(TALVIR_TEST_DATA) + "/sample-page.txt";
+    constexpr int kRounds = 12;
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE(round);
+        CliRun compact, import;
+        std::thread compaction([&] { compact = runCli({"compact", "--db", dir.path().string()}); });
+        std::thread intake([&] {
+            import = runCli({"import", "--db", dir.path().string(), "--uni", std::to_string(round), "--now",
+                             "2026-10-28 15:00:00", page});
+        });
+        compaction.join();
+        intake.join();
+        EXPECT_EQ(import.code, 0) << import.err;
+        EXPECT_EQ(import.err.find("Восстановите"), std::string::npos) << import.err;
+        // The compaction either ran alone or gave way to the import that held the archive.
+        if (compact.code != 0) {
+            EXPECT_EQ(compact.code, 1);
+            EXPECT_EQ(compact.err, "Не удалось сжать базу данных. База данных занята другой программой: закройте её "
+                                   "и повторите сжатие.\n");
+        }
+        ASSERT_TRUE(fs::is_regular_file(dir.path()));
+    }
+    EXPECT_EQ(talvir::test::queryCount(dir.path(), "SELECT COUNT(DISTINCT Uni) FROM planet"), kRounds);
 }
 
 } // namespace
