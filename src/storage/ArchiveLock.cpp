@@ -40,7 +40,9 @@ bool sqliteFile(const fs::path& file)
         return false;
     static constexpr char kMagic[] = "SQLite format 3"; // with its NUL: 16 bytes
     char head[sizeof kMagic] = {};
-    struct stat st{};
+    struct stat st
+    {
+    };
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     const bool read = regular && ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
     ::close(fd);

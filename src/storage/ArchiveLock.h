@@ -37,7 +37,7 @@ using LockWaitHook = std::function<void()>;
 
 class ArchiveLock
 {
-public:
+  public:
     enum class Kind { Shared, Exclusive };
     enum class State {
         Held,       // the lock is held
@@ -61,7 +61,7 @@ public:
     const std::string& error() const { return m_error; }
     void release();
 
-private:
+  private:
     int m_fd = -1;
     State m_state = State::NoLockFile;
     std::string m_error;
@@ -77,9 +77,9 @@ enum class ArchiveNeed {
 
 struct ArchiveOpening
 {
-    ArchiveLock lock;     // shared; held unless no lock file could be made or none was needed
-    DatabaseCheck check;  // the archive's check; !ok with kCompactionInProgress when busy
-    bool busy = false;    // a compaction held the lock for the whole wait
+    ArchiveLock lock;    // shared; held unless no lock file could be made or none was needed
+    DatabaseCheck check; // the archive's check; !ok with kCompactionInProgress when busy
+    bool busy = false;   // a compaction held the lock for the whole wait
 };
 
 // The shared hold, then the archive's check under it. A path that names something other than an SQLite

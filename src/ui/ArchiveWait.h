@@ -17,7 +17,7 @@ namespace talvir::ui {
 
 class ArchiveWait
 {
-public:
+  public:
     explicit ArchiveWait(QWidget* parent = nullptr);
     ~ArchiveWait();
     ArchiveWait(const ArchiveWait&) = delete;
@@ -27,7 +27,7 @@ public:
     // windows draw themselves.
     storage::LockWaitHook hook();
 
-private:
+  private:
     void onWait();
 
     QWidget* m_parent = nullptr;

@@ -42,7 +42,7 @@ std::vector<std::vector<std::string>> commandsOn(const fs::path& db)
 
 class ShortLockWait
 {
-public:
+  public:
     explicit ShortLockWait(const char* ms) { ::setenv("TALVIR_LOCK_WAIT_MS", ms, 1); }
     ~ShortLockWait() { ::unsetenv("TALVIR_LOCK_WAIT_MS"); }
 };
@@ -61,7 +61,8 @@ TEST(ArchiveOpening, EveryCommandNamesTheFileToRestoreFrom)
     {
         std::vector<const char*> left;
         const char* named;
-    } cases[] = {{{"zartadb2.mdb"}, "zartadb2.mdb"}, {{"zartadb3.mdb"}, "zartadb3.mdb"},
+    } cases[] = {{{"zartadb2.mdb"}, "zartadb2.mdb"},
+                 {{"zartadb3.mdb"}, "zartadb3.mdb"},
                  {{"zartadb2.mdb", "zartadb3.mdb"}, "zartadb2.mdb"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
@@ -74,10 +75,10 @@ TEST(ArchiveOpening, EveryCommandNamesTheFileToRestoreFrom)
             const CliRun r = runCli(args);
             EXPECT_EQ(r.code, 2);
             EXPECT_EQ(r.out, "");
-            const std::string advice = std::string("Восстановите архив из файла ") + c.named +
-                                       ", переименовав его в zartadb.mdb.\n";
-            EXPECT_TRUE(r.err.size() >= advice.size() && r.err.compare(r.err.size() - advice.size(), advice.size(),
-                                                                       advice) == 0)
+            const std::string advice =
+                std::string("Восстановите архив из файла ") + c.named + ", переименовав его в zartadb.mdb.\n";
+            EXPECT_TRUE(r.err.size() >= advice.size() &&
+                        r.err.compare(r.err.size() - advice.size(), advice.size(), advice) == 0)
                 << r.err;
             EXPECT_FALSE(fs::exists(dir.path()));
         }

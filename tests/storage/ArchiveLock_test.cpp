@@ -27,7 +27,7 @@ namespace {
 // Another program's hold on a lock file.
 class OtherHold
 {
-public:
+  public:
     OtherHold(const fs::path& lockFile, int operation)
     {
         m_fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -42,7 +42,7 @@ public:
         m_fd = -1;
     }
 
-private:
+  private:
     int m_fd = -1;
 };
 
@@ -113,8 +113,9 @@ TEST(ArchiveLock, AnOpenArchiveHoldsItSharedAndKeepsCompactionOut)
         DiskFiles disk;
         const CompactionResult r = compactArchive(db.path(), disk);
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message,
-                  "Не удалось сжать базу данных. База данных занята другой программой: закройте её и повторите сжатие.");
+        EXPECT_EQ(
+            r.message,
+            "Не удалось сжать базу данных. База данных занята другой программой: закройте её и повторите сжатие.");
         EXPECT_FALSE(fs::exists(db.directory() / "zartadb2.mdb"));
     }
     EXPECT_TRUE(freeForCompaction(lockFilePath(db.path())));
@@ -133,7 +134,8 @@ TEST(ArchiveLock, OpeningWaitsForACompactionAndGivesUpWithItsMessage)
         for (ArchiveNeed need : {ArchiveNeed::CreateMissing, ArchiveNeed::MustExist}) {
             int calls = 0;
             const auto start = std::chrono::steady_clock::now();
-            ArchiveOpening open = openArchive(db.path(), need, [&] { ++calls; }, 200);
+            ArchiveOpening open = openArchive(
+                db.path(), need, [&] { ++calls; }, 200);
             EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
             EXPECT_FALSE(open.check.ok);
             EXPECT_TRUE(open.busy);
@@ -168,7 +170,8 @@ TEST(ArchiveLock, OpeningGoesOnWhenTheCompactionEnds)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         compaction.release();
     });
-    ArchiveOpening open = openArchive(db.path(), ArchiveNeed::MustExist, [&] { ++calls; }, 10000);
+    ArchiveOpening open = openArchive(
+        db.path(), ArchiveNeed::MustExist, [&] { ++calls; }, 10000);
     ends.join();
     EXPECT_TRUE(open.check.ok) << open.check.message;
     EXPECT_FALSE(open.busy);
@@ -190,8 +193,7 @@ TEST(ArchiveLock, WithoutALockFileTheArchiveOpensAndCompactionIsRefused)
     DiskFiles disk;
     const CompactionResult r = compactArchive(db.path(), disk);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message.rfind("Не удалось сжать базу данных. Не удалось создать файл блокировки «zartadb.mdb.lock»",
-                              0),
+    EXPECT_EQ(r.message.rfind("Не удалось сжать базу данных. Не удалось создать файл блокировки «zartadb.mdb.lock»", 0),
               0u)
         << r.message;
     EXPECT_EQ(db.readRaw(), original);
