@@ -2,11 +2,14 @@
 // window and then the main window.
 //
 // The archive is the --db file, else zartadb.mdb beside the program when one is there (the portable way),
-// else $XDG_DATA_HOME/talvir/zartadb.mdb (storage::chooseArchivePath). TALVIR_EXIT_AFTER_START=1 ends the
+// else $XDG_DATA_HOME/talvir/zartadb.mdb (storage::chooseArchivePath); it is held shared for the program's
+// life (storage::openArchive), so that no compaction moves it meanwhile. TALVIR_EXIT_AFTER_START=1 ends the
 // program as soon as the main window has started, with its messages on standard error instead of in message
 // boxes: the package test starts the installed program that way.
 #include "storage/ArchiveLocation.h"
+#include "storage/ArchiveLock.h"
 #include "storage/Database.h"
+#include "ui/ArchiveWait.h"
 #include "ui/MainWindow.h"
 #include "ui/QtTranslations.h"
 #include "ui/SplashWindow.h"
@@ -99,17 +102,22 @@ int main(int argc, char** argv)
     talvir::ui::QtFileChooser files;
     const talvir::ui::Ports ports{prompter, clipboard, clock, &files};
 
+    // The archive is held shared from here to the end of the program (a compaction waits for it); a
+    // compaction that holds it now is waited for with a status window.
     std::filesystem::path database;
-    talvir::storage::DatabaseCheck check;
-    if (options.isSet(databaseOption)) {
-        database = QFile::encodeName(options.value(databaseOption)).toStdString();
-        check = talvir::storage::prepareDatabase(database);
-    } else {
-        database = choice.file;
-        check = talvir::storage::prepareChosenArchive(choice);
+    talvir::storage::ArchiveOpening opening;
+    {
+        talvir::ui::ArchiveWait wait;
+        if (options.isSet(databaseOption)) {
+            database = QFile::encodeName(options.value(databaseOption)).toStdString();
+            opening = talvir::storage::openArchive(database, talvir::storage::ArchiveNeed::CreateMissing, wait.hook());
+        } else {
+            database = choice.file;
+            opening = talvir::storage::openChosenArchive(choice, wait.hook());
+        }
     }
-    if (!check.ok) {
-        prompter.inform(QString::fromStdString(check.message), talvir::ui::kWarningTitle);
+    if (!opening.check.ok) {
+        prompter.inform(QString::fromStdString(opening.check.message), talvir::ui::kWarningTitle);
         return 1;
     }
 
@@ -117,6 +125,7 @@ int main(int argc, char** argv)
     std::unique_ptr<talvir::ui::MainWindow> window;
     QObject::connect(&splash, &talvir::ui::SplashWindow::timeUp, [&] {
         window = std::make_unique<talvir::ui::MainWindow>(database, ports);
+        window->holdArchiveLock(std::move(opening.lock));
         window->show();
         splash.close();
         if (exitAfterStart)

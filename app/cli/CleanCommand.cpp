@@ -9,6 +9,7 @@
 //   Архив доладов очищен, до 08.09.2026 12:00:00
 //   --older-than -1, x or 2,5: "Период очистки не задан" on standard error, exit 1
 #include "Command.h"
+#include "ReadArchive.h"
 #include "OptionValues.h"
 #include "Output.h"
 #include "ParseInput.h"
@@ -74,11 +75,9 @@ int runClean(const std::vector<std::string>& args)
         std::cerr << plan.refusal << "\n";
         return 1;
     }
-    const auto check = storage::prepareExistingDatabase(options.database);
-    if (!check.ok) {
-        std::cerr << check.message << "\n";
-        return 2;
-    }
+    storage::ArchiveLock lock;
+    if (const int refused = openCommandArchive(options.database, storage::ArchiveNeed::MustExist, lock))
+        return refused;
     if (!options.yes) {
         std::cout << plan.question << "\n";
         return outputWritten() ? 0 : 1;

@@ -2,9 +2,10 @@
 // output take their names from PATH (its name with "2" and "3" before the extension).
 //
 //   talvir-cli compact --db zartadb.mdb
-//   База данных успешно сжата. C 1236 до 618 Mb                  (exit 0; zartadb2.mdb holds the old file)
+//   База данных успешно сжата. C 1,2 до 0,6 Mb                   (exit 0; zartadb2.mdb holds the old file)
 //   a failed step: "Не удалось сжать базу данных." on standard error, exit 1, the archive usable as before
 #include "Command.h"
+#include "ReadArchive.h"
 #include "OptionValues.h"
 #include "Output.h"
 #include "storage/Archive.h"
@@ -36,10 +37,11 @@ int runCompact(const std::vector<std::string>& args)
     std::string database;
     if (!readOptions(args, database))
         return usageError(kName);
-    const auto check = storage::prepareExistingDatabase(database);
-    if (!check.ok) {
-        std::cerr << check.message << "\n";
-        return 2;
+    {
+        // The archive is checked as every command checks it; compaction then takes the lock alone.
+        storage::ArchiveLock lock;
+        if (const int refused = openCommandArchive(database, storage::ArchiveNeed::MustExist, lock))
+            return refused;
     }
     storage::DiskFiles disk;
     const storage::CompactionResult result = storage::compactArchive(database, disk);

@@ -6,6 +6,7 @@
 //   talvir-cli dedupe --db zartadb.mdb --yes    Повторы докладов удалены: 2.
 //   no copies: "Повторов докладов в базе данных нет." (the index is built when missing, with or without --yes)
 #include "Command.h"
+#include "ReadArchive.h"
 #include "OptionValues.h"
 #include "Output.h"
 #include "storage/Connection.h"
@@ -40,11 +41,9 @@ int runDedupe(const std::vector<std::string>& args)
     bool yes = false;
     if (!readOptions(args, database, yes))
         return usageError(kName);
-    const auto check = storage::prepareExistingDatabase(database);
-    if (!check.ok) {
-        std::cerr << check.message << "\n";
-        return 2;
-    }
+    storage::ArchiveLock lock;
+    if (const int refused = openCommandArchive(database, storage::ArchiveNeed::MustExist, lock))
+        return refused;
     try {
         const storage::CopyRemovalPlan plan = storage::planCopyRemoval(database);
         if (plan.copies > 0 && !yes) {

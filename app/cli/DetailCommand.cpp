@@ -100,8 +100,9 @@ int runDetail(const std::vector<std::string>& args)
         return usageError(kName);
 
     try {
-        if (!archiveToRead(o.db))
-            return 2;
+        storage::ArchiveLock lock;
+        if (const int refused = openCommandArchive(o.db, storage::ArchiveNeed::MustExist, lock))
+            return refused;
         const std::optional<RowCopy> row = browse::loadRowById(o.db, o.id, o.universe, o.own);
         if (!row) {
             std::cerr << "Доклад с ID " << o.id << " во вселенной " << o.universe << " не найден.\n";

@@ -79,8 +79,9 @@ int runHistory(const std::vector<std::string>& args)
     if (!readOptions(args, o))
         return usageError(kName);
     try {
-        if (!archiveToRead(o.db))
-            return 2;
+        storage::ArchiveLock lock;
+        if (const int refused = openCommandArchive(o.db, storage::ArchiveNeed::MustExist, lock))
+            return refused;
         const auto reports = browse::planetReports(o.db, o.universe, o.planet, o.name);
         const std::string where = "[" + std::to_string(o.planet[0]) + ":" + std::to_string(o.planet[1]) + ":" +
                                   std::to_string(o.planet[2]) + "]";

@@ -9,6 +9,7 @@
 //   --complete-only: a page cut off in its 4th report stores the 3 before it,
 //                    "Не сохранено неполных докладов: 1" (exit 0; the parse failure still on standard error)
 #include "Command.h"
+#include "ReadArchive.h"
 #include "OptionValues.h"
 #include "Output.h"
 #include "ParseInput.h"
@@ -85,11 +86,9 @@ int runImport(const std::vector<std::string>& args)
         std::cerr << input.error << "\n";
         return 2;
     }
-    const auto check = storage::prepareDatabase(options.database);
-    if (!check.ok) {
-        std::cerr << check.message << "\n";
-        return 2;
-    }
+    storage::ArchiveLock lock;
+    if (const int refused = openCommandArchive(options.database, storage::ArchiveNeed::CreateMissing, lock))
+        return refused;
 
     const std::int64_t uni = std::stoll(options.universe);
     intake::MarkList marks;

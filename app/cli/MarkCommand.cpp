@@ -9,6 +9,7 @@
 //   talvir-cli mark --db zartadb.mdb --uni 3 --delete фарм   (again)       "Метка не найдена." on stderr, exit 1
 //   an archive that refuses the write: "Не удалось добавить метку." on stderr, exit 1, nothing changed
 #include "Command.h"
+#include "ReadArchive.h"
 #include "OptionValues.h"
 #include "Output.h"
 #include "common/Numbers.h"
@@ -59,11 +60,9 @@ int runMark(const std::vector<std::string>& args)
     Options options;
     if (!readOptions(args, options))
         return usageError(kName);
-    const auto check = storage::prepareDatabase(options.database);
-    if (!check.ok) {
-        std::cerr << check.message << "\n";
-        return 2;
-    }
+    storage::ArchiveLock lock;
+    if (const int refused = openCommandArchive(options.database, storage::ArchiveNeed::CreateMissing, lock))
+        return refused;
 
     const universe::MarkEditor editor(options.database);
     // A run starts with no pairs loaded, as the program does: the default row is appended, never rewritten.

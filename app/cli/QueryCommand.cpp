@@ -212,8 +212,9 @@ int runQuery(const std::vector<std::string>& args)
     }
 
     try {
-        if (!archiveToRead(o.db))
-            return 2;
+        storage::ArchiveLock lock;
+        if (const int refused = openCommandArchive(o.db, storage::ArchiveNeed::MustExist, lock))
+            return refused;
         const storage::SettingsRow settings = storage::SettingsStore(o.db).read().value_or(storage::SettingsRow{});
         const universe::ReportDefaults defaults = universe::defaultsFromRow(settings);
         auto at = [](const auto& list, int index) { return std::string(list.at(static_cast<std::size_t>(index))); };

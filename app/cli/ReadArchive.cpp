@@ -1,22 +1,18 @@
 #include "ReadArchive.h"
 
-#include "storage/Database.h"
-
 #include <iostream>
 
 namespace talvir::cli {
 
-bool archiveToRead(const std::filesystem::path& file)
+int openCommandArchive(const std::filesystem::path& file, storage::ArchiveNeed need, storage::ArchiveLock& lock)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
-        std::cerr << "Файл базы данных \"" << file.string() << "\" не найден.\n";
-        return false;
+    storage::ArchiveOpening opening = storage::openArchive(file, need);
+    if (!opening.check.ok) {
+        std::cerr << opening.check.message << "\n";
+        return opening.busy ? 1 : 2;
     }
-    const storage::DatabaseCheck check = storage::prepareDatabase(file);
-    if (!check.ok)
-        std::cerr << check.message << "\n";
-    return check.ok;
+    lock = std::move(opening.lock);
+    return 0;
 }
 
 } // namespace talvir::cli

@@ -1,14 +1,20 @@
 #pragma once
-// The archive a reading command (query, detail, history) works on: it must exist and be the program's. A
-// reading command never creates an archive, so a missing file is named and left missing.
+// How every command opens its archive: the shared hold on the archive's lock for the command's whole run
+// (it waits for a compaction up to TALVIR_LOCK_WAIT_MS, 30 s by default), then the archive's check. A reading
+// command (query, detail, history) and the upkeep commands never create an archive: a missing file is named,
+// or the file to restore it from when a compaction did not end, as every command says it.
 //
-//   if (!archiveToRead(path)) return 2;   // "Файл базы данных "x.mdb" не найден." or the check's message
+//   storage::ArchiveLock lock;
+//   if (const int refused = openCommandArchive(path, storage::ArchiveNeed::MustExist, lock)) return refused;
+//   // refused: 1 "Идёт сжатие базы данных; повторите позже.", 2 the check's message (missing, foreign)
+#include "storage/ArchiveLock.h"
+
 #include <filesystem>
 
 namespace talvir::cli {
 
-// False, with the reason on standard error, when the file is missing or not the program's archive. Throws
-// storage::Error as the check does when the file cannot be read.
-bool archiveToRead(const std::filesystem::path& file);
+// 0 with `lock` holding the archive (or nothing where no lock file can be made); otherwise the exit code,
+// with the reason on standard error. Throws storage::Error as the check does when the file cannot be read.
+int openCommandArchive(const std::filesystem::path& file, storage::ArchiveNeed need, storage::ArchiveLock& lock);
 
 } // namespace talvir::cli

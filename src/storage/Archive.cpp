@@ -1,6 +1,6 @@
 #include "storage/Archive.h"
 
-#include "common/Numbers.h"
+#include "storage/ArchiveLock.h"
 #include "storage/Connection.h"
 
 #include <sqlite3.h>
@@ -14,7 +14,8 @@ namespace {
 
 const std::string kFailed = "Не удалось сжать базу данных.";
 
-// How long the lock check waits for another program's short transaction before it counts the archive as held.
+// How long the checks wait for another program's short transaction or command before they count the archive
+// as held.
 constexpr int kLockWaitMs = 500;
 
 std::filesystem::path sibling(const std::filesystem::path& file, const char* suffix)
@@ -65,19 +66,50 @@ ArchivePaths archivePaths(const std::filesystem::path& archive)
     return {archive, numbered("2"), numbered("3")};
 }
 
+namespace {
+
+// Megabytes of 10^6 bytes: one decimal after a comma below 10 MB, a whole number from 10 MB; halves go to
+// the even neighbour. A size whose tenths round up to 10,0 is shown as the whole number 10.
+std::string megabytes(std::uintmax_t bytes)
+{
+    const auto rounded = [](std::uintmax_t value, std::uintmax_t unit) {
+        const std::uintmax_t whole = value / unit, rest = value % unit;
+        const bool up = rest * 2 > unit || (rest * 2 == unit && whole % 2 == 1);
+        return whole + (up ? 1 : 0);
+    };
+    const std::uintmax_t tenths = rounded(bytes, 100000);
+    if (tenths < 100)
+        return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10);
+    return std::to_string(rounded(bytes, 1000000));
+}
+
+} // namespace
+
 std::string compactionMessage(std::uintmax_t bytesBefore, std::uintmax_t bytesAfter)
 {
-    const auto thousands = [](std::uintmax_t bytes) {
-        return formatNumber(roundHalfEven(static_cast<double>(bytes) / 1000.0));
-    };
     // The "C" is the Latin letter, as the program has always written it.
-    return "База данных успешно сжата. C " + thousands(bytesBefore) + " до " + thousands(bytesAfter) + " Mb";
+    return "База данных успешно сжата. C " + megabytes(bytesBefore) + " до " + megabytes(bytesAfter) + " Mb";
 }
 
 CompactionResult compactArchive(const std::filesystem::path& archive, ArchiveFiles& files)
 {
     try {
-        const ArchivePaths p = archivePaths(archive);
+        // Through a symbolic link the file it points to is compacted beside itself; the link stays as it is.
+        const ArchivePaths p = archivePaths(archiveTarget(archive));
+        // Alone from the first look until the compacted file carries the archive's name: no program opens
+        // the archive meanwhile, so none writes into the file that becomes the backup or finds the name empty.
+        const ArchiveLock lock = ArchiveLock::take(p.archive, ArchiveLock::Kind::Exclusive, kLockWaitMs);
+        switch (lock.state()) {
+        case ArchiveLock::State::Held:
+            break;
+        case ArchiveLock::State::NoLockFile:
+            return failed("Не удалось создать файл блокировки " + shownName(lockFilePath(p.archive)) + ": " +
+                          lock.error() + ".");
+        case ArchiveLock::State::Busy:
+            if (compactionRunning(p.archive))
+                return failed(kCompactionInProgress);
+            return failed("База данных занята другой программой: закройте её и повторите сжатие.");
+        }
         if (!files.exists(p.archive))
             return failed("Файл " + shownName(p.archive) + " не найден.");
         switch (takeOver(p.archive)) {
@@ -95,8 +127,8 @@ CompactionResult compactArchive(const std::filesystem::path& archive, ArchiveFil
                 return failed("Рядом с базой данных лежит файл журнала " + shownName(sibling(p.archive, suffix)) +
                               ": база данных ещё используется или не восстановлена после сбоя.");
 
-        // VACUUM INTO writes only into a file that is not there. An old journal beside the backup's name
-        // would be taken for the new backup's own and rolled back into it, so it goes too.
+        // The new file is made empty below, before anything is written into it. An old journal beside the
+        // backup's name would be taken for the new backup's own and rolled back into it, so it goes too.
         if (!files.remove(p.output) || !files.remove(sibling(p.output, "-journal")))
             return failed();
         files.remove(p.backup); // whatever is left of it, the rename below replaces it
@@ -109,13 +141,17 @@ CompactionResult compactArchive(const std::filesystem::path& archive, ArchiveFil
 
         std::optional<std::uintmax_t> after;
         try {
-            files.compactInto(p.backup, p.output);
-            // The copy is on the disk and reads as this program's database before it takes the archive's
-            // name, so a crash after the rename cannot leave a half-written archive.
-            if (files.sync(p.output) && files.checkCopy(p.output))
-                after = files.size(p.output);
-            if (after && !files.rename(p.output, p.archive))
-                after.reset();
+            // The copy has the archive's mode, group and owner from its first byte: it is never readable by
+            // anyone the archive was not.
+            if (files.createLike(p.output, p.backup)) {
+                files.compactInto(p.backup, p.output);
+                // The copy is on the disk and reads as this program's database before it takes the archive's
+                // name, so a crash after the rename cannot leave a half-written archive.
+                if (files.sync(p.output) && files.checkCopy(p.output))
+                    after = files.size(p.output);
+                if (after && !files.rename(p.output, p.archive))
+                    after.reset();
+            }
         } catch (const std::exception&) {
             after.reset();
         }

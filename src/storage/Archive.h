@@ -7,12 +7,17 @@
 //   archivePaths("/g/zartadb.mdb") == {"/g/zartadb.mdb", "/g/zartadb2.mdb", "/g/zartadb3.mdb"}
 //   DiskFiles disk;
 //   auto r = compactArchive("/g/zartadb.mdb", disk);
-//   r.ok && r.message == "База данных успешно сжата. C 1236 до 618 Mb"   // 1235500 and 618000 bytes
+//   r.ok && r.message == "База данных успешно сжата. C 1,2 до 0,6 Mb"   // 1235500 and 618000 bytes
 //   !r.ok && r.message starts with "Не удалось сжать базу данных."     // the archive usable as before
 //
-// Before anything moves it checks that the archive can be taken over: it opens and closes it once (a crash's
-// hot journal is rolled back then), refuses while a journal still lies beside it, and refuses when another
-// program holds a lock on it (an exclusive lock is taken and given back). The caller holds no connection.
+// Through a symbolic link it works on the file the link points to, beside that file; the link stays. It takes
+// the archive's lock (ArchiveLock.h) exclusively before its first look and keeps it until the compacted copy
+// carries the archive's name: it is refused while another program or command holds the archive, and no one
+// opens the archive meanwhile. The new copy is created empty with the archive's mode, group and (as root)
+// owner before anything is written into it. Before anything moves it checks that the archive can be taken
+// over: it opens and closes it once (a crash's hot journal is rolled back then), refuses while a journal
+// still lies beside it, and refuses when another connection holds an SQLite lock on it (an exclusive lock is
+// taken and given back). The caller holds neither a connection nor the archive's lock.
 #include "storage/ArchiveFiles.h"
 
 #include <cstdint>
@@ -40,7 +45,9 @@ struct CompactionResult
 
 CompactionResult compactArchive(const std::filesystem::path& archive, ArchiveFiles& files);
 
-// "База данных успешно сжата. C <before> до <after> Mb", each size bytes / 1000 rounded half to even.
+// "База данных успешно сжата. C <before> до <after> Mb", each size in megabytes of 10^6 bytes, halves to even:
+// one decimal after a comma below 10 MB ("0,2" for 176000 bytes), a whole number from 10 MB ("12" for
+// 11500000); a size whose tenths round to 10,0 shows as "10".
 std::string compactionMessage(std::uintmax_t bytesBefore, std::uintmax_t bytesAfter);
 
 } // namespace talvir::storage

@@ -5,6 +5,7 @@
 //
 //   DiskFiles disk;
 //   disk.rename(dir / "zartadb.mdb", dir / "zartadb2.mdb");     // false: nothing moved
+//   disk.createLike(dir / "zartadb3.mdb", dir / "zartadb2.mdb");   // empty, with the archive's mode and group
 //   disk.compactInto(dir / "zartadb2.mdb", dir / "zartadb3.mdb"); // a compacted copy, or Error
 #include <cstdint>
 #include <filesystem>
@@ -23,7 +24,11 @@ public:
     // Atomic; false when nothing moved.
     virtual bool rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
     virtual std::optional<std::uintmax_t> size(const std::filesystem::path& file) = 0;
-    // Writes a compacted copy of the closed database `source` into the new file `target`; throws Error.
+    // Creates the empty file `file` (it must not be there) with the permission bits, the group and, when run
+    // as root, the owner of `model`, before any byte is written into it; false when it cannot. Where the group
+    // cannot be given, the group gets no access rather than another group getting it.
+    virtual bool createLike(const std::filesystem::path& file, const std::filesystem::path& model) = 0;
+    // Writes a compacted copy of the closed database `source` into `target`, a new or empty file; throws Error.
     virtual void compactInto(const std::filesystem::path& source, const std::filesystem::path& target) = 0;
     // The file's content is on the disk (fsync).
     virtual bool sync(const std::filesystem::path& file) = 0;

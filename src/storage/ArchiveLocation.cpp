@@ -105,22 +105,27 @@ ArchiveChoice locateArchive()
     });
 }
 
-DatabaseCheck prepareChosenArchive(const ArchiveChoice& choice)
+ArchiveOpening openChosenArchive(const ArchiveChoice& choice, const LockWaitHook& onWait)
 {
+    ArchiveOpening opening;
     if (choice.place == ArchivePlace::Nowhere) {
-        DatabaseCheck check;
-        check.message = choice.message;
-        return check;
+        opening.check.message = choice.message;
+        return opening;
     }
     if (choice.place == ArchivePlace::DataFolder) {
         const fs::path folder = choice.file.parent_path();
         if (const std::error_code ec = createFolders(folder)) {
-            DatabaseCheck check;
-            check.message = "Не удалось создать папку базы данных «" + folder.string() + "»: " + ec.message() + ".";
-            return check;
+            opening.check.message =
+                "Не удалось создать папку базы данных «" + folder.string() + "»: " + ec.message() + ".";
+            return opening;
         }
     }
-    return prepareDatabase(choice.file);
+    return openArchive(choice.file, ArchiveNeed::CreateMissing, onWait);
+}
+
+DatabaseCheck prepareChosenArchive(const ArchiveChoice& choice)
+{
+    return openChosenArchive(choice).check;
 }
 
 std::string describeArchive(const ArchiveChoice& choice)

@@ -11,6 +11,7 @@
 //   exists("/opt/t/zartadb.mdb")  -> {BesideProgram, "/opt/t/zartadb.mdb"}
 //   exists("/opt/t/zartadb2.mdb") -> {BesideProgram, "/opt/t/zartadb.mdb"}  // refused at start-up
 //   no usable $XDG_DATA_HOME nor $HOME -> {Nowhere, "", "Не удалось определить папку данных ..."}
+#include "storage/ArchiveLock.h"
 #include "storage/Database.h"
 
 #include <filesystem>
@@ -52,7 +53,11 @@ ArchiveChoice locateArchive();
 // The folder of the running executable (symbolic links resolved); empty when it cannot be told.
 std::filesystem::path executableDirectory();
 
-// prepareDatabase for a chosen archive: the data folder is created first when missing (owner only).
+// openArchive for a chosen archive (created when missing): the data folder is created first when missing
+// (owner only), so that the lock file can lie there.
+ArchiveOpening openChosenArchive(const ArchiveChoice& choice, const LockWaitHook& onWait = {});
+
+// The check of openChosenArchive, the lock given back at once.
 DatabaseCheck prepareChosenArchive(const ArchiveChoice& choice);
 
 // "Архив: <file> (рядом с программой)" or "(папка данных пользователя)", or the Nowhere message.

@@ -1,12 +1,15 @@
 #include "storage/Database.h"
 
 #include "storage/Archive.h"
+#include "storage/ArchiveLock.h"
 #include "storage/Connection.h"
 #include "storage/Schema.h"
 
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +19,7 @@
 #include <fstream>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace talvir::storage {
 
@@ -43,11 +47,74 @@ std::string foreignFile(const std::filesystem::path& file)
            " не является базой данных программы. Файл оставлен без изменений; укажите другой файл базы данных.";
 }
 
-// A name beside `file` that no other process uses: the pid and a counter.
+constexpr const char* kScratchInfix = ".new-";
+
+// A name beside `file` that no other process uses: the pid and a counter, "zartadb.mdb.new-4711-1".
 std::filesystem::path scratchName(const std::filesystem::path& file)
 {
     static std::atomic<unsigned> counter{0};
-    return file.string() + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    return file.string() + kScratchInfix + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+// The pid of a scratch name's tail "<pid>-<counter>", or 0 when the tail is not one.
+pid_t scratchPid(const std::string& tail)
+{
+    const auto dash = tail.find('-');
+    const auto digits = [](const std::string& text) {
+        return !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (dash == std::string::npos || !digits(tail.substr(0, dash)) || !digits(tail.substr(dash + 1)))
+        return 0;
+    const long long pid = std::stoll(tail.substr(0, dash));
+    return pid > 0 && pid <= 0x7fffffff ? static_cast<pid_t>(pid) : 0;
+}
+
+bool processAlive(pid_t pid)
+{
+    return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// The scratch files of creations that were killed: no one holds their lock, so they are removed with their
+// journals. One whose creator may still live (its pid runs: it may be between creating and locking it) or
+// whose lock is held stays.
+void removeDeadScratch(const std::filesystem::path& file)
+{
+    const std::string prefix = file.filename().string() + kScratchInfix;
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    std::error_code ec;
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0)
+            found.push_back(entry.path());
+    }
+    const std::string journal = "-journal";
+    for (const auto& path : found) {
+        std::string tail = path.filename().string().substr(prefix.size());
+        const bool isJournal = tail.size() > journal.size() &&
+                               tail.compare(tail.size() - journal.size(), journal.size(), journal) == 0;
+        if (isJournal)
+            tail.resize(tail.size() - journal.size());
+        const pid_t pid = scratchPid(tail);
+        if (pid == 0 || processAlive(pid))
+            continue;
+        std::error_code ignored;
+        if (isJournal) {
+            // A journal left after its scratch file went (the creator was killed between the two removals).
+            const std::filesystem::path scratch = folder / (prefix + tail);
+            if (!std::filesystem::exists(std::filesystem::symlink_status(scratch, ignored)))
+                std::filesystem::remove(path, ignored);
+            continue;
+        }
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            std::filesystem::remove(path, ignored);
+            std::filesystem::remove(path.string() + journal, ignored);
+        }
+        ::close(fd);
+    }
 }
 
 void removeWithJournal(const std::filesystem::path& file)
@@ -67,7 +134,13 @@ DatabaseCheck createDatabase(const std::filesystem::path& file)
     const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return refuse("Не удалось создать файл базы данных " + quoted(file) + ": " + std::strerror(errno) + ".");
-    ::close(fd);
+    // Held until the scratch name is gone: a start that finds the file locked leaves it to this one.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    struct ScratchHold
+    {
+        int fd;
+        ~ScratchHold() { ::close(fd); }
+    } hold{fd};
     try {
         Connection db = Connection::openExisting(scratch);
         createSchema(db);
@@ -122,25 +195,43 @@ DatabaseCheck checkDatabase(const std::filesystem::path& file, bool mayRecover)
     return refuse(foreignFile(file));
 }
 
-// The message for a missing archive with the backup or the compaction output beside it, if there is one.
+// The message for a missing archive with the backup or the compaction output beside it (beside the file a
+// link points to), if there is one. It names the file to restore from: the backup, else the output. While a
+// compaction holds the archive the files are its own, and the message says to wait instead.
 std::optional<std::string> compactionLeftover(const std::filesystem::path& file)
 {
-    const ArchivePaths paths = archivePaths(file);
+    const std::filesystem::path target = archiveTarget(file);
+    const ArchivePaths paths = archivePaths(target);
     std::string found;
+    std::filesystem::path restore;
     int count = 0;
     for (const auto& sibling : {paths.backup, paths.output}) {
         std::error_code ec;
-        if (std::filesystem::exists(std::filesystem::symlink_status(sibling, ec)))
+        if (std::filesystem::exists(std::filesystem::symlink_status(sibling, ec))) {
             found += (count++ ? " и " : "") + quoted(sibling.filename());
+            if (restore.empty())
+                restore = sibling;
+        }
     }
     if (count == 0)
         return std::nullopt;
-    const std::string archive = file.filename().string();
-    const std::string backup = paths.backup.filename().string();
+    if (compactionRunning(target))
+        return std::string(kCompactionInProgress);
+    const std::string archive = target.filename().string();
     const std::string lies = count > 1 ? "лежат " : "лежит ";
-    return "Файл базы данных " + quoted(file) + " не найден, но рядом с ним " + lies + found +
+    return "Файл базы данных " + quoted(target) + " не найден, но рядом с ним " + lies + found +
            ": похоже, сжатие базы данных не завершилось. Новая база данных не создана. Восстановите архив из файла " +
-           backup + ", переименовав его в " + archive + ".";
+           restore.filename().string() + ", переименовав его в " + archive + ".";
+}
+
+// A symbolic link whose target is missing: the archive is missing, and none is made through the link.
+std::optional<std::string> danglingLink(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec)))
+        return std::nullopt;
+    return "Файл базы данных " + quoted(file) + " — символическая ссылка на файл " + quoted(archiveTarget(file)) +
+           ", которого нет. Новая база данных не создана; восстановите этот файл или укажите другой файл базы данных.";
 }
 
 } // namespace
@@ -151,6 +242,8 @@ DatabaseCheck prepareExistingDatabase(const std::filesystem::path& file)
     if (std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found) {
         if (const auto left = compactionLeftover(file))
             return refuse(*left);
+        if (const auto link = danglingLink(file))
+            return refuse(*link);
         return refuse("Файл базы данных " + quoted(file) + " не найден.");
     }
     return prepareDatabase(file);
@@ -163,12 +256,15 @@ std::filesystem::path defaultDatabasePath(const std::filesystem::path& executabl
 
 DatabaseCheck prepareDatabase(const std::filesystem::path& file)
 {
+    removeDeadScratch(archiveTarget(file));
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
     if (status.type() == std::filesystem::file_type::not_found) {
         // A compaction that did not end leaves the data in the backup: that is no first start.
         if (const auto left = compactionLeftover(file))
             return refuse(*left);
+        if (const auto link = danglingLink(file))
+            return refuse(*link);
         return createDatabase(file);
     }
     return prepareExisting(file);

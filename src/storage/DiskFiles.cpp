@@ -4,6 +4,7 @@
 #include "storage/Schema.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -49,6 +50,32 @@ std::optional<std::uintmax_t> DiskFiles::size(const std::filesystem::path& file)
     if (ec)
         return std::nullopt;
     return bytes;
+}
+
+bool DiskFiles::createLike(const std::filesystem::path& file, const std::filesystem::path& model)
+{
+    struct stat like{};
+    if (::stat(model.c_str(), &like) != 0)
+        return false;
+    // Owner only until the attributes are set: the file is never more open than the archive, not even empty.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool root = ::geteuid() == 0;
+    mode_t mode = like.st_mode & 0777;
+    bool ok = true;
+    // The owner first: a change of owner or group may clear mode bits, so the mode is set after it.
+    if (::fchown(fd, root ? like.st_uid : static_cast<uid_t>(-1), like.st_gid) != 0) {
+        if (root)
+            ok = false;
+        else
+            mode &= ~static_cast<mode_t>(070); // a group this user is not in: the file's group gets nothing
+    }
+    ok = ok && ::fchmod(fd, mode) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok)
+        ::unlink(file.c_str());
+    return ok;
 }
 
 void DiskFiles::compactInto(const std::filesystem::path& source, const std::filesystem::path& target)

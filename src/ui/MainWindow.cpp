@@ -6,6 +6,7 @@
 #include "storage/Archive.h"
 #include "storage/DiskFiles.h"
 #include "storage/ReportCopies.h"
+#include "ui/ArchiveWait.h"
 #include "ui/HelpWindow.h"
 #include "ui/dialogs/MarkDialog.h"
 #include "ui/dialogs/PlanetHistoryWindow.h"
@@ -290,17 +291,36 @@ void MainWindow::openHelp()
     m_help->open();
 }
 
+void MainWindow::holdArchiveLock(storage::ArchiveLock lock)
+{
+    m_archiveLock = std::move(lock);
+}
+
 void MainWindow::compactArchive()
 {
-    // Every operation has released its connection by now, so the file can be moved.
+    // Every operation has released its connection by now, so the file can be moved; the window's own hold
+    // on the archive goes for the compaction, which takes the lock alone.
+    const bool held = m_archiveLock.held();
+    m_archiveLock.release();
     storage::CompactionResult result;
     {
         BusyCursor busy;
         storage::DiskFiles disk;
         result = storage::compactArchive(m_session.database, disk);
     }
+    bool busyAfter = false;
+    if (held) {
+        ArchiveWait wait(this);
+        m_archiveLock = storage::ArchiveLock::take(m_session.database, storage::ArchiveLock::Kind::Shared,
+                                                   storage::lockWaitMs(), wait.hook());
+        busyAfter = m_archiveLock.state() == storage::ArchiveLock::State::Busy;
+    }
     m_ports.prompter.inform(QString::fromStdString(result.message),
                             result.ok ? QStringLiteral("Сообщение") : kWarningTitle);
+    // Another program's compaction began in between and outlasted the wait: the window goes on without
+    // its hold, as where no lock file can be made.
+    if (busyAfter)
+        m_ports.prompter.inform(QString::fromUtf8(storage::kCompactionInProgress), kWarningTitle);
 }
 
 void MainWindow::removeReportCopies()

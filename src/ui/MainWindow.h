@@ -12,6 +12,7 @@
 //   MainWindow window(databasePath, ports);   // start-up has run: only tab 7 enabled and in front
 //   window.findChild<QAction*>("ViewDoc")->trigger();   // tabs 0..3 enabled, tab 0 in front
 #include "common/RowCopy.h"
+#include "storage/ArchiveLock.h"
 #include "ui/Session.h"
 #include "ui/pages/MarkedPage.h"
 #include "ui/pages/ReportTable.h"
@@ -53,6 +54,10 @@ public:
     HelpWindow* helpWindow() const { return m_help; }
     MarkDialog* markDialog() const { return m_markDialog; } // nullptr until first opened
     PlanetHistoryWindow* historyWindow() const { return m_historyWindow; } // nullptr until first opened
+
+    // The shared hold on the archive that start-up took: kept for the window's life, given up only while the
+    // window compacts the archive itself and taken again afterwards.
+    void holdArchiveLock(storage::ArchiveLock lock);
 
     // The mark button of a row (report list or marked list): the one mark dialog, for that row's player.
     void openMarkDialog(const QString& nickname);
@@ -99,6 +104,7 @@ private:
     MarkDialog* m_markDialog = nullptr;
     PlanetHistoryWindow* m_historyWindow = nullptr;
     std::optional<RowCopy> m_detailRow; // the report the detail tab shows
+    storage::ArchiveLock m_archiveLock;
 };
 
 } // namespace talvir::ui

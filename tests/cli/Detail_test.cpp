@@ -179,7 +179,7 @@ TEST_F(DetailCommand, WrongArgumentsMissingArchiveAndRefusedOutput)
     test::CliRun run =
         test::runCli({"detail", "--db", missing, "--uni", "3", "--id", "1", "--own", "1:100:5"});
     EXPECT_EQ(run.code, 2);
-    EXPECT_EQ(run.err, "Файл базы данных \"" + missing + "\" не найден.\n");
+    EXPECT_EQ(run.err, "Файл базы данных «" + missing + "» не найден.\n");
     EXPECT_FALSE(std::filesystem::exists(missing));
 
     run = detail("1", {}, "/dev/full");

@@ -236,7 +236,7 @@ TEST_F(QueryCommand, MissingOrForeignArchive)
     CliRun run = runQuery(m_db, {"--db", missing.path().string(), "--uni", "3", "--own", "1:100:5"});
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Файл базы данных \"" + missing.path().string() + "\" не найден.\n");
+    EXPECT_EQ(run.err, "Файл базы данных «" + missing.path().string() + "» не найден.\n");
     EXPECT_FALSE(fs::exists(missing.path())); // a query never creates an archive
 
     test::TempDatabase foreign(test::TempDatabase::Missing);

@@ -2,6 +2,7 @@
 // whatever fails, every report is still in zartadb.mdb or zartadb2.mdb and the archive opens at once.
 #include "ReportFixture.h"
 #include "storage/Archive.h"
+#include "storage/ArchiveLock.h"
 #include "storage/Connection.h"
 #include "storage/Database.h"
 #include "storage/DiskFiles.h"
@@ -9,8 +10,13 @@
 #include "support/TempDatabase.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -32,8 +38,13 @@ public:
     std::set<std::string> failing;
     bool halfWrite = false; // a failing compaction leaves a partial copy behind
     std::vector<std::string> calls;
+    std::function<void(const std::string& call)> onCall; // sees each call before it runs
 
-    bool exists(const fs::path& file) override { return DiskFiles::exists(file); }
+    bool exists(const fs::path& file) override
+    {
+        fails("exists:" + name(file));
+        return DiskFiles::exists(file);
+    }
     bool remove(const fs::path& file) override { return !fails("remove:" + name(file)) && DiskFiles::remove(file); }
     bool rename(const fs::path& from, const fs::path& to) override
     {
@@ -44,6 +55,10 @@ public:
         if (fails("size:" + name(file)))
             return std::nullopt;
         return DiskFiles::size(file);
+    }
+    bool createLike(const fs::path& file, const fs::path& model) override
+    {
+        return !fails("create:" + name(file)) && DiskFiles::createLike(file, model);
     }
     void compactInto(const fs::path& source, const fs::path& target) override
     {
@@ -68,6 +83,8 @@ private:
     static std::string name(const fs::path& file) { return file.filename().string(); }
     bool fails(const std::string& call)
     {
+        if (onCall)
+            onCall(call);
         calls.push_back(call);
         return failing.count(call) > 0;
     }
@@ -129,12 +146,38 @@ TEST(ArchivePaths, PutTwoAndThreeBeforeTheExtension)
     }
 }
 
-TEST(CompactionMessage, ShowsThousandsOfBytesRoundedHalfToEven)
+TEST(CompactionMessage, ShowsMegabytesWithOneDecimalBelowTenAndWholeFromTen)
 {
-    EXPECT_EQ(compactionMessage(1235500, 618000), "База данных успешно сжата. C 1236 до 618 Mb");
-    EXPECT_EQ(compactionMessage(1234500, 2500), "База данных успешно сжата. C 1234 до 2 Mb");
-    EXPECT_EQ(compactionMessage(1500, 499), "База данных успешно сжата. C 2 до 0 Mb");
-    EXPECT_EQ(compactionMessage(3501, 0), "База данных успешно сжата. C 4 до 0 Mb");
+    struct Case
+    {
+        std::uintmax_t bytes;
+        const char* shown;
+    } cases[] = {
+        {0, "0,0"},
+        {49999, "0,0"},
+        {50000, "0,0"},       // half: to the even tenth
+        {50001, "0,1"},
+        {150000, "0,2"},
+        {176000, "0,2"},
+        {250000, "0,2"},
+        {350000, "0,4"},
+        {1235500, "1,2"},
+        {9949999, "9,9"},
+        {9950000, "10"},      // rounds to ten: shown as a whole number
+        {9999999, "10"},
+        {10000000, "10"},
+        {10499999, "10"},
+        {10500000, "10"},
+        {11500000, "12"},
+        {123456789, "123"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(compactionMessage(c.bytes, c.bytes), std::string("База данных успешно сжата. C ") + c.shown + " до " +
+                                                           c.shown + " Mb");
+    }
+    EXPECT_EQ(compactionMessage(176000, 168000), "База данных успешно сжата. C 0,2 до 0,2 Mb");
+    EXPECT_EQ(compactionMessage(12600000, 9200000), "База данных успешно сжата. C 13 до 9,2 Mb");
 }
 
 TEST_F(ArchiveTest, FirstCompactionKeepsTheOldFileAsBackupAndShrinksTheArchive)
@@ -184,6 +227,7 @@ TEST_F(ArchiveTest, AFailureAtAnyStepLosesNothingAndLeavesTheArchiveUsable)
         {"old backup cannot be removed (ignored)", {"remove:zartadb2.mdb"}, false, true},
         {"size before", {"size:zartadb.mdb"}, false, false},
         {"first rename", {"rename:zartadb.mdb>zartadb2.mdb"}, false, false},
+        {"new file with the archive's attributes", {"create:zartadb3.mdb"}, false, false},
         {"compaction", {"compact:zartadb2.mdb>zartadb3.mdb"}, false, false},
         {"compaction half written", {"compact:zartadb2.mdb>zartadb3.mdb"}, true, false},
         {"fsync of the copy", {"sync:zartadb3.mdb"}, false, false},
@@ -320,6 +364,112 @@ TEST_F(ArchiveTest, AMissingArchiveIsAFailureThatCreatesNothing)
     EXPECT_EQ(r.message, "Не удалось сжать базу данных. Файл «zartadb.mdb» не найден.");
     EXPECT_FALSE(fs::exists(db.path()));
     EXPECT_FALSE(fs::exists(backup()));
+}
+
+TEST_F(ArchiveTest, TheCompactedArchiveKeepsTheModeGroupAndOwnerFromItsFirstByte)
+{
+    // Root (as in CI) can give the archive another owner and group, and compaction must carry them over.
+    const bool root = ::geteuid() == 0;
+    const uid_t owner = root ? 4321 : ::geteuid();
+    const gid_t group = root ? 8765 : ::getegid();
+    if (root) {
+        ASSERT_EQ(::chown(db.path().c_str(), owner, group), 0);
+    }
+    const mode_t oldMask = ::umask(022); // 0660 is more than the mask lets a plain create give
+    for (mode_t mode : {0600, 0640, 0660}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(db.path().c_str(), mode), 0);
+        struct stat before{};
+        ASSERT_EQ(::stat(db.path().c_str(), &before), 0);
+        FaultyFiles files;
+        bool seen = false;
+        files.onCall = [&](const std::string& call) {
+            if (call.rfind("compact:", 0) != 0)
+                return;
+            // Before the first byte is written the new file is there, empty, with the archive's attributes.
+            struct stat out{};
+            ASSERT_EQ(::stat(output().c_str(), &out), 0);
+            EXPECT_EQ(out.st_size, 0);
+            EXPECT_EQ(out.st_mode & 07777, mode);
+            EXPECT_EQ(out.st_uid, owner);
+            EXPECT_EQ(out.st_gid, group);
+            seen = true;
+        };
+        const CompactionResult r = compactArchive(db.path(), files);
+        ASSERT_TRUE(r.ok) << r.message;
+        EXPECT_TRUE(seen);
+        struct stat after{};
+        ASSERT_EQ(::stat(db.path().c_str(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino); // a new file, not the old one kept
+        EXPECT_EQ(after.st_mode & 07777, mode);
+        EXPECT_EQ(after.st_uid, owner);
+        EXPECT_EQ(after.st_gid, group);
+    }
+    ::umask(oldMask);
+}
+
+TEST_F(ArchiveTest, ThroughASymbolicLinkTheTargetIsCompactedAndTheLinkStays)
+{
+    const fs::path data = db.directory() / "data";
+    fs::create_directory(data);
+    const fs::path target = data / "alliance.db";
+    fs::rename(db.path(), target);
+    fs::create_symlink("data/alliance.db", db.path());
+    const std::string original = fileText(target);
+    const std::string expected = nicknames(target);
+
+    DiskFiles disk;
+    const CompactionResult r = compactArchive(db.path(), disk);
+    ASSERT_TRUE(r.ok) << r.message;
+    ASSERT_TRUE(fs::is_symlink(fs::symlink_status(db.path())));
+    EXPECT_EQ(fs::read_symlink(db.path()), "data/alliance.db");
+    EXPECT_EQ(fileText(data / "alliance2.db"), original);
+    EXPECT_FALSE(fs::exists(data / "alliance3.db"));
+    EXPECT_FALSE(fs::exists(backup()));
+    EXPECT_FALSE(fs::exists(output()));
+    EXPECT_LT(fs::file_size(target), original.size());
+    EXPECT_EQ(nicknames(target), expected);
+
+    // What goes in through the link lands in the compacted target, and a second compaction works the same.
+    ReportStore(db.path()).saveBatch({makeReport(3, "Новый", "10.29.2026 09:00:00")});
+    EXPECT_EQ(queryCount(target, "SELECT COUNT(*) FROM planet WHERE nic = 'Новый'"), 1);
+    ASSERT_TRUE(compactArchive(db.path(), disk).ok);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(db.path())));
+    EXPECT_EQ(queryCount(data / "alliance2.db", "SELECT COUNT(*) FROM planet WHERE nic = 'Новый'"), 1);
+    EXPECT_EQ(queryCount(target, "SELECT COUNT(*) FROM planet WHERE nic = 'Новый'"), 1);
+
+    // A link whose target is gone is a missing archive: nothing is made, not even beside the link.
+    fs::remove(target);
+    const CompactionResult missing = compactArchive(db.path(), disk);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.message, "Не удалось сжать базу данных. Файл «alliance.db» не найден.");
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(db.path())));
+}
+
+TEST_F(ArchiveTest, CompactionHoldsTheLockAloneFromItsCheckUntilTheArchiveIsBack)
+{
+    const fs::path lock = lockFilePath(db.path());
+    const auto othersLockedOut = [&] {
+        const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool out = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+        ::close(fd);
+        return out;
+    };
+    FaultyFiles files;
+    std::vector<std::string> unlocked;
+    files.onCall = [&](const std::string& call) {
+        if (!othersLockedOut())
+            unlocked.push_back(call);
+    };
+    const CompactionResult r = compactArchive(db.path(), files);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(files.calls.front(), "exists:zartadb.mdb");
+    EXPECT_NE(std::find(files.calls.begin(), files.calls.end(), "rename:zartadb3.mdb>zartadb.mdb"), files.calls.end());
+    EXPECT_EQ(unlocked, std::vector<std::string>{});
+    EXPECT_FALSE(othersLockedOut()); // and given back at the end
 }
 
 } // namespace

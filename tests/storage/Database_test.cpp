@@ -4,8 +4,12 @@
 #include "storage/Stores.h"
 #include "support/TempDatabase.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <atomic>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -189,7 +193,7 @@ TEST(PrepareDatabase, AMissingArchiveBesideACompactionFileIsNotAFirstStart)
         const char* backup;
     } cases[] = {
         {"backup", "zartadb.mdb", {"zartadb2.mdb"}, "лежит «zartadb2.mdb»", "zartadb2.mdb"},
-        {"output only", "zartadb.mdb", {"zartadb3.mdb"}, "лежит «zartadb3.mdb»", "zartadb2.mdb"},
+        {"output only: the file that is there", "zartadb.mdb", {"zartadb3.mdb"}, "лежит «zartadb3.mdb»", "zartadb3.mdb"},
         {"both", "zartadb.mdb", {"zartadb2.mdb", "zartadb3.mdb"}, "лежат «zartadb2.mdb» и «zartadb3.mdb»",
          "zartadb2.mdb"},
         {"another name", "my.db", {"my2.db"}, "лежит «my2.db»", "my2.db"},
@@ -208,6 +212,75 @@ TEST(PrepareDatabase, AMissingArchiveBesideACompactionFileIsNotAFirstStart)
                                      "Восстановите архив из файла " +
                                      c.backup + ", переименовав его в " + c.archive + ".");
     }
+}
+
+TEST(PrepareDatabase, ALinkToAMissingFileIsAMissingArchiveAndNothingIsCreatedThroughIt)
+{
+    TempDatabase dir(TempDatabase::Missing);
+    const auto data = dir.directory() / "data";
+    std::filesystem::create_directory(data);
+    const auto target = data / "alliance.db";
+    std::filesystem::create_symlink(target, dir.path());
+
+    const DatabaseCheck created = prepareDatabase(dir.path());
+    EXPECT_FALSE(created.ok);
+    EXPECT_EQ(created.message, "Файл базы данных «" + dir.path().string() + "» — символическая ссылка на файл «" +
+                                   target.string() +
+                                   "», которого нет. Новая база данных не создана; восстановите этот файл или "
+                                   "укажите другой файл базы данных.");
+    const DatabaseCheck existing = prepareExistingDatabase(dir.path());
+    EXPECT_FALSE(existing.ok);
+    EXPECT_EQ(existing.message, created.message);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(dir.path())));
+    EXPECT_EQ(std::filesystem::read_symlink(dir.path()), target);
+
+    // The restore rule looks beside the target and names the target.
+    std::filesystem::copy_file(TempDatabase().path(), data / "alliance2.db");
+    for (const DatabaseCheck& check : {prepareDatabase(dir.path()), prepareExistingDatabase(dir.path())}) {
+        EXPECT_FALSE(check.ok);
+        EXPECT_EQ(check.message, "Файл базы данных «" + target.string() +
+                                     "» не найден, но рядом с ним лежит «alliance2.db»: похоже, сжатие базы данных не "
+                                     "завершилось. Новая база данных не создана. Восстановите архив из файла "
+                                     "alliance2.db, переименовав его в alliance.db.");
+    }
+    EXPECT_FALSE(std::filesystem::exists(target));
+    // Restored, the archive opens through the link.
+    std::filesystem::rename(data / "alliance2.db", target);
+    EXPECT_TRUE(prepareDatabase(dir.path()).ok);
+}
+
+TEST(PrepareDatabase, ScratchFilesOfAKilledCreationGoAtTheNextStartAndLiveOnesStay)
+{
+    TempDatabase db(TempDatabase::Missing);
+    const auto scratch = [&](const std::string& tail) { return db.directory() / ("zartadb.mdb.new-" + tail); };
+    // Left by a creation that was killed: nobody holds them.
+    std::ofstream(scratch("999999999-1"), std::ios::binary) << "SQLite format 3";
+    std::ofstream(scratch("999999999-1-journal"), std::ios::binary) << "journal";
+    std::ofstream(scratch("999999998-4"), std::ios::binary);
+    // One another program is filling right now: it holds its lock.
+    std::ofstream(scratch("999999997-2"), std::ios::binary) << "SQLite format 3";
+    const int held = ::open(scratch("999999997-2").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    // Not ours: another name's scratch file and a file that only looks alike.
+    std::ofstream(db.directory() / "other.mdb.new-999999999-1", std::ios::binary);
+    std::ofstream(scratch("notes.txt"), std::ios::binary);
+
+    const DatabaseCheck check = prepareDatabase(db.path());
+    ASSERT_TRUE(check.ok) << check.message;
+    EXPECT_FALSE(std::filesystem::exists(scratch("999999999-1")));
+    EXPECT_FALSE(std::filesystem::exists(scratch("999999999-1-journal")));
+    EXPECT_FALSE(std::filesystem::exists(scratch("999999998-4")));
+    EXPECT_TRUE(std::filesystem::exists(scratch("999999997-2")));
+    EXPECT_TRUE(std::filesystem::exists(db.directory() / "other.mdb.new-999999999-1"));
+    EXPECT_TRUE(std::filesystem::exists(scratch("notes.txt")));
+    ::close(held);
+    // Once its holder has gone, the next start takes it away too; an archive that is there changes nothing.
+    const std::string archive = db.readRaw();
+    EXPECT_TRUE(prepareDatabase(db.path()).ok);
+    EXPECT_FALSE(std::filesystem::exists(scratch("999999997-2")));
+    EXPECT_EQ(db.readRaw(), archive);
 }
 
 TEST(PrepareDatabase, TwoStartsCreatingTheSameArchiveBothOpenIt)

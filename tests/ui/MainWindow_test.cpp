@@ -2,7 +2,10 @@
 // items do, the help window, closing; and the splash window before it.
 #include "ui/MainWindow.h"
 
+#include "storage/Archive.h"
+#include "storage/ArchiveLock.h"
 #include "storage/Connection.h"
+#include "storage/DiskFiles.h"
 #include "storage/ReportFixture.h"
 #include "storage/Stores.h"
 #include "support/StoredCopies.h"
@@ -11,6 +14,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/SplashWindow.h"
 #include "ui/pages/IntakePage.h"
+#include "ui/ArchiveWait.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -26,12 +30,16 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace talvir::ui {
 namespace {
@@ -367,12 +375,14 @@ TEST_F(MainWindowTest, CompactionFromTheFileMenuKeepsTheBackupAndTheWindowWorkin
     EXPECT_LT(after, before);
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Сообщение"));
-    // Thousands of bytes, halves to the even neighbour (the default rounding mode).
-    const auto thousands = [](std::uintmax_t bytes) {
-        return QString::number(static_cast<qint64>(std::nearbyint(static_cast<double>(bytes) / 1000.0)));
+    // Megabytes with one decimal below 10 MB, tenths halves to the even neighbour.
+    const auto megabytes = [](std::uintmax_t bytes) {
+        return QString::number(std::nearbyint(static_cast<double>(bytes) / 100000.0) / 10.0, 'f', 1)
+            .replace(u'.', u',');
     };
+    ASSERT_LT(before, 9000000u);
     EXPECT_EQ(prompter.shown[0].text,
-              QStringLiteral("База данных успешно сжата. C %1 до %2 Mb").arg(thousands(before), thousands(after)));
+              QStringLiteral("База данных успешно сжата. C %1 до %2 Mb").arg(megabytes(before), megabytes(after)));
     EXPECT_EQ(openDescriptors(db.path()), 0);
 
     // The compacted archive serves the next query at once.
@@ -450,6 +460,61 @@ TEST_F(MainWindowTest, CompactionWhileAnotherProgramHoldsTheArchiveWarnsAndMoves
     // Once the other program lets go, the same item succeeds.
     trigger("compactdb");
     EXPECT_EQ(prompter.shown.back().title, QStringLiteral("Сообщение"));
+}
+
+TEST_F(MainWindowTest, TheWindowHoldsItsArchiveAndLetsGoOnlyForItsOwnCompaction)
+{
+    addUniverse("3", "0");
+    storage::ArchiveOpening open = storage::openArchive(db.path(), storage::ArchiveNeed::MustExist, {}, 0);
+    ASSERT_TRUE(open.check.ok);
+    start();
+    window->holdArchiveLock(std::move(open.lock));
+    storage::DiskFiles disk;
+    const auto othersRefused = [&] {
+        const storage::CompactionResult r = storage::compactArchive(db.path(), disk);
+        return !r.ok && r.message.find("занята другой программой") != std::string::npos;
+    };
+    EXPECT_TRUE(othersRefused()); // another program cannot compact under the open window
+
+    trigger("compactdb");
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Сообщение")) << prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(std::filesystem::exists(db.directory() / "zartadb2.mdb"));
+    EXPECT_TRUE(othersRefused()); // held again afterwards
+
+    window.reset();
+    EXPECT_TRUE(storage::compactArchive(db.path(), disk).ok);
+}
+
+TEST(ArchiveWait, TheWaitForACompactionShowsAStatusWithTheBusyPointer)
+{
+    test::TempDatabase db;
+    const int compaction = ::open(storage::lockFilePath(db.path()).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(::flock(compaction, LOCK_EX | LOCK_NB), 0);
+    bool looked = false;
+    QTimer::singleShot(150, [&] {
+        QLabel* status = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("archiveWait") && w->isVisible())
+                status = qobject_cast<QLabel*>(w);
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->text(), QStringLiteral("Идёт сжатие базы данных. Программа ждёт его окончания…"));
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        looked = true;
+        ::close(compaction); // the compaction ends
+    });
+    storage::ArchiveOpening open;
+    {
+        ArchiveWait wait;
+        open = storage::openArchive(db.path(), storage::ArchiveNeed::MustExist, wait.hook(), 10000);
+    }
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(open.check.ok) << open.check.message;
+    EXPECT_TRUE(open.lock.held());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QStringLiteral("archiveWait") && w->isVisible());
 }
 
 TEST(SplashWindow, ShowsItsPictureBorderlessForTwoSeconds)
