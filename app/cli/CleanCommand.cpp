@@ -1,7 +1,7 @@
 // talvir-cli clean: "Очистить архив" of the reports tab from the command line. Without --older-than it
 // clears every report of the universe ("Все"), with it those dated before the same time of day DAYS calendar
-// days ago ("Старше Х дней"); a fraction after a point counts as that part of 24 hours more ("2.5": two days
-// and 12 hours). Without --yes it only prints the question the window would ask.
+// days ago ("Старше Х дней"); a fraction after a point is rounded as the days box rounds it ("2.5" is 2 days,
+// "3.5" is 4). Without --yes it only prints the question the window would ask.
 //
 //   talvir-cli clean --db zartadb.mdb --uni 3 --older-than 30 --now "2026-10-08 12:00:00"
 //   Вы действительно хотите удалить доклады, старше 08.09.2026 12:00:00?          (exit 0, nothing deleted)

@@ -7,7 +7,6 @@
 #include <sqlite3.h>
 
 #include <charconv>
-#include <cmath>
 
 namespace talvir::storage {
 
@@ -18,9 +17,16 @@ bool daysBoxVisible(std::string_view modeText)
 
 namespace {
 
-// The days box as a number of days: a point or a comma before a fraction; nullopt unless it rounds to a
-// 16-bit whole number, the range the box keeps.
-std::optional<double> readDays(std::string_view text)
+// The days box as a number of days: a point or a comma before a fraction (as the flight calculator reads its
+// fields), rounded to a whole number with halves to the even one; nullopt unless that fits 16 bits, the range
+// the box keeps. `negative` tells a text below zero, "-0,4" too, which rounds to 0.
+struct Days
+{
+    std::int64_t whole = 0;
+    bool negative = false;
+};
+
+std::optional<Days> readDays(std::string_view text)
 {
     const auto days = parseFieldDecimal(text);
     if (!days)
@@ -28,16 +34,7 @@ std::optional<double> readDays(std::string_view text)
     const double rounded = roundHalfEven(*days);
     if (rounded < -32768.0 || rounded > 32767.0)
         return std::nullopt;
-    return days;
-}
-
-// N days before `now`: the whole days on the calendar (the same time of day), then the fraction as that part
-// of 24 hours, to the nearest second.
-DateTime daysBefore(const DateTime& now, double days)
-{
-    const double whole = std::floor(days);
-    const auto seconds = static_cast<std::int64_t>(roundHalfEven((days - whole) * 86400.0));
-    return now.addDays(-static_cast<std::int64_t>(whole)).addSeconds(-seconds);
+    return Days{static_cast<std::int64_t>(rounded), *days < 0};
 }
 
 } // namespace
@@ -67,11 +64,12 @@ CleanupPlan planCleanup(std::string_view modeText, std::string_view daysText, co
         plan.question = "Вы действительно хотите удалить все доклады?";
     } else if (modeText == kCleanupOlder) {
         const auto days = readDays(daysText);
-        if (!days || *days < 0)
+        if (!days || days->negative)
             return refuse();
         plan.action = CleanupPlan::Action::DeleteOlder;
-        plan.days = *days;
-        plan.cutoff = daysBefore(now, *days);
+        plan.days = days->whole;
+        // The clock has no time zone: N days of 86400 seconds keep the time of day on the calendar.
+        plan.cutoff = now.addDays(-plan.days);
         plan.question = "Вы действительно хотите удалить доклады, старше " + plan.cutoff.displayText() + "?";
     } else {
         return plan;

@@ -3,10 +3,10 @@
 // of its days box, the plan a press of "Очистить архив" makes from the two controls and the clock (the
 // statement, the cut-off moment, the question and the message), and running that plan.
 //
-//   daysBoxRepair("") == "1"; daysBoxRepair("2,5") == nullopt (2.5 days); daysBoxRepair("40000") == "1"
+//   daysBoxRepair("") == "1"; daysBoxRepair("2,5") == nullopt (reads as 2); daysBoxRepair("40000") == "1"
 //   auto plan = planCleanup("Старше Х дней", "30", now /* 08.10.2026 12:00:00 */);
 //   plan.question == "Вы действительно хотите удалить доклады, старше 08.09.2026 12:00:00?"
-//   planCleanup("Старше Х дней", "2,5", now).cutoff is 06.10.2026 00:00:00 (two days and 12 hours back)
+//   planCleanup("Старше Х дней", "3,5", now).cutoff is 04.10.2026 12:00:00 (3.5 rounds to 4 days)
 //   runCleanup(path, "3", plan);   // reports of universe 3 dated before 2026-09-08 12:00:00 are gone
 //   plan.doneMessage == "Архив доладов очищен, до 08.09.2026 12:00:00"
 #include "common/DateTime.h"
@@ -27,7 +27,7 @@ inline constexpr std::string_view kCleanupOlder = "Старше Х дней";
 bool daysBoxVisible(std::string_view modeText);
 
 // "1" when the text does not read as a number of days (a fraction after a point or a comma, as the flight
-// calculator reads its fields) that rounds to a 16-bit whole number; nullopt when it does.
+// calculator reads its fields, rounded with halves to the even number) that fits 16 bits; nullopt when it does.
 std::optional<std::string> daysBoxRepair(std::string_view text);
 
 struct CleanupPlan
@@ -40,16 +40,14 @@ struct CleanupPlan
     };
     Action action = Action::Nothing;
     DateTime now;
-    double days = 0; // DeleteOlder: N, a fraction allowed
-    // DeleteAll: now. DeleteOlder: now with the same time of day whole-N calendar days before, and the fraction
-    // of N as that part of 24 hours earlier still, to the second (2.5 days before 12:00 is 00:00 two days back).
-    DateTime cutoff;
+    std::int64_t days = 0;   // DeleteOlder: N, the days box rounded to a whole number
+    DateTime cutoff;         // DeleteAll: now; DeleteOlder: now with the same time of day N calendar days before
     std::string question;    // OK/Cancel; the plan runs only on OK
     std::string doneMessage; // after the run
     std::string refusal;     // NoPeriod: the message
 };
 
-// A negative N is refused as an empty box is. The days text counts in "Старше Х дней" only: "Все" clears
+// A negative N is refused as an empty box is, "-0,4" too. The days text counts in "Старше Х дней" only: "Все" clears
 // whatever the hidden box holds.
 CleanupPlan planCleanup(std::string_view modeText, std::string_view daysText, const DateTime& now);
 

@@ -70,16 +70,19 @@ TEST_F(CleanCommand, WithYesClearsBeforeTheMomentOrEverythingOfTheUniverse)
     EXPECT_EQ(left(), "4:чужой");
 }
 
-TEST_F(CleanCommand, AFractionOfADayCountsItsHours)
+TEST_F(CleanCommand, AFractionIsRoundedToWholeDaysAsTheDaysBoxRoundsIt)
 {
-    // 30.5 days before 08.10.2026 12:00:00 is midnight at the start of 08.09.2026.
-    CliRun r = clean({"--older-than", "30.5"});
+    // 29.5 rounds to 30 and 30.5 to 30 (halves to the even number): both ask for 08.09.2026 12:00:00.
+    for (const char* days : {"29.5", "30.5"}) {
+        SCOPED_TRACE(days);
+        const CliRun r = clean({"--older-than", days});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, "Вы действительно хотите удалить доклады, старше 08.09.2026 12:00:00?\n");
+    }
+    const CliRun r = clean({"--older-than", "29.5", "--yes"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "Вы действительно хотите удалить доклады, старше 08.09.2026 00:00:00?\n");
-    r = clean({"--older-than", "30.5", "--yes"});
-    EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "Архив доладов очищен, до 08.09.2026 00:00:00\n");
-    EXPECT_EQ(left(), kAll); // the report of 11:59:59 that day stays; 30 days would have taken it
+    EXPECT_EQ(r.out, "Архив доладов очищен, до 08.09.2026 12:00:00\n");
+    EXPECT_EQ(left(), "3:ровно,3:будущий,4:чужой");
 }
 
 TEST_F(CleanCommand, AnInvalidPeriodIsRefused)

@@ -66,18 +66,16 @@ TEST(Cleanup, PlansTheQuestionTheCutOffAndTheMessage)
         {"30 days", "Старше Х дней", "30", Action::DeleteOlder,
          "Вы действительно хотите удалить доклады, старше 08.09.2026 12:00:00?",
          "Архив доладов очищен, до 08.09.2026 12:00:00"},
-        {"half a day more", "Старше Х дней", "2.5", Action::DeleteOlder,
-         "Вы действительно хотите удалить доклады, старше 06.10.2026 00:00:00?",
-         "Архив доладов очищен, до 06.10.2026 00:00:00"},
-        {"a decimal comma", "Старше Х дней", "2,5", Action::DeleteOlder,
-         "Вы действительно хотите удалить доклады, старше 06.10.2026 00:00:00?",
-         "Архив доладов очищен, до 06.10.2026 00:00:00"},
-        {"a quarter day", "Старше Х дней", " 0,25 ", Action::DeleteOlder,
-         "Вы действительно хотите удалить доклады, старше 08.10.2026 06:00:00?",
-         "Архив доладов очищен, до 08.10.2026 06:00:00"},
-        {"a fraction to the nearest second", "Старше Х дней", "1.00001", Action::DeleteOlder,
-         "Вы действительно хотите удалить доклады, старше 07.10.2026 11:59:59?",
-         "Архив доладов очищен, до 07.10.2026 11:59:59"},
+        // A fraction is rounded to whole days, halves to the even number, a decimal comma read as a point.
+        {"2.5 rounds to 2", "Старше Х дней", "2.5", Action::DeleteOlder,
+         "Вы действительно хотите удалить доклады, старше 06.10.2026 12:00:00?",
+         "Архив доладов очищен, до 06.10.2026 12:00:00"},
+        {"a decimal comma", "Старше Х дней", "3,5", Action::DeleteOlder,
+         "Вы действительно хотите удалить доклады, старше 04.10.2026 12:00:00?",
+         "Архив доладов очищен, до 04.10.2026 12:00:00"},
+        {"a fraction below a half", "Старше Х дней", " 1,25 ", Action::DeleteOlder,
+         "Вы действительно хотите удалить доклады, старше 07.10.2026 12:00:00?",
+         "Архив доладов очищен, до 07.10.2026 12:00:00"},
         {"zero days: now", "Старше Х дней", "0", Action::DeleteOlder,
          "Вы действительно хотите удалить доклады, старше 08.10.2026 12:00:00?",
          "Архив доладов очищен, до 08.10.2026 12:00:00"},
@@ -113,11 +111,6 @@ TEST(Cleanup, OlderThanDeletesBeforeTheMomentToTheSecondInOneUniverse)
          makeReport(3, "позже", "09.08.2026 12:00:01"), makeReport(4, "чужой", "01.01.2020 00:00:00")});
     runCleanup(db.path(), "3", planCleanup("Старше Х дней", "30", kNow));
     EXPECT_EQ(nicknames(db), "3:ровно,3:позже,4:чужой");
-    // 29.75 days back is six hours later than 30 days back.
-    ReportStore(db.path()).saveBatch(
-        {makeReport(3, "до шести", "09.08.2026 17:59:59"), makeReport(3, "в шесть", "09.08.2026 18:00:00")});
-    runCleanup(db.path(), "3", planCleanup("Старше Х дней", "29,75", kNow));
-    EXPECT_EQ(nicknames(db), "4:чужой,3:в шесть");
 }
 
 TEST(Cleanup, AllDeletesEveryReportOfTheUniverseFutureOnesToo)

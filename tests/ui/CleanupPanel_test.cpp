@@ -164,16 +164,19 @@ TEST_F(CleanupPanelTest, OlderThanAsksWithTheCutOffAndOnOkClearsToTheSecond)
     EXPECT_EQ(runColour(), kGreen);
 }
 
-TEST_F(CleanupPanelTest, AFractionOfADayCountsItsHours)
+TEST_F(CleanupPanelTest, ADecimalCommaReadsAsThePointAndRoundsToWholeDays)
 {
-    // Half a day before 08.10.2026 12:00:00 is midnight: the report of 11:00 that morning stays.
+    // "29,5" is 29.5 days, rounded to 30 (halves to the even number): the cut-off is 08.09.2026 12:00:00, so
+    // the report one second older goes and the one at the cut-off stays.
+    runQuery();
     chooseMode("Старше Х дней");
-    typeDays("0,5");
+    typeDays("29,5");
+    ASSERT_EQ(days()->text(), "29,5");
     prompter.answers = {Answer::Ok};
     clean();
-    expectShown({{Shown::Kind::Ask, "", "Вы действительно хотите удалить доклады, старше 08.10.2026 00:00:00?"},
-                 {Shown::Kind::Inform, "", "Архив доладов очищен, до 08.10.2026 00:00:00"}});
-    EXPECT_EQ(left(), "3:свежий,3:будущий,4:чужой");
+    expectShown({{Shown::Kind::Ask, "", "Вы действительно хотите удалить доклады, старше 08.09.2026 12:00:00?"},
+                 {Shown::Kind::Inform, "", "Архив доладов очищен, до 08.09.2026 12:00:00"}});
+    EXPECT_EQ(left(), "3:ровно,3:свежий,3:будущий,4:чужой");
 }
 
 TEST_F(CleanupPanelTest, AllDoesNotLookAtTheHiddenDaysBox)
