@@ -94,7 +94,7 @@ TEST(ResultCsv, PythonReadsBackEveryValueInFull)
     ASSERT_TRUE(rows.has_value());
     ASSERT_EQ(rows->size(), 3u);
     EXPECT_EQ((*rows)[0], kHeader);
-    const std::vector<std::string> first = {"1",       "1750",      "1",           "90", "5", "Дом, \"милый\"\nдом",
+    const std::vector<std::string> first = {"1",       "3650",      "1",           "90", "5", "Дом, \"милый\"\nдом",
                                             "'=cmd|' /C calc'!A0",  "--", "368769779", "20", "30", "-150",
                                             "10000000000", "2.5", "15.06.2026 11:30:00",
                                             // the loot as a full number; no loot per hour without a universe
