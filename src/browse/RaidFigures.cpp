@@ -71,8 +71,8 @@ LootFigures lootFigures(double metal, double crystal, double deuterium, const Co
         reportDistance(origin[0], origin[1], origin[2], target[0], target[1], target[2]));
     const double speed = shipSpeed(kLargeTransportBaseSpeed, flight.combustion * 10);
     const double oneWay = oneWaySeconds(d, speed, kFullSpeedStep, flight.universeSpeed);
-    // A row whose time times the speed is 10 has no fuel figure in the calculator, which shows it as "--".
-    if (!(oneWay > 0) || !std::isfinite(oneWay) || oneWay * flight.universeSpeed == 10)
+    // The hours need no fuel: a row whose time times the speed is 10 (no fuel figure) still has its time.
+    if (!(oneWay > 0) || !std::isfinite(oneWay))
         return f;
     f.perHour = f.loot / (2 * oneWay / 3600.0);
     return f;

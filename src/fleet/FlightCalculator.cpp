@@ -188,13 +188,13 @@ void fillRow(FlightResult& r, int k, double d, double v, double capacity, double
     const double S = c.speed;
 
     const double t = oneWaySeconds(d, v, k, S);
-    if (t * S == 10) { // the fuel formula divides by t × S − 10
-        cells.fill(kNoValue);
+    cells[kThere] = timeText(t);
+    cells[kBack] = timeText(2 * t);
+    if (t * S == 10) { // the fuel formula divides by t × S − 10: no fuel, so no free capacity or left behind
+        cells[kFuel] = cells[kCapacity] = cells[kLeftBehind] = kNoValue;
         colours.fill(CellColour::Yellow);
         return;
     }
-    cells[kThere] = timeText(t);
-    cells[kBack] = timeText(2 * t);
 
     double sum = 0;
     for (std::size_t m = 0; m < kShipTypes; ++m) {

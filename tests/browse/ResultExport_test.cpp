@@ -160,7 +160,7 @@ TEST(ResultCopy, HeaderAndFullValuesWithLeadingCells)
 {
     RowCopy row{};
     row[0] = "17";
-    row[78] = "1750";
+    row[78] = "3650";
     row[1] = "1";
     row[2] = "90";
     row[3] = "5";
@@ -173,7 +173,7 @@ TEST(ResultCopy, HeaderAndFullValuesWithLeadingCells)
     const std::string text = copyText({"Номер", "Откуда"}, {{{"2", "От [1:100:5] Родина"}, RowFields(row)}});
     EXPECT_EQ(text, "Номер\tОткуда\tID\tРасстояние\tГалактика\tСистема\tПозиция\tПланета\tНик\tМетка\tМеталл\t"
                     "Кристалл\tДейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\n"
-                    "2\tОт [1:100:5] Родина\t17\t1750\t1\t90\t5\tДом и сад\tАнна\t--\t368769779\t\t\t\t10000000000\t\t"
+                    "2\tОт [1:100:5] Родина\t17\t3650\t1\t90\t5\tДом и сад\tАнна\t--\t368769779\t\t\t\t10000000000\t\t"
                     "03.02.2026 04:05:06\t\t\t\n"); // a copy without loot cells leaves those columns empty
 }
 

@@ -225,7 +225,7 @@ TEST_F(MarkedPageTest, MarkingARowCopiesItToTheTabAndLightsIt)
     EXPECT_EQ(m->headerData(K::kLoot, Qt::Horizontal).toString(), "Добыча");
     EXPECT_EQ(m->headerData(K::kTransports, Qt::Horizontal).toString(), "Б. тр.");
     EXPECT_EQ(m->headerData(K::kProfit, Qt::Horizontal).toString(), "Добыча/ч");
-    // The loot per hour is flown from the entry's origin [1:100:5] to 1:90:5 (3650 by the calculator's distance)
+    // The loot per hour is flown from the entry's origin [1:100:5] to 1:90:5 (3650, as its row shows)
     // with universe 3's speed 1 and combustion level 6 (7500 × 1.6 = 12000): 6114 s each way, so
     // 184385389.5 / (12228 / 3600) = 54284606 an hour.
 
