@@ -108,7 +108,8 @@ int runDetail(const std::vector<std::string>& args)
             std::cerr << "Доклад с ID " << o.id << " во вселенной " << o.universe << " не найден.\n";
             return 1;
         }
-        // The universe's speed and drive levels as the universe tab would show them.
+        // The universe's stored speed and drive levels, as the window's detail tab takes them; --speed overrides
+        // the stored speed.
         storage::UniverseRow stored;
         for (const storage::UniverseRow& u : storage::UniverseStore(o.db).loadUniverses())
             if (universe::parseWholeInt16(u.number) == o.universe)

@@ -10,7 +10,7 @@
 //
 //   talvir-cli query --db zartadb.mdb --uni 3 --own 1:100:5 --select all --sort metal [--page 2]
 //   От планеты [1:100:5]  От координат 1:1:1 до 9:499:15  сортировка По металлу По убыванию
-//   17<TAB>1750<TAB>1<TAB>90<TAB>5<TAB>Колония<TAB>Анна<TAB>--<TAB>368769779<TAB>...<TAB>03.02.2026 04:05:06<TAB>
+//   17<TAB>3650<TAB>1<TAB>90<TAB>5<TAB>Колония<TAB>Анна<TAB>--<TAB>368769779<TAB>...<TAB>03.02.2026 04:05:06<TAB>
 //   184384890<TAB>7376<TAB>20457912<TAB>fd
 // A tab, CR, LF or backslash inside a value is written as \t, \r, \n or \\, so every line keeps its columns.
 // --format csv writes the file "Экспорт списка…" writes instead (byte-order mark, header, RFC 4180 records,
@@ -232,7 +232,7 @@ int runQuery(const std::vector<std::string>& args)
         controls.ownPlanetIndex = 0;
         controls.latestOnly = o.latest;
 
-        // The universe's speed and drive levels, as the universe tab would show them, for the loot per hour.
+        // The universe's stored speed and drive levels, for the loot per hour.
         browse::RaidSetting raid;
         for (const storage::UniverseRow& u : storage::UniverseStore(o.db).loadUniverses())
             if (universe::parseWholeInt16(u.number) == universe::parseWholeInt16(o.universe))

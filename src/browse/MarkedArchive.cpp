@@ -1,5 +1,8 @@
 #include "browse/MarkedArchive.h"
 
+#include "browse/RaidFigures.h"
+#include "browse/RowReading.h"
+#include "common/Distance.h"
 #include "storage/MarkedStore.h"
 
 #include <algorithm>
@@ -8,6 +11,24 @@
 
 namespace talvir::browse {
 
+namespace {
+
+constexpr std::size_t kDistanceSlot = 78;
+
+// The distance of a kept entry, measured again from the planet of its origin, so an entry an earlier version
+// kept shows the distance the list shows now. An origin or a target that does not read keeps its text.
+void measureAgain(RowCopy& row, const std::string& origin)
+{
+    const auto own = originCoordinates(origin);
+    const auto g = detail::coordinateText(row[1]);
+    const auto s = detail::coordinateText(row[2]);
+    const auto p = detail::coordinateText(row[3]);
+    if (own && g && s && p)
+        row[kDistanceSlot] = std::to_string(reportDistance((*own)[0], (*own)[1], (*own)[2], *g, *s, *p));
+}
+
+} // namespace
+
 std::vector<MarkedEntry> loadMarkedEntries(const std::filesystem::path& db)
 {
     std::vector<MarkedEntry> entries;
@@ -15,6 +36,7 @@ std::vector<MarkedEntry> loadMarkedEntries(const std::filesystem::path& db)
         // The program stores numbers 1..51; another tool's value is kept inside the count's range.
         const std::int64_t number = std::clamp<std::int64_t>(row.number, std::numeric_limits<std::int16_t>::min(),
                                                              std::numeric_limits<std::int16_t>::max());
+        measureAgain(row.row, row.origin);
         entries.push_back({std::move(row.row), std::move(row.origin), static_cast<std::int16_t>(number)});
     }
     return entries;

@@ -1,6 +1,7 @@
 #pragma once
 // The marked list between runs: the entries as the archive's table `marked` keeps them (storage::MarkedStore),
-// with their row copies, origins, numbers and order.
+// with their row copies, origins, numbers and order. An entry read back gets its distance measured again from
+// the planet of its origin (an origin or coordinates that do not read keep the kept text).
 //
 //   marked.restore(loadMarkedEntries(db));      // at start; empty for an archive without the table
 //   storeMarkedEntries(db, marked.entries());   // after every add, take-back and delete; throws storage::Error

@@ -1,6 +1,7 @@
 #include "browse/RaidFigures.h"
 
 #include "browse/ListFormat.h"
+#include "common/Distance.h"
 #include "common/FlightTime.h"
 #include "common/Numbers.h"
 
@@ -66,13 +67,12 @@ LootFigures lootFigures(double metal, double crystal, double deuterium, const Co
     f.transports = static_cast<std::int64_t>(std::ceil(f.loot / kLargeTransportCapacity));
     if (!flight.usable)
         return f;
-    const double d = calculatorDistance(static_cast<double>(origin[0]), static_cast<double>(origin[1]),
-                                        static_cast<double>(origin[2]), static_cast<double>(target[0]),
-                                        static_cast<double>(target[1]), static_cast<double>(target[2]));
+    const double d = static_cast<double>(
+        reportDistance(origin[0], origin[1], origin[2], target[0], target[1], target[2]));
     const double speed = shipSpeed(kLargeTransportBaseSpeed, flight.combustion * 10);
     const double oneWay = oneWaySeconds(d, speed, kFullSpeedStep, flight.universeSpeed);
-    // A row whose time times the speed is 10 has no fuel figure in the calculator, which shows it as "--".
-    if (!(oneWay > 0) || !std::isfinite(oneWay) || oneWay * flight.universeSpeed == 10)
+    // The hours need no fuel: a row whose time times the speed is 10 (no fuel figure) still has its time.
+    if (!(oneWay > 0) || !std::isfinite(oneWay))
         return f;
     f.perHour = f.loot / (2 * oneWay / 3600.0);
     return f;

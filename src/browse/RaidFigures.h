@@ -6,9 +6,10 @@
 // Loot is half of the planet's metal, crystal and deuterium (whole parts), the share a raid carries away as the
 // calculator's "Не вывезено" counts it, without fuel. The transports are as many large transports as the loot
 // fills, 25000 each, rounded up. The hours are the round trip of that fleet at 100 % from the own planet, by
-// the calculator's own distance and flight-time arithmetic (common/FlightTime.h) with the universe's speed and
-// combustion level; the figure is a whole number, "--" when there is no loot or no time (a universe speed that
-// is not a whole number of 1 or more, a drive level outside 0..1000, as the calculator refuses them).
+// the distance the list shows (common/Distance.h) and the calculator's flight-time arithmetic
+// (common/FlightTime.h) with the universe's stored speed and combustion level; the figure is a whole number,
+// "--" when there is no loot or no time (a universe speed that is not a whole number of 1 or more, a drive
+// level outside 0..1000, as the calculator refuses them).
 //
 //   RaidFlight flight = readRaid({"1", "0", "0", "0"});               // speed 1, all drives at level 0
 //   auto f = lootFigures(100000, 50000, 0, {1, 100, 5}, {1, 90, 5}, flight);   // distance 3650
@@ -25,7 +26,8 @@
 
 namespace talvir::browse {
 
-// The universe's speed and drive levels as the universe tab holds them (texts).
+// The universe's speed and drive levels as the archive keeps them for it (texts); what is typed on the universe
+// tab counts only once it is saved.
 struct RaidSetting
 {
     std::string speed, combustion, impulse, hyperspace;

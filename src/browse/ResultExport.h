@@ -8,7 +8,7 @@
 //       dialog.setValue(done); return !dialog.wasCanceled(); });
 //   out.end == CsvEnd::Written, out.rows == 120  // BOM, the header, 120 records, each ended by CRLF
 //   copyText({"Номер"}, {{{"1"}, RowFields(entry.row)}})
-//       == "Номер\tID\tРасстояние\t…\tДата\n1\t17\t1750\t…\t03.02.2026 04:05:06\n"
+//       == "Номер\tID\tРасстояние\t…\tДата\n1\t17\t3650\t…\t03.02.2026 04:05:06\n"
 #include "browse/ResultColumns.h"
 #include "browse/ResultIndex.h"
 #include "storage/Connection.h"

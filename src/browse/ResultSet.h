@@ -79,7 +79,7 @@ LoadOutcome loadResult(const std::filesystem::path& db, const Query& query, cons
 // distance from `ownPlanet`. nullopt when the universe holds no report of that ID (a report of another
 // universe included); throws storage::Error when the archive cannot be read or the row does not load.
 //
-//   auto row = loadRowById(db, 17, 3, {"1", "100", "5", ""});   // (*row)[9] == "Колония", (*row)[78] == "1750"
+//   auto row = loadRowById(db, 17, 3, {"1", "100", "5", ""});   // (*row)[9] == "Колония", (*row)[78] == "3650"
 std::optional<RowCopy> loadRowById(const std::filesystem::path& db, std::int64_t id, std::int64_t uni,
                                    const storage::OwnPlanetRow& ownPlanet);
 

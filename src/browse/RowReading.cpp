@@ -62,17 +62,22 @@ std::optional<std::int64_t> coordinate(sqlite3_stmt* stmt, int column)
         return wholeNumber(sqlite3_column_double(stmt, column));
     case SQLITE_TEXT: {
         const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        const std::string_view text(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
-        std::int64_t v = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (!text.empty() && ec == std::errc() && end == text.data() + text.size())
-            return v;
-        const auto decimal = parseDecimal(text);
-        return decimal ? wholeNumber(*decimal) : std::nullopt;
+        return coordinateText(
+            std::string_view(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))));
     }
     default:
         return std::nullopt;
     }
+}
+
+std::optional<std::int64_t> coordinateText(std::string_view text)
+{
+    std::int64_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (!text.empty() && ec == std::errc() && end == text.data() + text.size())
+        return v;
+    const auto decimal = parseDecimal(text);
+    return decimal ? wholeNumber(*decimal) : std::nullopt;
 }
 
 std::string_view columnText(sqlite3_stmt* stmt, int column, int field, std::string& spare)

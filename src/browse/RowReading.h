@@ -27,6 +27,8 @@ bool bindValues(sqlite3_stmt* stmt, const storage::Bindings& values, int first =
 // have written any number; such a row is still shown (its distance saturates), so one odd row never makes
 // the whole query fail. nullopt when the column holds no number at all.
 std::optional<std::int64_t> coordinate(sqlite3_stmt* stmt, int column);
+// The same reading of a coordinate's list text (a marked entry's copy of a row): "5" and "5.0" read as 5.
+std::optional<std::int64_t> coordinateText(std::string_view text);
 
 // Column `column` of the current row as the list text of report field `field` (the moon and the date have
 // their own forms). The view points into `spare` or into the statement's row and lives until the next step.

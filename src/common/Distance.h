@@ -1,7 +1,12 @@
 #pragma once
-// Distance between an own planet (g, s, p) and a report planet (G, S, P), as the report query filters
-// and the report list shows it. The absolute value is taken of the whole term, so a step down is shorter
-// than a step up: one system up is 2795, one system down 2605; 30 systems down is |-2850 + 2700| = 150.
+// Distance between an own planet (g, s, p) and a report planet (G, S, P), as the game counts it for a flight.
+// Every distance the program shows, filters by or sorts by is this one: the report query and its SQL
+// function, the report list and its sort, the marked list, the detail tab, the flight calculator and the loot
+// per hour. The highest differing level decides, and only the size of the step counts, never its direction:
+//   another galaxy:  20000 × |G − g|              reportDistance(1, 100, 5, 3, 1, 1) == 40000
+//   another system:  2700 + 95 × |S − s|          reportDistance(1, 100, 5, 1, 90, 5) == 3650 (and 1:110:5 alike)
+//   another position: 1000 + 5 × |P − p|          reportDistance(1, 100, 5, 1, 100, 3) == 1010
+//   the same planet: 5
 //
 // Coordinates are taken in 64 bits because a stored row may hold any whole number another tool wrote; a
 // distance that does not fit 64 bits is the largest 64-bit number, so such a row never overflows a query:
@@ -15,14 +20,16 @@ namespace distance_detail {
 
 inline constexpr std::int64_t kFar = std::numeric_limits<std::int64_t>::max();
 
-// |(a - b) * step + offset|, or kFar when any part of it leaves 64 bits.
+// |a - b| * step + offset, or kFar when any part of it leaves 64 bits.
 constexpr std::int64_t term(std::int64_t a, std::int64_t b, std::int64_t step, std::int64_t offset)
 {
     std::int64_t v = 0;
-    if (__builtin_sub_overflow(a, b, &v) || __builtin_mul_overflow(v, step, &v) ||
-        __builtin_add_overflow(v, offset, &v) || v == std::numeric_limits<std::int64_t>::min())
+    if (__builtin_sub_overflow(a, b, &v) || v == std::numeric_limits<std::int64_t>::min())
         return kFar;
-    return v < 0 ? -v : v;
+    v = v < 0 ? -v : v;
+    if (__builtin_mul_overflow(v, step, &v) || __builtin_add_overflow(v, offset, &v))
+        return kFar;
+    return v;
 }
 
 } // namespace distance_detail
@@ -39,5 +46,7 @@ constexpr std::int64_t reportDistance(std::int64_t ownGalaxy, std::int64_t ownSy
         return term(position, ownPosition, 5, 1000);
     return 5;
 }
+
+static_assert(reportDistance(1, 100, 5, 1, 90, 5) == 3650 && reportDistance(1, 90, 5, 1, 100, 5) == 3650);
 
 } // namespace talvir

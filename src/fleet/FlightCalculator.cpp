@@ -1,11 +1,14 @@
 #include "fleet/FlightCalculator.h"
 
+#include "common/Distance.h"
 #include "common/FlightTime.h"
 #include "common/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 namespace talvir::fleet {
@@ -87,11 +90,25 @@ std::string timeText(double seconds)
     return formatNumber(hours) + tail;
 }
 
-// The calculator's own distance (common/FlightTime.h) over the whole parts of the coordinate fields.
-double distance(const CalculatorInputs& in)
+// A coordinate field's whole part as the distance takes it: beyond 64 bits it stands at the nearest end, as a
+// stored coordinate does in the list.
+std::int64_t coordinate(const std::string& text)
 {
-    return calculatorDistance(wholePart(in.ownGalaxy), wholePart(in.ownSystem), wholePart(in.ownPosition),
-                              wholePart(in.targetGalaxy), wholePart(in.targetSystem), wholePart(in.targetPosition));
+    const double whole = wholePart(text);
+    if (std::isnan(whole))
+        return 0;
+    if (whole >= 9223372036854775807.0)
+        return std::numeric_limits<std::int64_t>::max();
+    if (whole <= -9223372036854775808.0)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(whole);
+}
+
+// The distance the list shows (common/Distance.h) over the whole parts of the coordinate fields.
+std::int64_t distance(const CalculatorInputs& in)
+{
+    return reportDistance(coordinate(in.ownGalaxy), coordinate(in.ownSystem), coordinate(in.ownPosition),
+                          coordinate(in.targetGalaxy), coordinate(in.targetSystem), coordinate(in.targetPosition));
 }
 
 std::array<Ship, kShipTypes> shipTable(int impulse, int hyperspace)
@@ -169,13 +186,13 @@ void fillRow(FlightResult& r, int k, double d, double v, double capacity, double
     const double S = c.speed;
 
     const double t = oneWaySeconds(d, v, k, S);
-    if (t * S == 10) { // the fuel formula divides by t × S − 10
-        cells.fill(kNoValue);
+    cells[kThere] = timeText(t);
+    cells[kBack] = timeText(2 * t);
+    if (t * S == 10) { // the fuel formula divides by t × S − 10: no fuel, so no free capacity or left behind
+        cells[kFuel] = cells[kCapacity] = cells[kLeftBehind] = kNoValue;
         colours.fill(CellColour::Yellow);
         return;
     }
-    cells[kThere] = timeText(t);
-    cells[kBack] = timeText(2 * t);
 
     double sum = 0;
     for (std::size_t m = 0; m < kShipTypes; ++m) {
@@ -228,9 +245,10 @@ FlightResult polet(const CalculatorInputs& inputs, const ShipCounts& ships, std:
     for (std::string& count : r.ships)
         repair(count);
 
-    const double d = distance(in);
+    const std::int64_t steps = distance(in);
+    const double d = static_cast<double>(steps);
     const double total = wholePart(in.metal) + wholePart(in.crystal) + wholePart(in.deuterium);
-    r.distance = formatNumber(d);
+    r.distance = std::to_string(steps);
     r.total = formatNumber(total);
 
     const Checked c = check(r, universeSpeed);

@@ -20,7 +20,8 @@
 // A universe speed that is not a whole number of 1 or more, or an engine level outside 0..1000, leaves the
 // rows in the no-fleet form ("--:--:--" and "--", all yellow) and says why in `problem`; the distance, the
 // total and the emptied counts are still given. A row whose time times the universe speed is exactly 10 has
-// no fuel formula (it would divide by zero) and shows "--" in all five cells, yellow.
+// no fuel formula (it would divide by zero): it shows its two times and "--" in the three cells that need the
+// fuel (deuterium, free capacity, left behind), all five yellow.
 #include "fleet/CalculatorInputs.h"
 
 #include <array>

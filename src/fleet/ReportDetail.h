@@ -1,7 +1,9 @@
 #pragma once
 // The detail view of one report (`Peredacha`): everything the tab "Статистика" shows and everything handed to
 // the flight calculator, worked out from a copy of the list row, the own planet chosen on the reports tab, the
-// universe's drive levels and its speed as the universe tab shows them. Nothing is computed by the window.
+// universe's stored drive levels and speed (the ones the list's loot per hour uses; what is typed on the
+// universe tab counts once it is saved). Nothing is computed by the window. "Расстояние" is the distance the
+// list row carries (slot 78), the distance of common/Distance.h.
 //
 //   row[1..3] = "1","2","3"; row[9] = "Колония"; row[6] = "Икс"; row[5] = "05.12.2009 10:11:12";
 //   row[41] = "10"; row[14] = "10"; row[74] = "1"; the other numbers "0"
@@ -30,7 +32,7 @@ struct OwnPlanet
     std::string galaxy, system, position, name;
 };
 
-// The three drive levels of the universe tab ("Реактивный", "Импульстный", "Гипер"), as typed there.
+// The universe's three drive levels ("Реактивный", "Импульстный", "Гипер" on the universe tab), as stored.
 struct DriveLevels
 {
     std::string combustion, impulse, hyperspace;

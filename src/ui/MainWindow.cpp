@@ -136,7 +136,8 @@ void MainWindow::openMarkDialog(const QString& nickname)
 void MainWindow::fillDetail(const RowCopy& row)
 {
     // Peredacha: the own planet chosen on the reports tab (none when nothing valid is chosen), the universe's
-    // drive levels and speed as the universe tab shows them.
+    // stored drive levels and speed (what is typed on the universe tab counts once it is saved), as the list's
+    // loot per hour and the calculator take them.
     std::optional<fleet::OwnPlanet> own;
     const int index = m_reports->ownPlanetIndex();
     if (index >= 0 && static_cast<std::size_t>(index) < m_session.ownPlanets.size()) {

@@ -28,7 +28,7 @@ struct Session
 
     // Selected universe: the text of the universe selector (Combo8), the values shown on the universe tab.
     QString universeNumber;
-    storage::UniverseRow universe;                 // speed and drive levels as the boxes show them
+    storage::UniverseRow universe;                 // speed and drive levels as stored (boxes count once saved)
     bool redesign = false;                         // the check box "Новая вселенная" right now
     std::vector<storage::OwnPlanetRow> ownPlanets; // OwnPlanets, item k of the list "Планета"
 

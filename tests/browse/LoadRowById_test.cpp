@@ -32,7 +32,7 @@ TEST(LoadRowById, TheRowAsTheListLoadsItWithinItsUniverseOnly)
     EXPECT_EQ((*row)[9], "Колония");
     EXPECT_EQ((*row)[10], "368769779");
     EXPECT_EQ((*row)[56], "10000000000");
-    EXPECT_EQ((*row)[78], "1750");
+    EXPECT_EQ((*row)[78], "3650");
 
     EXPECT_FALSE(loadRowById(db.path(), 2, 3, own)); // universe 4's report
     EXPECT_FALSE(loadRowById(db.path(), 3, 3, own));

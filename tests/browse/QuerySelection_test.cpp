@@ -99,19 +99,21 @@ TEST(QuerySelection, DistanceLimitIsStrictlyLess)
     test::storeReports(db.path(), {
                                       {.galaxy = 1, .system = 100, .position = 5}, // 1: distance 5
                                       {.galaxy = 1, .system = 101, .position = 5}, // 2: 2795
-                                      {.galaxy = 1, .system = 99, .position = 5},  // 3: 2605
-                                      {.galaxy = 1, .system = 90, .position = 5},  // 4: 1750
+                                      {.galaxy = 1, .system = 99, .position = 5},  // 3: 2795
+                                      {.galaxy = 1, .system = 90, .position = 5},  // 4: 3650
                                       {.galaxy = 2, .system = 1, .position = 1},   // 5: 20000
                                       {.galaxy = 3, .system = 1, .position = 1},   // 6: 40000
-                                      {.galaxy = 1, .system = 100, .position = 4}, // 7: 995
+                                      {.galaxy = 1, .system = 100, .position = 4}, // 7: 1005
                                   });
     QueryControls c = controls();
     c.selectionMode = "По расстоянию";
     c.sortKey = "По координатам";
     struct Case { const char* limit; Ids expected; };
     const Case cases[] = {
-        {"2795", {"4", "3", "7", "1"}},
-        {"2796", {"4", "3", "7", "1", "2"}},
+        {"2795", {"7", "1"}},
+        {"2796", {"3", "7", "1", "2"}},
+        {"3650", {"3", "7", "1", "2"}},
+        {"3651", {"4", "3", "7", "1", "2"}},
         {"20000", {"4", "3", "7", "1", "2"}},
         {"20001", {"4", "3", "7", "1", "2", "5"}},
         {"5", {}},
@@ -294,7 +296,7 @@ TEST(QuerySelection, Orders)
         {"По флоту", {"3", "4", "1", "2"}},
         {"По обороне", {"2", "4", "3", "1"}},
         {"По силе", {"4", "3", "1", "2"}},   // 10, 30, 60, 70
-        // From 1:100:5: 6515, then 6610 twice (entered in the database's order), then 20000.
+        // From 1:100:5: 11915, then 12010 twice (entered in the database's order), then 20000.
         {"По расстоянию", {"4", "1", "2", "3"}},
     };
     const auto reversed = [](Ids v) {

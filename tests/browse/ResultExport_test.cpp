@@ -94,7 +94,7 @@ TEST(ResultCsv, PythonReadsBackEveryValueInFull)
     ASSERT_TRUE(rows.has_value());
     ASSERT_EQ(rows->size(), 3u);
     EXPECT_EQ((*rows)[0], kHeader);
-    const std::vector<std::string> first = {"1",       "1750",      "1",           "90", "5", "Дом, \"милый\"\nдом",
+    const std::vector<std::string> first = {"1",       "3650",      "1",           "90", "5", "Дом, \"милый\"\nдом",
                                             "'=cmd|' /C calc'!A0",  "--", "368769779", "20", "30", "-150",
                                             "10000000000", "2.5", "15.06.2026 11:30:00",
                                             // the loot as a full number; no loot per hour without a universe
@@ -161,7 +161,7 @@ TEST(ResultCopy, HeaderAndFullValuesWithLeadingCells)
 {
     RowCopy row{};
     row[0] = "17";
-    row[78] = "1750";
+    row[78] = "3650";
     row[1] = "1";
     row[2] = "90";
     row[3] = "5";
@@ -176,7 +176,7 @@ TEST(ResultCopy, HeaderAndFullValuesWithLeadingCells)
     const std::string text = copyText({"Номер", "Откуда"}, {{{"2", "От [1:100:5] Родина"}, RowFields(row)}});
     EXPECT_EQ(text, "Номер\tОткуда\tID\tРасстояние\tГалактика\tСистема\tПозиция\tПланета\tНик\tМетка\tМеталл\t"
                     "Кристалл\tДейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\tРазделы\n"
-                    "2\tОт [1:100:5] Родина\t17\t1750\t1\t90\t5\tДом и сад\tАнна\t--\t368769779\t\t\t\t10000000000\t\t"
+                    "2\tОт [1:100:5] Родина\t17\t3650\t1\t90\t5\tДом и сад\tАнна\t--\t368769779\t\t\t\t10000000000\t\t"
                     "03.02.2026 04:05:06\t\t\t\tft\n"); // a copy without loot cells leaves those columns empty
 }
 

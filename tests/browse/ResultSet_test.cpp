@@ -53,7 +53,7 @@ TEST(ResultSet, LoadsEveryFieldAsText)
     EXPECT_EQ(rows.field(0, 56), "10000000000"); // a whole REAL has no ".0"
     EXPECT_EQ(rows.field(0, 57), "2.5");
     EXPECT_EQ(rows.field(0, 77), "0");
-    EXPECT_EQ(rows.field(0, 78), "1750"); // |(90 - 100) * 95 + 2700|
+    EXPECT_EQ(rows.field(0, 78), "3650"); // |90 - 100| * 95 + 2700
     EXPECT_EQ(rows.field(1, 78), "5");
     EXPECT_THROW(rows.field(2, 0), std::out_of_range);
     EXPECT_THROW(rows.field(0, 79), std::out_of_range);
@@ -110,7 +110,7 @@ TEST(ResultSet, DistanceSortBothDirections)
                                       {.galaxy = 4, .system = 1, .position = 1},   // 2: 20000 (60000)
                                       {.galaxy = 5, .system = 100, .position = 6}, // 3: 1005 (80000)
                                       {.galaxy = 1, .system = 50, .position = 1},  // 4: 80000 (6405)
-                                      {.galaxy = 5, .system = 100, .position = 4}, // 5: 995 (80000)
+                                      {.galaxy = 5, .system = 100, .position = 3}, // 5: 1010 (80000)
                                   });
     const storage::OwnPlanetRow own{"5", "100", "5", ""};
     QueryState state;
@@ -122,8 +122,8 @@ TEST(ResultSet, DistanceSortBothDirections)
     state.order = buildQuery(c, QueryContext{}, state).state.order;
     LoadOutcome up = loadResult(db.path(), statement(state), &own, c.sortKey, c.sortDirection);
     ASSERT_TRUE(up.ok);
-    EXPECT_EQ(column(up.rows, 0), (std::vector<std::string>{"5", "3", "2", "1", "4"}));
-    EXPECT_EQ(column(up.rows, 78), (std::vector<std::string>{"995", "1005", "20000", "20000", "80000"}));
+    EXPECT_EQ(column(up.rows, 0), (std::vector<std::string>{"3", "5", "2", "1", "4"}));
+    EXPECT_EQ(column(up.rows, 78), (std::vector<std::string>{"1005", "1010", "20000", "20000", "80000"}));
 
     c.sortDirection = "По убыванию";
     state.order = buildQuery(c, QueryContext{}, state).state.order;
@@ -132,12 +132,12 @@ TEST(ResultSet, DistanceSortBothDirections)
     EXPECT_EQ(column(down.rows, 0).front(), "4");
     EXPECT_EQ(column(down.rows, 0)[1], "1");
     EXPECT_EQ(column(down.rows, 0)[2], "2");
-    EXPECT_EQ(column(down.rows, 78), (std::vector<std::string>{"80000", "20000", "20000", "1005", "995"}));
+    EXPECT_EQ(column(down.rows, 78), (std::vector<std::string>{"80000", "20000", "20000", "1010", "1005"}));
 
     // Another sort key leaves the database's order alone, distance column filled all the same.
     LoadOutcome byId = loadResult(db.path(), everything(), &own, "По времени", "По возрастанию");
     EXPECT_EQ(column(byId.rows, 0), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
-    EXPECT_EQ(column(byId.rows, 78), (std::vector<std::string>{"20000", "20000", "1005", "80000", "995"}));
+    EXPECT_EQ(column(byId.rows, 78), (std::vector<std::string>{"20000", "20000", "1005", "80000", "1010"}));
 }
 
 TEST(ResultSet, DistanceSortIsStable)

@@ -69,7 +69,7 @@ class DetailCommand : public ::testing::Test
 const std::string kGeneral = "Дата\t15.06.2026 11:30:00\n"
                              "Тип\tПланета\n"
                              "Координаты\t[1:90:5]\n"
-                             "Расстояние\t1750\n"
+                             "Расстояние\t3650\n"
                              "Название\tКолония\n"
                              "Ник\tO'Neil\n"
                              "Метка\tферма\n"

@@ -49,7 +49,7 @@ TEST_F(QueryFormat, TsvIsTheDefault)
     EXPECT_EQ(tsv.code, 0);
     EXPECT_EQ(tsv.out, plain.out);
     EXPECT_EQ(tsv.err, "");
-    EXPECT_EQ(plain.out.rfind(kDescription + "1\t1750\t1\t90\t5\tДом, \"милый\"\t+Вася\t--\t368769779\t", 0), 0u);
+    EXPECT_EQ(plain.out.rfind(kDescription + "1\t3650\t1\t90\t5\tДом, \"милый\"\t+Вася\t--\t368769779\t", 0), 0u);
     EXPECT_NE(plain.out.find("\tДом\\nдва\t"), std::string::npos);
     // The loot columns as plain numbers, then the sections the report held (none: "-").
     EXPECT_NE(plain.out.find("\t15.06.2026 11:30:00\t184384890\t7376\t--\tfd\n"), std::string::npos) << plain.out;
@@ -70,7 +70,7 @@ TEST_F(QueryFormat, CsvIsTheExportFile)
     const auto rows = test::readCsvWithPython(file);
     ASSERT_TRUE(rows.has_value());
     ASSERT_EQ(rows->size(), 3u);
-    EXPECT_EQ((*rows)[1], (std::vector<std::string>{"1", "1750", "1", "90", "5", "Дом, \"милый\"", "'+Вася", "--",
+    EXPECT_EQ((*rows)[1], (std::vector<std::string>{"1", "3650", "1", "90", "5", "Дом, \"милый\"", "'+Вася", "--",
                                                     "368769779", "0", "0", "-20", "10000000000", "0",
                                                     "15.06.2026 11:30:00", "184384890", "7376", "--", "fd"}));
     EXPECT_EQ((*rows)[2][5], "Дом\nдва");

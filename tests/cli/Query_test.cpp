@@ -108,7 +108,7 @@ protected:
 
 // The loot columns as plain whole numbers (184384914.5 goes to 184384914), no universe: no hours; then the
 // sections the report held.
-const std::string kColony = "1\t1750\t1\t90\t5\tКолония\tO'Neil\tферма\t368769779\t20\t30\t40\t10000000000\t2.5\t"
+const std::string kColony = "1\t3650\t1\t90\t5\tКолония\tO'Neil\tферма\t368769779\t20\t30\t40\t10000000000\t2.5\t"
                             "15.06.2026 11:30:00\t184384914\t7376\t--\tfd\n";
 const std::string kHome = "2\t2795\t1\t101\t5\tДом\tАнна\t--\t5\t0\t0\t0\t0\t0\t15.06.2026 09:00:00\t2\t1\t--\tfd\n";
 const std::string kFar = "3\t40000\t3\t1\t1\tДалёкая\tАнна\t--\t7\t0\t0\t0\t0\t0\t15.06.2026 10:00:00\t4\t1\t--\tfd\n";
@@ -154,8 +154,8 @@ TEST_F(QueryCommand, Options)
     const Case cases[] = {
         {"everything by distance",
          {"--select", "all", "--sort", "distance", "--direction", "ascending"},
-         "От планеты [1:100:5]  От координат 1:1:1 до 9:499:15  сортировка По расстоянию По возрастанию\n" + kColony +
-             kHome + kFar},
+         "От планеты [1:100:5]  От координат 1:1:1 до 9:499:15  сортировка По расстоянию По возрастанию\n" + kHome +
+             kColony + kFar},
         {"player with an apostrophe",
          {"--select", "all", "--filter", "players", "--value", "O'Neil"},
          "От планеты [1:100:5]  От координат 1:1:1 до 9:499:15  из Игроки по O'Neil сортировка По времени По "
@@ -351,7 +351,7 @@ TEST_F(QueryCommand, LatestReportsAndLootPerHour)
         ASSERT_EQ(cells.size(), 19u) << line;
         profit.push_back(cells[0] + " " + cells[17]);
     }
-    // Report 5 (450000000 loot) is 3650 away by the calculator's distance (the list's is 1750): one way
+    // Report 5 (450000000 loot) is 3650 away, the distance its row shows as well: one way
     // nearest((3500 × √(36500 / 10500) + 10) / 2) = 3268 s, so 450000000 / (6536 / 3600) = 247858017 an hour,
     // as a plain number (the window shows 2 + [8]). Report 3 (3.5 loot) is 40000 away and comes last.
     ASSERT_EQ(profit.size(), 5u);

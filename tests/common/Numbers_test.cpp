@@ -76,13 +76,15 @@ TEST(Numbers, FormatNumber)
     EXPECT_EQ(formatNumber(1.25e-3), "0.00125");
 }
 
-TEST(Distance, ReportListFormula)
+TEST(Distance, TheGamesDistanceUpAndDownAlike)
 {
+    // A step down is as far as the same step up: only the size of the difference counts.
     struct Case { int g, s, p, G, S, P; std::int64_t expected; };
     const Case cases[] = {
-        {1, 100, 5, 1, 100, 5, 5},      {1, 100, 5, 1, 90, 5, 1750},   {1, 499, 15, 3, 1, 1, 40000},
-        {1, 100, 5, 1, 101, 5, 2795},   {1, 100, 5, 1, 99, 5, 2605},   {1, 100, 5, 1, 70, 5, 150},
-        {1, 100, 5, 1, 100, 6, 1005},   {1, 100, 5, 1, 100, 4, 995},   {3, 1, 1, 1, 1, 1, 40000},
+        {1, 100, 5, 1, 100, 5, 5},      {1, 100, 5, 1, 90, 5, 3650},   {1, 499, 15, 3, 1, 1, 40000},
+        {1, 100, 5, 1, 101, 5, 2795},   {1, 100, 5, 1, 99, 5, 2795},   {1, 100, 5, 1, 70, 5, 5550},
+        {1, 100, 5, 1, 100, 6, 1005},   {1, 100, 5, 1, 100, 4, 1005},  {3, 1, 1, 1, 1, 1, 40000},
+        {1, 100, 5, 1, 110, 5, 3650},   {1, 100, 5, 1, 100, 12, 1035}, {2, 10, 3, 5, 400, 9, 60000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);

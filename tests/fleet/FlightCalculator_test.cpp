@@ -282,15 +282,16 @@ TEST(FlightCalculator, NoShipsGiveDashesButDistanceAndTotal)
         EXPECT_EQ(count, "");
 }
 
-TEST(FlightCalculator, RowWhoseFuelFormulaWouldDivideByZeroShowsDashes)
+TEST(FlightCalculator, RowWhoseFuelFormulaWouldDivideByZeroShowsItsTimesAndDashesTheRest)
 {
     // Probes at 1 000 000 000 next door on a speed-2 universe: t = 5 at 100 %, 90 % and 80 %, and 5 × 2 = 10.
+    // The times are well defined; only the fuel and what depends on it (free capacity, left behind) is not.
     CalculatorInputs in;
     in.combustion = "90";
     const FlightResult r = polet(in, fleet({{7, "1"}}), "2");
     for (std::size_t row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(r.cells[row], (Row{"--", "--", "--", "--", "--"}));
+        EXPECT_EQ(r.cells[row], (Row{"0:00:05", "0:00:10", "--", "--", "--"}));
         EXPECT_EQ(r.colours[row], (Colours{Y, Y, Y, Y, Y}));
     }
     EXPECT_EQ(r.cells[3], (Row{"0:00:06", "0:00:12", "1", "0", "0"}));

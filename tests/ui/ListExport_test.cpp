@@ -267,9 +267,9 @@ TEST_F(ListExportTest, CtrlCCopiesTheSelectedReportRowsInFull)
     copyKey(list());
     const std::string header = "ID\tРасстояние\tГалактика\tСистема\tПозиция\tПланета\tНик\tМетка\tМеталл\tКристалл\t"
                            "Дейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\tРазделы\n";
-    EXPECT_EQ(clipboard.content.toStdString(), header + "1\t980\t1\t100\t1\tП1\tИгрок1\t--\t368769779\t0\t0\t0\t0\t0\t"
+    EXPECT_EQ(clipboard.content.toStdString(), header + "1\t1020\t1\t100\t1\tП1\tИгрок1\t--\t368769779\t0\t0\t0\t0\t0\t"
                                           "15.06.2026 23:00:00\t184384890\t7376\t102530986\tfd\n"
-                                          "3\t990\t1\t100\t3\tП3\tИгрок3\t--\t368769781\t0\t0\t0\t0\t0\t"
+                                          "3\t1010\t1\t100\t3\tП3\tИгрок3\t--\t368769781\t0\t0\t0\t0\t0\t"
                                           "15.06.2026 22:58:00\t184384890\t7376\t103040299\tb\n");
     // Nothing selected: the clipboard keeps what it had.
     clipboard.content = "прежнее";
@@ -293,9 +293,9 @@ TEST_F(ListExportTest, CtrlCOnTheMarkedListCarriesNumberAndOrigin)
     EXPECT_EQ(clipboard.content.toStdString(),
               "Номер\tОткуда\tID\tРасстояние\tГалактика\tСистема\tПозиция\tПланета\tНик\tМетка\tМеталл\tКристалл\t"
               "Дейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\tРазделы\n"
-              "1\tОт [1:100:5] Родина\t2\t985\t1\t100\t2\tП2\tИгрок2\t--\t368769780\t0\t0\t0\t0\t0\t15.06.2026 22:59:00"
+              "1\tОт [1:100:5] Родина\t2\t1015\t1\t100\t2\tП2\tИгрок2\t--\t368769780\t0\t0\t0\t0\t0\t15.06.2026 22:59:00"
               "\t184384890\t7376\t102785011\tfd\n"
-              "2\tОт [1:100:5] Родина\t3\t990\t1\t100\t3\tП3\tИгрок3\t--\t368769781\t0\t0\t0\t0\t0\t15.06.2026 22:58:00"
+              "2\tОт [1:100:5] Родина\t3\t1010\t1\t100\t3\tП3\tИгрок3\t--\t368769781\t0\t0\t0\t0\t0\t15.06.2026 22:58:00"
               "\t184384890\t7376\t103040299\t-\n");
     EXPECT_TRUE(prompter.shown.empty());
 }

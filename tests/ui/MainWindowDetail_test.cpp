@@ -10,6 +10,7 @@
 #include "ui/pages/ReportsPage.h"
 #include "ui/pages/StatisticsPage.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -131,7 +132,7 @@ TEST_F(MainWindowDetailTest, StatisticsButtonShowsTheRowsReportOnTab3)
     EXPECT_EQ(front(), 3);
     EXPECT_EQ(cell("LabelName"), "Колония");
     EXPECT_EQ(cell("LabelCoordinates"), "[1:150:5]");
-    EXPECT_EQ(cell("LabelDistance"), "990"); // from the own planet [1:150:7]
+    EXPECT_EQ(cell("LabelDistance"), "1010"); // from the own planet [1:150:7], two positions down
     // The date as the list shows it.
     QTableView* table = find<QTableView>("poletablizi");
     const QString listed = table->model()->index(0, ReportTableModel::kDate).data().toString();
@@ -206,6 +207,47 @@ TEST_F(MainWindowDetailTest, TransportButtonHandsTheReportToTheCalculator)
     QTest::mouseClick(find<QPushButton>("calculateButton"), Qt::LeftButton);
     EXPECT_EQ(find<QLabel>("distanceText")->text(), "1010");
     EXPECT_NE(find<QLabel>("thereCell0")->text(), "--:--:--:--");
+}
+
+TEST_F(MainWindowDetailTest, SpeedAndDrivesTypedOnTheUniverseTabCountOnlyOnceSaved)
+{
+    // What every figure shows while the universe's stored speed 2 and levels 6, 4, 2 hold.
+    auto figures = [this] {
+        QStringList out;
+        find<QAction>("ViewDoc")->trigger(); // "Просмотр" > "Докдады"
+        QTest::mouseClick(find<QPushButton>("cmd"), Qt::LeftButton);
+        QTableView* table = find<QTableView>("poletablizi");
+        out << table->model()->index(0, ReportTableModel::kProfit).data().toString();
+        pressRowButton(0, "CmdStatistika");
+        out << cell("Production_0_0") << cell("Production_0_2");
+        pressRowButton(0, "CmdTransport");
+        for (const char* name : {"Text10", "Text11", "Text12"})
+            out << find<QLineEdit>(name)->text();
+        QLineEdit* transports = find<QLineEdit>("Text16_1");
+        transports->clear();
+        QTest::keyClicks(transports, "3");
+        QTest::mouseClick(find<QPushButton>("calculateButton"), Qt::LeftButton);
+        for (const char* name : {"thereCell0", "backCell0", "fuelCell0", "thereCell9"})
+            out << find<QLabel>(name)->text();
+        return out;
+    };
+    const QStringList stored = figures();
+    EXPECT_EQ(stored.mid(1, 5), (QStringList{"1596", "38304", "6", "4", "2"}));
+    EXPECT_NE(stored[6], "--:--:--:--");
+
+    // The user opens "Вселенная" > "Изменение вселенной", types another speed and other levels there, and
+    // goes back to the reports without saving them.
+    find<QAction>("ChangeUni")->trigger();
+    ASSERT_EQ(front(), 7);
+    for (const auto& [name, typed] : {std::pair{"Text26", "5"}, std::pair{"jetDriveLevel", "12"},
+                                      std::pair{"impulseDriveLevel", "9"}, std::pair{"hyperspaceDriveLevel", "9"}}) {
+        QLineEdit* box = find<QLineEdit>(name);
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        ASSERT_EQ(box->text(), typed);
+    }
+    EXPECT_EQ(figures(), stored);
+    EXPECT_TRUE(prompter.shown.empty());
 }
 
 } // namespace

@@ -191,7 +191,7 @@ TEST_F(MarkedPageTest, MarkingARowCopiesItToTheTabAndLightsIt)
     // Number, distance, origin, moon, coordinates, name, player, (hidden alliance), mark, buttons, the six
     // compact numbers, the date as the list shows it.
     const QStringList expected = {"1",
-                                  "1750",
+                                  "3650",
                                   "От [1:100:5] Родина",
                                   "Луна",
                                   "1",
@@ -225,7 +225,7 @@ TEST_F(MarkedPageTest, MarkingARowCopiesItToTheTabAndLightsIt)
     EXPECT_EQ(m->headerData(K::kLoot, Qt::Horizontal).toString(), "Добыча");
     EXPECT_EQ(m->headerData(K::kTransports, Qt::Horizontal).toString(), "Б. тр.");
     EXPECT_EQ(m->headerData(K::kProfit, Qt::Horizontal).toString(), "Добыча/ч");
-    // The loot per hour is flown from the entry's origin [1:100:5] to 1:90:5 (3650 by the calculator's distance)
+    // The loot per hour is flown from the entry's origin [1:100:5] to 1:90:5 (3650, as its row shows)
     // with universe 3's speed 1 and combustion level 6 (7500 × 1.6 = 12000): 6114 s each way, so
     // 184385389.5 / (12228 / 3600) = 54284606 an hour.
 
@@ -272,7 +272,7 @@ TEST_F(MarkedPageTest, TheOriginIsThePlanetTheListWasMeasuredFrom)
     markRow(1);
     showTab(1);
     EXPECT_EQ(column(K::kOrigin), QStringList({"От [1:100:5] Родина", "От [2:50:7] Колония", "От [2:50:7] Колония"}));
-    EXPECT_EQ(column(K::kDistance), QStringList({"980", "20000", "20000"}));
+    EXPECT_EQ(column(K::kDistance), QStringList({"1020", "20000", "20000"}));
 }
 
 TEST_F(MarkedPageTest, ANewPageOrRunPutsTheLightOut)
@@ -410,7 +410,7 @@ TEST_F(MarkedPageTest, RowButtonsActOnTheEntryTheRowShowsNow)
         EXPECT_TRUE(tabs()->isTabEnabled(i)) << i;
     // The detail tab shows the entry of row 0 now, the second one marked.
     EXPECT_EQ(find<QLabel>("LabelName")->text(), "П2");
-    EXPECT_EQ(find<QLabel>("LabelDistance")->text(), "985");
+    EXPECT_EQ(find<QLabel>("LabelDistance")->text(), "1015");
     markedButton(1, "CmdTransport2");
     EXPECT_EQ(tabs()->currentIndex(), 2);
     // The calculator got the third entry's target, not yet calculated.
@@ -426,7 +426,7 @@ TEST_F(MarkedPageTest, RowButtonsActOnTheEntryTheRowShowsNow)
     ASSERT_EQ(handed.size(), 3u);
     EXPECT_EQ(handed[0].first, MarkedButton::Detail);
     EXPECT_EQ(handed[0].second[9], "П2");
-    EXPECT_EQ(handed[0].second[78], "985"); // [1:100:2] from [1:100:5]
+    EXPECT_EQ(handed[0].second[78], "1015"); // [1:100:2] from [1:100:5]
     EXPECT_EQ(handed[1].first, MarkedButton::Transport);
     EXPECT_EQ(handed[1].second[9], "П3");
     EXPECT_EQ(handed[2].first, MarkedButton::PlayerMark);

@@ -220,9 +220,9 @@ TEST_F(ReportsPageTest, RunShowsTheRowsWithCompactNumbersMoonMarkAndDistance)
     EXPECT_EQ(text("LabelNachalo"), "1");
     EXPECT_EQ(text("LabeKonez"), "3");
     ASSERT_EQ(shownRows(), 3);
-    // Ordered by the distance from [1:100:5]: 5, then 1750 (ten systems down), then 40000.
+    // Ordered by the distance from [1:100:5]: 5, then 3650 (ten systems down), then 40000.
     EXPECT_EQ(cell(0, M::kDistance), "5");
-    EXPECT_EQ(cell(1, M::kDistance), "1750");
+    EXPECT_EQ(cell(1, M::kDistance), "3650");
     EXPECT_EQ(cell(2, M::kDistance), "40000");
 
     // Number, moon, distance, coordinates, name, nickname, (hidden alliance), mark, buttons, the six compact

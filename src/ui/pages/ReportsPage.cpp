@@ -335,7 +335,7 @@ void ReportsPage::load()
     {
         BusyCursor busy;
         try {
-            // The loot per hour follows the universe's speed and drives as the universe tab shows them now.
+            // The loot per hour follows the universe's stored speed and drives, as the calculator does.
             const storage::UniverseRow& u = m_session.universe;
             outcome = browse::runResult(m_session.database, m_state, own, text(m_filters->combo5->currentText()),
                                         text(m_filters->combo6->currentText()),

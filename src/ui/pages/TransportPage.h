@@ -1,6 +1,6 @@
 #pragma once
 // Tab 2 "Транспорт": the flight calculator. The page copies its field texts and the selected universe's speed
-// (session.universe.speed, as the universe tab shows it) into fleet::polet on "Расчитать" and shows what comes
+// (session.universe.speed, as stored; the universe tab's box counts once saved) into fleet::polet on "Расчитать" and shows what comes
 // back; nothing is recomputed on typing. A detail view hands a report over with `handOver`.
 //
 // Object names: input fields Text2, Text6, Text8 (row "От": galaxy, system, planet), Text3, Text7, Text9 (row
