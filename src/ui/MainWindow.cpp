@@ -8,6 +8,7 @@
 #include "storage/ReportCopies.h"
 #include "ui/ArchiveWait.h"
 #include "ui/HelpWindow.h"
+#include "ui/UsageHelpWindow.h"
 #include "ui/dialogs/MarkDialog.h"
 #include "ui/dialogs/PlanetHistoryWindow.h"
 #include "ui/pages/IntakePage.h"
@@ -260,6 +261,15 @@ void MainWindow::buildMenus()
             [this] { m_settings->openTimeOffset(); });
 
     QMenu* help = menu("spravka", QStringLiteral("Справка"));
+    QAction* usage = addItem(help, "usageHelp", QStringLiteral("Как пользоваться"));
+    usage->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(usage, &QAction::triggered, this, [this] {
+        // One guide for the run, a window of its own beside this one.
+        auto* guide = findChild<UsageHelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!guide)
+            guide = new UsageHelpWindow(this);
+        guide->open();
+    });
     connect(addItem(help, "News", QStringLiteral("О программе")), &QAction::triggered, this, &MainWindow::openHelp);
 }
 
