@@ -166,13 +166,19 @@ std::size_t coordinatesEnd(std::string_view text, std::size_t open, bool signs)
 std::size_t coordinatesBracket(std::string_view body)
 {
     constexpr std::string_view kPlayer = " (Игрок '";
-    const std::string_view line = body.substr(0, std::min(body.find('\n'), body.find('\r')));
-    for (auto blank = line.rfind(" ["); blank != std::string_view::npos;
-         blank = blank == 0 ? std::string_view::npos : line.rfind(" [", blank - 1)) {
-        const std::size_t end = coordinatesEnd(line, blank + 1, true);
+    std::string_view line = body.substr(0, body.find('\n'));
+    line = line.substr(0, line.find('\r'));
+    // Front to back, "[" by "[" (memchr, many bytes at a time), keeping the last that fits: a header has few.
+    std::size_t last = std::string_view::npos;
+    for (auto open = line.find('['); open != std::string_view::npos; open = line.find('[', open + 1)) {
+        if (open == 0 || line[open - 1] != ' ')
+            continue;
+        const std::size_t end = coordinatesEnd(line, open, true);
         if (end != std::string_view::npos && line.substr(end).starts_with(kPlayer))
-            return blank + 1;
+            last = open;
     }
+    if (last != std::string_view::npos)
+        return last;
     for (auto open = body.find('['); open != std::string_view::npos; open = body.find('[', open + 1))
         if (coordinatesEnd(body, open, false) != std::string_view::npos)
             return open;
