@@ -5,7 +5,8 @@
 //   bit 2  clock in a leap year (29.02.2028 12:00), over bit 1
 //   bit 3  a mark list that names the players of the seed pages
 // The parser must not crash, leak or trip a sanitizer, and its result must hold together: the batch counts
-// its records, and a page it read without failure gives every record the universe it was read for.
+// its records, and a page it read without failure gives every record the universe it was read for and
+// numbers the archive can hold.
 //
 //   input "\x01Сырьё на Колония [1:2:3] (Игрок 'Вася') 01-02 09:31:07\r\n..."  -> redesign layout
 //
@@ -14,8 +15,10 @@
 #include "common/DateTime.h"
 #include "intake/ReportParser.h"
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -51,8 +54,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(r.batch.count >= 0 && static_cast<std::size_t>(r.batch.count) == r.batch.records.size());
     require(!r.tooMany || (!r.ok && r.batch.count == 0));
     if (r.ok && !r.tooMany)
-        for (const auto& record : r.batch.records)
+        for (const auto& record : r.batch.records) {
             require(record[intake::Field::Uni] == "7");
+            // What parsed can be stored: every number read fits the archive's 64 bits.
+            for (int field = 10; field <= 73; ++field) {
+                if (field == static_cast<int>(intake::Field::AssaultPower) ||
+                    field == static_cast<int>(intake::Field::DefencePower))
+                    continue;
+                const std::string& text = record.at(field);
+                std::int64_t value = 0;
+                const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+                require(ec == std::errc() && end == text.data() + text.size());
+            }
+        }
 
     const std::string crlf = intake::withCrlfLineEnds(page);
     require(intake::withCrlfLineEnds(crlf) == crlf);

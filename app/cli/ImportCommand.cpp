@@ -5,9 +5,12 @@
 //   talvir-cli import --db zartadb.mdb --uni 3 page.txt     exit 0, "Новые докдады добавлены [ 5 ]"
 //   the same page again                                      "Новые докдады добавлены [ 0 ]", "Уже были в базе: 5"
 //   a page the parser cannot read, or a value the archive refuses: exit 1, nothing stored
+//   a page of more than 32767 reports: exit 1 after "Не удалось обработать доклад." and the reason
 //   a page beyond 256 MB, or an archive that is not the program's: exit 2, nothing read or changed
 //   --complete-only: a page cut off in its 4th report stores the 3 before it,
-//                    "Не сохранено неполных докладов: 1" (exit 0; the parse failure still on standard error)
+//                    "Не сохранено неполных докладов: 1" (exit 0; the parse failure still on standard error);
+//                    so does a page whose 4th report holds a number beyond 64 bits
+//                    ("Доклад 4: число вне допустимого диапазона в поле «Металл»." in the log)
 #include "Command.h"
 #include "ReadArchive.h"
 #include "OptionValues.h"
@@ -106,7 +109,7 @@ int runImport(const std::vector<std::string>& args)
     const std::size_t found = result.batch.records.size();
     const std::size_t complete = intake::completeReports(result.batch);
     if (!result.ok)
-        std::cerr << "Не удалось обработать доклад.\n";
+        std::cerr << intake::parseFailureMessage(result.tooMany) << "\n";
     // Without --complete-only a failed page stores nothing; with it, the whole reports before the failure.
     if (!result.ok && (!options.completeOnly || complete == 0))
         return 1;

@@ -10,6 +10,7 @@
 #include "ParseInput.h"
 #include "common/Numbers.h"
 #include "common/Parallel.h"
+#include "intake/IntakeSummary.h"
 #include "intake/ReportParser.h"
 
 #include <array>
@@ -158,7 +159,7 @@ int runParse(const std::vector<std::string>& args)
         std::cerr << "\n";
     }
     if (!result.ok) {
-        std::cerr << "Не удалось обработать доклад.\n";
+        std::cerr << intake::parseFailureMessage(result.tooMany) << "\n";
         return 1;
     }
     // The records are the result: output that did not get through (a full disk, a closed pipe) is no success.

@@ -5,6 +5,8 @@
 //
 //   fieldCaption(14) == "Малый транспорт"   simLabel(14) == "Малый транспорт "   simLabel(10) == "металла: "
 //   fieldCaption(56) == "Полная стоимость флота" (shown in the frame "Общие данные")
+#include "intake/FieldCaptions.h"
+
 #include <array>
 #include <string_view>
 
@@ -50,26 +52,6 @@ inline constexpr std::array<DetailFrame, 6> kDetailFrames{{{"Общие данн
 
 namespace detail {
 
-inline constexpr std::array<std::string_view, kValueCount> kCaptions{
-    "Металл", "Кристалл", "Деитерей", "Энергия",
-    // fleet 14..27
-    "Малый транспорт", "Большой транспорт", "Легкий истребитель", "Тяжелый истребитель", "Крейсер", "Линкор",
-    "Переработчик", "Шпионский зонд", "Бомбандировщик", "Колонизатор", "Линейный крейсер", "Уничтожитель",
-    "Звезда смерти", "Солнечные батареи",
-    // defence 28..37
-    "Ракетные установки", "Малый лазер", "Большой лазер", "Пушка Гауса", "Ионное орудие", "Плазменное орудие",
-    "Малый щит", "Большой щит", "Ракеты ПР", "Ракеты МП",
-    // buildings 38..55
-    "Лунная база", "Сенсорная фаланга", "Ворота", "Шахта металла", "Шахта кристалла", "Синтезатор деитерия",
-    "Солнечная станция", "Термоядерная станция", "Фабрика роботов", "Фабрика нанитов", "Верфь", "Хранилище металла",
-    "Хранилище кристалла", "Емкость деитерия", "Ис. лаборатория", "Склад альянса", "Ракетная шахта", "Тераформер",
-    // the two full costs 56, 57
-    "Полная стоимость флота", "Полная стоимость обороны",
-    // research 58..73
-    "Шпионаж", "Компьютерная техн.", "Оружейная техн.", "Щитовая техн.", "Броня", "Энергетическая техн.",
-    "Гипер. технология", "Реактивный двигатель", "Импульсный двигатель", "Гипер. двигатель", "Лазерная техн.",
-    "Ионная техн.", "Плазменная техн.", "Гравитационная техн.", "М.Г.И.С.", "Исслед. технология"};
-
 inline constexpr std::array<std::string_view, kValueCount> kSimLabels{
     "металла: ", "кристалла: ", "дейтерия: ", "энергии: ",
     // 14..27
@@ -95,11 +77,11 @@ inline constexpr std::array<std::string_view, kValueCount> kSimLabels{
 
 } // namespace detail
 
-// Field 10..73; empty for any other field.
+// Field 10..73; empty for any other field. The captions are the record's own (intake::fieldCaption), which
+// the parse log names too.
 constexpr std::string_view fieldCaption(int field)
 {
-    return field >= kFirstValueField && field <= kLastValueField ? detail::kCaptions[field - kFirstValueField]
-                                                                 : std::string_view{};
+    return field >= kFirstValueField && field <= kLastValueField ? intake::fieldCaption(field) : std::string_view{};
 }
 constexpr std::string_view simLabel(int field)
 {

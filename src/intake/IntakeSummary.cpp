@@ -46,4 +46,12 @@ std::string leftOutLine(std::size_t leftOut)
     return "Не сохранено неполных докладов: " + std::to_string(leftOut);
 }
 
+std::string parseFailureMessage(bool tooMany)
+{
+    std::string text = "Не удалось обработать доклад.";
+    if (tooMany)
+        text += "\nНа странице больше 32767 докладов; разделите её на части.";
+    return text;
+}
+
 } // namespace talvir::intake

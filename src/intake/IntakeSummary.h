@@ -9,6 +9,7 @@
 //   foundStatus(4, 3) == "Найдено докладов: 4, из них полных: 3";  foundStatus(0, 0) == "Докладов не найдено"
 //   completeQuestion(3) == "Сохранить 3 полных докладов?"
 //   savedMessage({2, 1}) == "Новые докдады добавлены [ 2 ]\nУже были в базе: 1"
+//   parseFailureMessage(true) == "Не удалось обработать доклад.\nНа странице больше 32767 докладов; …"
 #include "intake/ReportRecord.h"
 
 #include <cstddef>
@@ -39,5 +40,9 @@ std::string savedMessage(const SaveCounts& counts);
 std::string savedStatus(const SaveCounts& counts);
 // talvir-cli import --complete-only: the reports of a failed page that were not stored.
 std::string leftOutLine(std::size_t leftOut);
+
+// The message of a failed parse, on the intake page and on the command line; a page of more than 32767
+// reports also says why.
+std::string parseFailureMessage(bool tooMany);
 
 } // namespace talvir::intake

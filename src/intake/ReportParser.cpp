@@ -1,6 +1,7 @@
 #include "intake/ReportParser.h"
 
 #include "common/Parallel.h"
+#include "intake/FieldCaptions.h"
 #include "intake/FieldReader.h"
 #include "intake/PatternHelpers.h"
 #include "intake/ReportDate.h"
@@ -45,25 +46,58 @@ std::string_view trimSpaces(std::string_view text)
 constexpr std::size_t kLeastBytesPerPart = std::size_t{1} << 20;
 constexpr std::size_t kLeastReportsPerPart = 256;
 
-// Where every start marker of the page begins, in order; at most kMaxReports + 1 per part, so a page with
-// too many is known as such without listing them all.
+bool isLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+// Where the reports of the page start, in order. A planet may be named with the start marker's words
+// ("Сырьё на складе"), and its name stands in the subject line above the report and in the header itself:
+// so only a start marker at the start of a line (the text's start, or behind a line end) starts a report.
+// A page with no such marker, and a text written on one line, start a report at every start marker.
+// At most kMaxReports + 1 of either kind are kept per part, so a page with too many is known as such
+// without listing them all.
 std::vector<std::size_t> startMarkers(std::string_view page, std::size_t parts)
 {
-    std::vector<std::vector<std::size_t>> found(parts);
+    const bool lines = std::memchr(page.data(), '\n', page.size()) != nullptr ||
+                       std::memchr(page.data(), '\r', page.size()) != nullptr;
+    struct Found
+    {
+        std::vector<std::size_t> atLineStart;
+        std::vector<std::size_t> anywhere; // only for a page with no start marker at a line start
+    };
+    std::vector<Found> found(parts);
     runInParts(parts, [&](std::size_t part) {
         const Piece piece = pieceOf(page.size(), parts, part);
+        Found& mine = found[part];
         // A marker that begins in this piece may run into the next one.
         const std::string_view text = page.substr(0, std::min(page.size(), piece.end + kStartMarker.size() - 1));
         for (auto pos = findText(text, kStartMarker, piece.begin);
-             pos != std::string_view::npos && found[part].size() <= kMaxReports;
-             pos = findText(text, kStartMarker, pos + kStartMarker.size()))
-            found[part].push_back(pos);
+             pos != std::string_view::npos && mine.atLineStart.size() <= kMaxReports;
+             pos = findText(text, kStartMarker, pos + kStartMarker.size())) {
+            if (!lines) {
+                mine.atLineStart.push_back(pos);
+                continue;
+            }
+            if (pos == 0 || isLineEnd(page[pos - 1]))
+                mine.atLineStart.push_back(pos);
+            else if (mine.anywhere.size() <= kMaxReports)
+                mine.anywhere.push_back(pos);
+        }
     });
+    const bool anyAtLineStart =
+        std::any_of(found.begin(), found.end(), [](const Found& f) { return !f.atLineStart.empty(); });
+    if (!anyAtLineStart) {
+        std::vector<std::size_t> all;
+        for (auto& some : found)
+            all.insert(all.end(), some.anywhere.begin(), some.anywhere.end());
+        return all;
+    }
     if (parts == 1)
-        return std::move(found[0]);
+        return std::move(found[0].atLineStart);
     std::vector<std::size_t> all;
     for (const auto& some : found)
-        all.insert(all.end(), some.begin(), some.end());
+        all.insert(all.end(), some.atLineStart.begin(), some.atLineStart.end());
     return all;
 }
 
@@ -107,27 +141,48 @@ bool isInt16Text(std::string_view text)
     return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
-// Position of the "[" that opens the coordinates "[g:s:p]" (so a name such as "[RUS] Столица" keeps its
-// own brackets); when there is none, the first "[" at all; npos when there is no "[".
-std::size_t coordinatesBracket(std::string_view text)
+// Where the coordinates "g:s:p]" that follow the "[" at `open` end (behind the "]"); npos when no such
+// coordinates follow. With `signs`, each number may carry a minus.
+std::size_t coordinatesEnd(std::string_view text, std::size_t open, bool signs)
 {
-    for (auto open = text.find('['); open != std::string_view::npos; open = text.find('[', open + 1)) {
-        std::size_t pos = open + 1;
-        bool shaped = true;
-        for (char separator : {':', ':', ']'}) {
-            const std::size_t digitsStart = pos;
-            while (pos < text.size() && isDigit(text[pos]))
-                ++pos;
-            if (pos == digitsStart || pos >= text.size() || text[pos] != separator) {
-                shaped = false;
-                break;
-            }
+    std::size_t pos = open + 1;
+    for (char separator : {':', ':', ']'}) {
+        if (signs && pos < text.size() && text[pos] == '-')
             ++pos;
-        }
-        if (shaped)
-            return open;
+        const std::size_t digitsStart = pos;
+        while (pos < text.size() && isDigit(text[pos]))
+            ++pos;
+        if (pos == digitsStart || pos >= text.size() || text[pos] != separator)
+            return std::string_view::npos;
+        ++pos;
     }
-    return text.find('[');
+    return pos;
+}
+
+// Position of the "[" that opens the coordinates of the header that `body` starts with. A planet name may
+// hold brackets, digits, colons and any words, even "[1:2:3]", but not "(" or "'": so the coordinates
+// are those of the last " [g:s:p]" of the header line that " (Игрок '" follows. A header without one
+// takes the first "[g:s:p]" of the body, and then the first "[" at all; npos when there is no "[".
+std::size_t coordinatesBracket(std::string_view body)
+{
+    constexpr std::string_view kPlayer = " (Игрок '";
+    std::string_view line = body.substr(0, body.find('\n'));
+    line = line.substr(0, line.find('\r'));
+    // Front to back, "[" by "[" (memchr, many bytes at a time), keeping the last that fits: a header has few.
+    std::size_t last = std::string_view::npos;
+    for (auto open = line.find('['); open != std::string_view::npos; open = line.find('[', open + 1)) {
+        if (open == 0 || line[open - 1] != ' ')
+            continue;
+        const std::size_t end = coordinatesEnd(line, open, true);
+        if (end != std::string_view::npos && line.substr(end).starts_with(kPlayer))
+            last = open;
+    }
+    if (last != std::string_view::npos)
+        return last;
+    for (auto open = body.find('['); open != std::string_view::npos; open = body.find('[', open + 1))
+        if (coordinatesEnd(body, open, false) != std::string_view::npos)
+            return open;
+    return body.find('[');
 }
 
 // The header of one report, taken apart from the front.
@@ -181,11 +236,23 @@ std::string_view separatorBefore(int field, const ReportLayout& layout)
     }
 }
 
-// Reads one report body (from the start marker's trailing space up to the end marker) into `record`,
-// appending to the log as each piece is read. False as soon as a delimiter is missing; what was set and
-// logged until then stays.
-bool readReport(std::string_view body, const ReportLayout& layout, const FieldReader* reader, const MarkList& marks,
-                const DateTime& now, ReportRecord& record, std::string& log, std::string& rest)
+// Whether a digit run (as the patterns give it, possibly two runs joined) is a number the archive can hold:
+// at most 2^63 - 1, however many zeros stand in front.
+bool fitsSixtyFourBits(std::string_view digits)
+{
+    if (digits.size() <= 18)
+        return true;
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return ec == std::errc() && end == digits.data() + digits.size();
+}
+
+// Reads report `number` (counted from 1) of the page, its body from the start marker's trailing space up
+// to the end marker, into `record`, appending to the log as each piece is read. False as soon as a delimiter
+// is missing or a number is beyond 64 bits (which the log then names); what was set and logged until then
+// stays.
+bool readReport(std::size_t number, std::string_view body, const ReportLayout& layout, const FieldReader* reader,
+                const MarkList& marks, const DateTime& now, ReportRecord& record, std::string& log, std::string& rest)
 {
     auto logValue = [&](std::string_view value) { log.append(" ").append(value); };
 
@@ -238,6 +305,17 @@ bool readReport(std::string_view body, const ReportLayout& layout, const FieldRe
         std::string& value = values.text(field);
         record.at(field) = value.empty() ? "0" : std::move(value);
         log.append(separatorBefore(field, layout)).append(record.at(field));
+        // Fields 56 and 57 are computed below, whatever their labels gave.
+        const bool computed =
+            field == static_cast<int>(Field::AssaultPower) || field == static_cast<int>(Field::DefencePower);
+        if (!computed && !fitsSixtyFourBits(record.at(field))) {
+            log.append("\rДоклад ")
+                .append(std::to_string(number))
+                .append(": число вне допустимого диапазона в поле «")
+                .append(fieldCaption(field))
+                .append("».");
+            return false;
+        }
     }
     // The computed values replace what the labels "Сила атаки" and "Сила обороны" gave; the log keeps those.
     record[Field::AssaultPower] = AssaultPower(record);
@@ -423,7 +501,7 @@ ReadSummary readReports(Layout layout, std::string_view text, std::string_view u
                 const char* end = copyWithCrlf(body, 0, body.size(), repaired.data());
                 body = std::string_view(repaired.data(), static_cast<std::size_t>(end - repaired.data()));
             }
-            const bool read = readReport(body, description, reader, marks, now, record, output.log, rest);
+            const bool read = readReport(k + 1, body, description, reader, marks, now, record, output.log, rest);
             sink.done(part, k);
             if (!read) {
                 output.failedAt = k;

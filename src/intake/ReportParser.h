@@ -1,16 +1,23 @@
 #pragma once
 // Turns a pasted message page into a batch of report records and the parse log the intake box then shows.
-// The page is cut into reports by two markers: a report runs from "Сырьё на " to the first
-// "Шанс на защиту от шпионажа:" behind it (an end marker with no report before it, such as the notice that
-// someone spied on the user, belongs to no report). The header is cut apart by delimiters, every number is
-// read by its field's pattern (ReportLayout, in one pass: FieldReader), and the fleet and defence values are computed.
+// The page is cut into reports by two markers: a report runs from "Сырьё на " at the start of a line to the
+// first "Шанс на защиту от шпионажа:" behind it (an end marker with no report before it, such as the notice
+// that someone spied on the user, belongs to no report). A start marker inside a line is part of a planet
+// name ("Сырьё на складе", in the subject line and in the header); only a page with no start marker at a
+// line start, such as a text on one line, starts a report at every one. The header is cut apart by
+// delimiters; the planet name runs up to the last " [g:s:p] (Игрок '" of the header line, so a name may hold
+// coordinates itself ("[1:2:3]"). Every number is read by its field's pattern (ReportLayout, in one pass:
+// FieldReader), and the fleet and defence values are computed.
 //
 //   auto r = ParsDoclad("Сырьё на Колония [1:234:5] (Игрок 'Вася') на 10-28 14:03:21\r\n"
 //                       "металла:\t1.250.000\r\nШанс на защиту от шпионажа: 0 %", "3", {}, now);
 //   r.ok, r.batch.count == 1, r.batch.records[0][Field::Metal] == "1250000", field 5 "10.28.<year> 14:03:21"
 //   r.log == "3 Вселенная\n\rКолония 1 234 5 Вася --\rСырье 1250000 0 0 0\rФлот 0 … \r 0 0 0 0"
 //
-// A header whose galaxy, system or position is not a 16-bit whole number ("[9:40000:12]") fails the parse.
+// A header whose galaxy, system or position is not a 16-bit whole number ("[9:40000:12]") fails the parse, and
+// so does a number beyond 64 bits, which the archive could not store: the log then ends in
+// "Доклад 2: число вне допустимого диапазона в поле «Металл»." (the report's number on the page, the field's
+// caption).
 //
 // Lines may end in LF alone (text copied on Linux): every LF without a CR before it gets one first.
 #include "common/DateTime.h"
@@ -31,7 +38,7 @@ inline constexpr std::size_t kMaxPageBytes = std::size_t{256} * 1024 * 1024;
 
 struct ParseResult
 {
-    bool ok = true; // false: the window shows "Не удалось обработать доклад." (title "Предупреждение")
+    bool ok = true;       // false: the window shows parseFailureMessage(tooMany) (title "Предупреждение")
     bool tooMany = false; // more than 32767 reports: failed before anything changed; keep the previous batch and box
     ReportBatch batch;    // count N and N records; records behind a failing one stay all empty
     std::string log;      // the new text of the intake box (UTF-8; its LF and CR exactly as the log is written)

@@ -206,6 +206,81 @@ TEST(ImportCommand, CompleteOnlyStoresTheWholeReportsOfACutOffPage)
     EXPECT_EQ(storedReports(db.path(), 1).size(), 4u);
 }
 
+TEST(ImportCommand, PlanetNamesTheGameAllowsAreStoredWhole)
+{
+    // names-page.txt: five reports whose names hold "Сырьё на ", "Атака", "[1:2:3]", "на " and brackets with
+    // digits; each name stands in its subject line too.
+    for (const auto& [file, layout] :
+         {std::pair{"names-page.txt", "classic"}, {"names-redesign-page.txt", "redesign"}}) {
+        SCOPED_TRACE(file);
+        TempDatabase db;
+        const auto run = runImport({"--db", db.path().string(), "--uni", "1", "--layout", layout, "--now", kClock,
+                                    "--complete-only", dataFile(file)});
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, "Новые докдады добавлены [ 5 ]\n");
+        EXPECT_EQ(run.err.find("Не удалось"), std::string::npos) << run.err;
+        std::vector<std::string> names;
+        for (const auto& r : storedReports(db.path(), 1))
+            names.push_back(r[Field::PlanetName]);
+        const std::vector<std::string> expected{"Сырьё на складе", "Атака", "[1:2:3]", "на краю на 5",
+                                                "[X2] База 7 [1:2] [12]"};
+        EXPECT_EQ(names, expected);
+    }
+}
+
+TEST(ImportCommand, ANumberBeyondSixtyFourBitsFailsItsReportAtParse)
+{
+    TempDatabase page(TempDatabase::Missing);
+    auto report = [](const std::string& planet, int system, const std::string& metal) {
+        return "Сырьё на " + planet + " [1:" + std::to_string(system) + ":3] (Игрок 'Вася') на 01-02 09:31:07\n" +
+               "металла:\t" + metal + "\nШанс на защиту от шпионажа: 0 %\n";
+    };
+    page.writeRaw(report("Первая", 1, "5") + report("Вторая", 2, "9.999.999.999.999.999.999") +
+                  report("Третья", 3, "7"));
+    const std::string line = "Доклад 2: число вне допустимого диапазона в поле «Металл».";
+
+    TempDatabase db;
+    auto run = runImport({"--db", db.path().string(), "--uni", "1", "--now", kClock, page.path().string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+    EXPECT_TRUE(run.err.ends_with("Не удалось обработать доклад.\n")) << run.err;
+    EXPECT_EQ(talvir::storage::ReportStore(db.path()).count(1), 0);
+
+    // As for a page cut off: the whole report in front is stored, the failing one and the one behind it not.
+    run =
+        runImport({"--db", db.path().string(), "--uni", "1", "--now", kClock, "--complete-only", page.path().string()});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "Новые докдады добавлены [ 1 ]\nНе сохранено неполных докладов: 2\n");
+    EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+    const auto stored = storedReports(db.path(), 1);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0][Field::PlanetName], "Первая");
+}
+
+TEST(ImportCommand, APageOfMoreThan32767ReportsIsRefusedWithTheReason)
+{
+    TempDatabase page(TempDatabase::Missing);
+    std::string text;
+    for (int i = 0; i < 32768; ++i)
+        text += "Сырьё на \n";
+    page.writeRaw(text);
+    TempDatabase db;
+    for (const bool completeOnly : {false, true}) {
+        SCOPED_TRACE(completeOnly);
+        std::vector<std::string> args{"--db", db.path().string(), "--uni", "1"};
+        if (completeOnly)
+            args.push_back("--complete-only");
+        args.push_back(page.path().string());
+        const auto run = runImport(args);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err,
+                  "Не удалось обработать доклад.\nНа странице больше 32767 докладов; разделите её на части.\n");
+    }
+    EXPECT_EQ(talvir::storage::ReportStore(db.path()).count(1), 0);
+}
+
 TEST(ImportCommand, TwoImportsAtOnceStoreEachReportOnce)
 {
     TempDatabase db;

@@ -316,6 +316,25 @@ TEST(ParseCommand, EscapesQuotesBackslashesAndControlCharacters)
     EXPECT_EQ(batch.records[0][intake::Field::Metal], "5");
 }
 
+TEST(ParseCommand, ANumberBeyondSixtyFourBitsAndTooManyReportsFail)
+{
+    const std::string report = "Сырьё на База [1:2:3] (Игрок 'Вася') на 10-28 14:03:21\r\n"
+                               "Линкор\t99.999.999.999.999.999.999\r\nШанс на защиту от шпионажа: 0 %\r\n";
+    CliRun run = runParse({"--now", "2026-10-28 15:00:00"}, report);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("\rДоклад 1: число вне допустимого диапазона в поле «Линкор».\n" + kFailed),
+              std::string::npos)
+        << run.err;
+
+    std::string page;
+    for (int i = 0; i < 32768; ++i)
+        page += "Сырьё на \r\n";
+    run = runParse({}, page);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Не удалось обработать доклад.\nНа странице больше 32767 докладов; разделите её на части.\n");
+}
+
 TEST(ParseCommand, WrongArgumentsShowTheUsage)
 {
     const std::vector<std::string> cases[] = {

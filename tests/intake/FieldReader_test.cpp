@@ -1,4 +1,5 @@
 #include "intake/FieldReader.h"
+#include "intake/IntakeSummary.h"
 #include "intake/Pattern.h"
 #include "intake/ReportParser.h"
 #include "support/RecordDump.h"
@@ -187,8 +188,8 @@ TEST(FieldReaderTest, ReadsLikeOnePatternSearchPerField)
     }
 }
 
-// Whether the page parsed (by the reference).
-bool expectSameParse(Layout layout, const std::string& page, const std::string& name)
+// What the reference made of the page.
+ParseResult expectSameParse(Layout layout, const std::string& page, const std::string& name)
 {
     SCOPED_TRACE(name);
     // The reference reads one report after the other with one pattern search per field; the fast path reads
@@ -211,7 +212,7 @@ bool expectSameParse(Layout layout, const std::string& page, const std::string& 
     };
     EXPECT_EQ(firstDifference(fast.log, reference.log), "none") << "log";
     EXPECT_EQ(firstDifference(test::dumpBatch(fast.batch), test::dumpBatch(reference.batch)), "none") << "records";
-    return reference.ok;
+    return reference;
 }
 
 TEST(FieldReaderTest, EveryFixturePageParsesAlikeInBothLayouts)
@@ -250,7 +251,8 @@ TEST(FieldReaderTest, APageReadInPartsGivesWhatReadingItWholeGives)
 
 // Pages of reports made of random pieces: every label of both layouts, cut and miscased labels, white
 // space of every kind, numbers with and without thousands separators, letters behind numbers, repeated
-// labels, reports with no end marker, bytes that are not UTF-8.
+// labels, reports with no end marker, bytes that are not UTF-8, and planet names the game allows (the start
+// marker's words, "Атака", coordinates, "на ", brackets and digits), now and then also in a subject line.
 class PageGenerator
 {
   public:
@@ -268,22 +270,42 @@ class PageGenerator
     // `badHeader`: the report of that number has a header that cannot be read (the batch ends there).
     std::string page(int reports, bool broken = false, int badHeader = -1)
     {
+        static const char* const kNames[] = {"Колония", "Сырьё на складе",        "Атака",         "[1:2:3]",
+                                             "на краю", "[X2] База 7 [1:2] [12]", "Склад Сырьё на"};
         std::string text = "Сообщения\r\n";
+        m_names.clear();
+        m_firstCutOff = reports;
         for (int r = 0; r < reports; ++r) {
             if (broken && pick(0, 50) == 0)
-                text += pick(0, 1) == 0 ? "металла: 5\xFF " : "\xD0";
-            text += "Сырьё на Колония " + std::to_string(r) + (r == badHeader ? " [1:70000:" : " [1:") +
-                    std::to_string(1 + r % 499) + ":7] (Игрок 'Игрок " + std::to_string(r % 9) + "') на 10-2" +
-                    std::to_string(r % 8) + " 12:10:07\r\n";
+                text += pick(0, 1) == 0 ? "металла: 5\xFF \r\n" : "\xD0\r\n";
+            // A header stands at the start of its line; a broken one keeps its planet name plain, so its
+            // coordinates are the only ones in it.
+            if (text.back() != '\n')
+                text += "\r\n";
+            const std::string name =
+                std::string(r == badHeader ? "Колония" : kNames[pick(0, 6)]) + " " + std::to_string(r);
+            const std::string coordinates = "1:" + std::to_string(1 + r % 499) + ":7";
+            if (pick(0, 3) == 0)
+                text += "01-02 09:31:07\tКомандование флотом\tРазведданные с " + name + " [" + coordinates + "]\r\n";
+            text += "Сырьё на " + name + (r == badHeader ? " [1:70000:" : " [") + coordinates + "] (Игрок 'Игрок " +
+                    std::to_string(r % 9) + "') на 10-2" + std::to_string(r % 8) + " 12:10:07\r\n";
+            m_names.push_back(name);
             const int pieces = pick(4, 40);
             for (int k = 0; k < pieces; ++k)
                 text += piece();
             // Now and then a report that is cut off: no end marker.
             if (pick(0, 200) != 0)
                 text += "\r\nШанс на защиту от шпионажа: 5 %\r\n";
+            else
+                m_firstCutOff = std::min(m_firstCutOff, r);
         }
         return text;
     }
+
+    // The planet names of the last page, in order.
+    const std::vector<std::string>& names() const { return m_names; }
+    // Up to this report of the last page, every report has its end marker.
+    int firstCutOff() const { return m_firstCutOff; }
 
   private:
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
@@ -322,6 +344,8 @@ class PageGenerator
 
     std::mt19937 m_random;
     std::vector<std::string> m_labels;
+    std::vector<std::string> m_names;
+    int m_firstCutOff = 0;
 };
 
 class GeneratedPages : public ::testing::TestWithParam<Layout>
@@ -336,10 +360,18 @@ TEST_P(GeneratedPages, ParseAlikeReportForReport)
         // Some pages end early at a header that cannot be read, some in the middle of a part, some at its edge.
         const int badHeader = p % 10 == 7 ? (p * 37) % 1000 : p % 10 == 8 ? 250 : -1;
         std::string page = generator.page(1000, p % 10 == 3, badHeader);
-        const bool parsed = expectSameParse(GetParam(), page, "page " + std::to_string(p));
+        const ParseResult parsed = expectSameParse(GetParam(), page, "page " + std::to_string(p));
         if (badHeader >= 0) {
-            EXPECT_FALSE(parsed) << "page " << p;
+            EXPECT_FALSE(parsed.ok) << "page " << p;
         }
+        // Every report before the first one cut off carries its whole planet name.
+        const int whole = std::min({generator.firstCutOff(), badHeader < 0 ? 1000 : badHeader,
+                                    static_cast<int>(completeReports(parsed.batch))});
+        EXPECT_GT(whole, 0) << "page " << p;
+        for (int r = 0; r < whole; ++r)
+            ASSERT_EQ(parsed.batch.records[static_cast<std::size_t>(r)][Field::PlanetName],
+                      generator.names()[static_cast<std::size_t>(r)])
+                << "page " << p << ", report " << r;
         // The same page with LF line ends, as Linux copies it.
         std::string lf;
         for (const char c : page)

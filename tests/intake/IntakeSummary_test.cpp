@@ -35,6 +35,12 @@ TEST(IntakeSummary, CompleteReportsAreThoseBeforeTheFailingOne)
          0},
         {"a broken report in the middle",
          report("А", 1) + "Сырьё на Б (Игрок)\r\nШанс на защиту от шпионажа: 0 %\r\n" + report("В", 3), 3, 1},
+        {"a number beyond 64 bits in the middle",
+         report("А", 1) +
+             "Сырьё на Б [1:2:5] (Игрок 'Петя') на 10-28 14:03:21\r\nЛинкор 99999999999999999999\r\n"
+             "Шанс на защиту от шпионажа: 0 %\r\n" +
+             report("В", 3),
+         3, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,6 +71,9 @@ TEST(IntakeSummary, Texts)
     EXPECT_EQ(savedStatus({3, 0}), "Сохранено докладов: 3");
     EXPECT_EQ(savedStatus({1, 2}), "Сохранено докладов: 1, уже были в базе: 2");
     EXPECT_EQ(leftOutLine(1), "Не сохранено неполных докладов: 1");
+    EXPECT_EQ(parseFailureMessage(false), "Не удалось обработать доклад.");
+    EXPECT_EQ(parseFailureMessage(true),
+              "Не удалось обработать доклад.\nНа странице больше 32767 докладов; разделите её на части.");
 }
 
 } // namespace

@@ -37,6 +37,10 @@ TEST(ReportParser, FixturePagesGiveTheExpectedRecordsAndLog)
         {"redesign-page-crlf.txt", Layout::Redesign, "7", "redesign-page", true},
         {"partial-page.txt", Layout::Classic, "1", "partial-page", false},
         {"partial-page-crlf.txt", Layout::Classic, "1", "partial-page", false},
+        // Planet names the game allows: the start marker's words, "Атака", coordinates, "на ", brackets and
+        // digits, each also in the subject line above its report.
+        {"names-page.txt", Layout::Classic, "1", "names-page", true},
+        {"names-redesign-page.txt", Layout::Redesign, "7", "names-redesign-page", true},
     };
     const DateTime fixtureClock{2026, 1, 2, 10, 0, 0};
     for (const auto& c : cases) {
@@ -120,6 +124,38 @@ TEST(ReportParser, ClassicHeader)
     };
     for (const auto& c : cases)
         expectHeader(c, Layout::Classic);
+}
+
+// The name runs up to the last " [" of the header line that coordinates and " (Игрок '" follow.
+TEST(ReportParser, PlanetNamesTheGameAllowsInBothLayouts)
+{
+    struct Case
+    {
+        const char* name;
+        const char* planet;
+    };
+    const Case cases[] = {
+        {"the start marker's words", "Сырьё на складе"},   {"the start marker alone at its end", "Склад Сырьё на"},
+        {"the word of the attack link", "Атака"},          {"coordinates", "[1:2:3]"},
+        {"coordinates and more", "[1:2:3] [4:5:6] Дом"},   {"\"на \" at the front", "на краю"},
+        {"brackets and digits", "[X2] База 7 [1:2] [12]"}, {"a bracket glued to coordinates", "Б[7:8:9]"},
+    };
+    for (const Layout layout : {Layout::Classic, Layout::Redesign}) {
+        const std::string dateLead = layout == Layout::Classic ? "на " : "";
+        for (const auto& c : cases) {
+            const std::string header =
+                "Сырьё на " + std::string(c.planet) + " [4:55:6] (Игрок 'Вася') " + dateLead + "10-28 14:03:21\r\n";
+            expectHeader({c.name, header, c.planet, "4", "55", "6", "Вася", "10.28.2026 14:03:21"}, layout);
+            // The subject line above the report names the planet too.
+            SCOPED_TRACE(c.name);
+            const std::string page = "01-02 09:31:07\tКомандование флотом\tРазведданные с " + std::string(c.planet) +
+                                     " [4:55:6]\r\n" + header + "металла:\t1\r\n" + kEnd;
+            const ParseResult r = parseReports(layout, page, "5", {}, kNow);
+            EXPECT_TRUE(r.ok);
+            ASSERT_EQ(r.batch.count, 1);
+            EXPECT_EQ(r.batch.records[0][Field::PlanetName], c.planet);
+        }
+    }
 }
 
 TEST(ReportParser, RedesignHeader)
@@ -252,6 +288,23 @@ TEST(ReportParser, CountsAndCutsReportsByTheirMarkers)
          2,
          false,
          {"Первая", ""}},
+        {"a start marker inside a line starts no report",
+         "01-02 09:31:07\tКомандование флотом\tРазведданные с Сырьё на складе [1:2:3]\r\n" +
+             smallReport("Сырьё на складе", "1") + smallReport("Сырьё на Сырьё на ", "2"),
+         2,
+         true,
+         {"Сырьё на складе", "Сырьё на Сырьё на"}},
+        {"LF line ends",
+         "Сообщения\nСырьё на Сырьё на складе [1:2:3] (Игрок 'Вася') на 10-28 14:03:21\nметалла: 5\n" + kEnd,
+         1,
+         true,
+         {"Сырьё на складе"}},
+        // A page with no start marker at a line start counts every start marker, as a text on one line does.
+        {"every start marker inside a line",
+         "x " + smallReport("Первая", "1") + "y " + smallReport("Вторая", "2"),
+         2,
+         true,
+         {"Первая", "Вторая"}},
         {"a report without its end takes the next one's end",
          "Сырьё на Первая [1:2:3] (Игрок 'Вася') на 10-28 "
          "1:2:3\r\n" +
@@ -274,6 +327,14 @@ TEST(ReportParser, CountsAndCutsReportsByTheirMarkers)
             EXPECT_EQ(r.log, "4 Вселенная");
         }
     }
+}
+
+TEST(ReportParser, ATextOnOneLineCountsEveryStartMarker)
+{
+    const ParseResult r =
+        ParsDoclad("Сырьё на Сырьё на складе [1:2:3] (Игрок 'Вася') на 10-28 14:03:21", "4", {}, kNow);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.batch.count, 2);
 }
 
 TEST(ReportParser, ParsingTheParseLogFindsNoReports)
@@ -355,6 +416,93 @@ TEST(ReportParser, CoordinatesThatAreNotSixteenBitWholeNumbersFailInBothLayouts)
             EXPECT_EQ(r.batch.records[0][Field::nic], ""); // nothing behind the coordinates was read
         }
     }
+}
+
+// The archive holds every number in 64 bits: a report with a larger one fails here, not when it is stored.
+TEST(ReportParser, ANumberBeyondSixtyFourBitsFailsItsReportInBothLayouts)
+{
+    struct Case
+    {
+        const char* name;
+        Layout layout;
+        std::string body;
+        int field;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"classic metal", Layout::Classic, "металла:\t9.999.999.999.999.999.999\r\n", 10, "Металл"},
+        {"redesign metal", Layout::Redesign, "Металл:\t9.999.999.999.999.999.999\t\r\n", 10, "Металл"},
+        {"one past the largest", Layout::Classic, "кристалла:\t9223372036854775808\r\n", 11, "Кристалл"},
+        {"a ship", Layout::Redesign, "Линкор\t99999999999999999999\r\n", 19, "Линкор"},
+        {"a label twice joins its runs beyond the range", Layout::Classic, "Верфь\t9999999999\tВерфь\t9999999999\r\n",
+         48, "Верфь"},
+        {"the last field read", Layout::Classic, "Экспедиционная технология\t18446744073709551616\r\n", 73,
+         "Исслед. технология"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dateLead = c.layout == Layout::Classic ? "на " : "";
+        auto report = [&](const std::string& planet, int system, const std::string& body) {
+            return "Сырьё на " + planet + " [1:" + std::to_string(system) + ":3] (Игрок 'Вася') " + dateLead +
+                   "10-28 14:03:21\r\n" + body + kEnd;
+        };
+        const ParseResult good = parseReports(c.layout, report("Первая", 1, "Линкор\t5\r\n"), "2", {}, kNow);
+        ASSERT_TRUE(good.ok);
+        const ParseResult r = parseReports(c.layout,
+                                           report("Первая", 1, "Линкор\t5\r\n") + report("Вторая", 2, c.body) +
+                                               report("Третья", 3, "Линкор\t5\r\n"),
+                                           "2", {}, kNow);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.tooMany);
+        ASSERT_EQ(r.batch.records.size(), 3u);
+        EXPECT_EQ(r.batch.records[0], good.batch.records[0]);
+        EXPECT_EQ(r.batch.records[1][Field::PlanetName], "Вторая");
+        EXPECT_EQ(r.batch.records[1][Field::HasResearch], ""); // not read through
+        EXPECT_EQ(r.batch.records[2], ReportRecord{});
+        const std::string line = "\rДоклад 2: число вне допустимого диапазона в поле «" + std::string(c.caption) + "».";
+        ASSERT_GE(r.log.size(), line.size());
+        EXPECT_EQ(r.log.substr(r.log.size() - line.size()), line) << r.log;
+        EXPECT_EQ(r.log.find("Третья"), std::string::npos);
+    }
+
+    // Up to the largest 64-bit number, however many zeros stand in front, a number is read.
+    for (const Layout layout : {Layout::Classic, Layout::Redesign}) {
+        const std::string dateLead = layout == Layout::Classic ? "на " : "";
+        const ParseResult r = parseReports(layout,
+                                           "Сырьё на База [1:2:3] (Игрок 'Вася') " + dateLead +
+                                               "10-28 14:03:21\r\nЛинкор\t9.223.372.036.854.775.807\r\n"
+                                               "Верфь\t000000000000000000000000012\r\n" +
+                                               kEnd,
+                                           "2", {}, kNow);
+        ASSERT_TRUE(r.ok) << r.log;
+        EXPECT_EQ(r.batch.records[0][Field::Battleship], "9223372036854775807");
+        EXPECT_EQ(r.batch.records[0][Field::Shipyard], "000000000000000000000000012");
+    }
+}
+
+// Only the start markers at the start of a line count towards the 32,767 reports a page may hold.
+TEST(ReportParser, ThePageLimitCountsTheReportsNotTheMarkerWords)
+{
+    // Each report below a subject line that names the planet "Сырьё на складе": 65,534 start markers in all.
+    const std::string report = "01-02 09:31:07\tКомандование флотом\tРазведданные с Сырьё на складе [1:2:3]\r\n"
+                               "Сырьё на Сырьё на складе [1:2:3] (Игрок 'Вася') на 10-28 14:03:21\r\n" +
+                               kEnd;
+    std::string page;
+    page.reserve(report.size() * 32768);
+    for (int i = 0; i < 32767; ++i)
+        page += report;
+    ParseResult r = ParsDoclad(page, "1", {}, kNow);
+    EXPECT_TRUE(r.ok);
+    EXPECT_FALSE(r.tooMany);
+    ASSERT_EQ(r.batch.count, 32767);
+    EXPECT_EQ(r.batch.records.back()[Field::PlanetName], "Сырьё на складе");
+
+    page += "Сырьё на \r\n";
+    r = ParsDoclad(page, "1", {}, kNow);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.tooMany);
+    EXPECT_EQ(r.batch.count, 0);
+    EXPECT_EQ(r.log, "");
 }
 
 TEST(ReportParser, MoreThan32767ReportsFailBeforeAnythingChanges)

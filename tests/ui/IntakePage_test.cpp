@@ -385,11 +385,50 @@ TEST_F(IntakePageTest, TooManyReportsLeaveTheBoxAndTheBatchAsTheyWere)
     paste(huge);
     parse();
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Не удалось обработать доклад."));
+    EXPECT_EQ(
+        prompter.shown[0].text,
+        QStringLiteral("Не удалось обработать доклад.\nНа странице больше 32767 докладов; разделите её на части."));
+    EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Предупреждение"));
     EXPECT_EQ(page.boxText(), QString::fromStdString(huge));
     EXPECT_EQ(session.batch.count, 3);
     save();
     EXPECT_EQ(storedRows(db.path()).size(), 3u);
+}
+
+TEST_F(IntakePageTest, PlanetNamesHoldingTheMarkerWordsAreReadAndStored)
+{
+    paste("01-02 09:31:07\tКомандование флотом\tРазведданные с Сырьё на складе [1:101:5]\r\n" +
+          classicReport("Сырьё на складе", 101, "Вася", 1000) +
+          "01-02 09:30:07\tКомандование флотом\tРазведданные с [1:2:3] [1:102:5]\r\n" +
+          classicReport("[1:2:3]", 102, "Петя", 2000));
+    parse();
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(status(), QStringLiteral("Найдено докладов: 2"));
+    EXPECT_TRUE(box()->toPlainText().startsWith(QStringLiteral("3 Вселенная\n\nСырьё на складе 1 101 5 Вася --")))
+        << box()->toPlainText().toStdString();
+    save();
+    const std::vector<StoredRow> expected{{"Сырьё на складе", "Вася", "3", "1000"}, {"[1:2:3]", "Петя", "3", "2000"}};
+    EXPECT_EQ(storedRows(db.path()), expected);
+}
+
+TEST_F(IntakePageTest, ANumberBeyondSixtyFourBitsFailsItsReportInTheLog)
+{
+    std::string broken = classicReport("Бета", 102, "Петя", 2000);
+    const std::string metal = "металла: 2000";
+    broken.replace(broken.find(metal), metal.size(), "металла: 9.999.999.999.999.999.999");
+    paste(classicReport("Альфа", 101, "Вася", 1000) + broken + classicReport("Гамма", 103, "Коля", 3000));
+    parse();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Не удалось обработать доклад."));
+    EXPECT_TRUE(box()->toPlainText().endsWith(
+        QStringLiteral("\nСырье 9999999999999999999\nДоклад 2: число вне допустимого диапазона в поле «Металл».")))
+        << box()->toPlainText().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("Найдено докладов: 3, из них полных: 1"));
+    prompter.answers = {Answer::Ok};
+    save();
+    EXPECT_EQ(prompter.texts().back(), QStringLiteral("Новые докдады добавлены [ 1 ]"));
+    const std::vector<StoredRow> expected{{"Альфа", "Вася", "3", "1000"}};
+    EXPECT_EQ(storedRows(db.path()), expected);
 }
 
 // The statistics frame as a user drives it: paste a statistics page, type the alliance tag, process.

@@ -164,7 +164,7 @@ void IntakePage::parseReports()
                 QString::fromStdString(intake::foundStatus(found, intake::completeReports(m_session.batch))));
         }
         if (!result.ok || result.tooMany)
-            m_ports.prompter.inform(failure, kWarningTitle);
+            m_ports.prompter.inform(QString::fromStdString(intake::parseFailureMessage(result.tooMany)), kWarningTitle);
     });
 }
 
