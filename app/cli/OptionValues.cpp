@@ -1,6 +1,7 @@
 #include "OptionValues.h"
 
 #include "common/Numbers.h"
+#include "storage/ColumnValues.h"
 
 #include <algorithm>
 #include <charconv>
@@ -61,14 +62,8 @@ std::optional<std::int64_t> wholeNumber(std::string_view text, std::int64_t low,
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-')
-            return std::nullopt;
-    }
-    std::int64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+    const auto value = storage::wholeNumber(text);
+    if (!value || *value < low || *value > high)
         return std::nullopt;
     return value;
 }
