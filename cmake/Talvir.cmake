@@ -25,7 +25,9 @@ function(talvir_tests name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} talvir_test_support GTest::gtest GTest::gmock)
     if(ARG_QT)
         target_link_libraries(${name} PRIVATE talvir_test_qtmain Qt6::Test)
-        set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        # The screen is fixed, 1920 × 1080, whatever the machine: the offscreen platform reads it from a file.
+        set(props ENVIRONMENT
+            "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/ui/screens/1920x1080.json")
     else()
         target_link_libraries(${name} PRIVATE GTest::gtest_main)
         set(props "")

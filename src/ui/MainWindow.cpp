@@ -8,7 +8,9 @@
 #include "storage/ReportCopies.h"
 #include "ui/ArchiveWait.h"
 #include "ui/HelpWindow.h"
+#include "ui/Preferences.h"
 #include "ui/UsageHelpWindow.h"
+#include "ui/WindowPlacement.h"
 #include "ui/dialogs/MarkDialog.h"
 #include "ui/dialogs/PlanetHistoryWindow.h"
 #include "ui/pages/IntakePage.h"
@@ -23,10 +25,18 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSpacerItem>
 #include <QTabWidget>
 
 #include <optional>
+#include <system_error>
 
 namespace talvir::ui {
 namespace {
@@ -38,6 +48,50 @@ QWidget* emptyPage(const char* name)
     return page;
 }
 
+// The smallest a page is laid out: below it, its tab scrolls.
+constexpr QSize kPageMinimum(1000, 560);
+constexpr QSize kFirstSize(1280, 860);
+
+// A tab's page in a scroll area. The page shares one grid cell with a spacer of the least size, so the
+// content is never smaller than that, nor smaller than the page's own layout needs.
+QScrollArea* scrolled(QWidget* page)
+{
+    auto* content = new QWidget;
+    content->setObjectName(page->objectName() + QStringLiteral("Content"));
+    auto* grid = new QGridLayout(content);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addItem(new QSpacerItem(kPageMinimum.width(), kPageMinimum.height(), QSizePolicy::Minimum,
+                                  QSizePolicy::Minimum),
+                  0, 0);
+    grid->addWidget(page, 0, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(page->objectName() + QStringLiteral("Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+// The remembered choices of one archive: a group named after a hash of its canonical path (the same file
+// reached by another path or link shares it), with the path itself kept beside for whoever reads the file.
+QString archiveGroup(const std::filesystem::path& database)
+{
+    std::error_code error;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(database, error);
+    if (error)
+        canonical = std::filesystem::absolute(database, error).lexically_normal();
+    const QByteArray bytes = QByteArray::fromStdString(canonical.string());
+    return QStringLiteral("archives/") +
+           QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(32));
+}
+
+QString archivePathText(const std::filesystem::path& database)
+{
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(database, error);
+    return QString::fromStdString((error ? database : canonical).string());
+}
+
 } // namespace
 
 MainWindow::MainWindow(std::filesystem::path database, Ports ports, QWidget* parent)
@@ -46,11 +100,12 @@ MainWindow::MainWindow(std::filesystem::path database, Ports ports, QWidget* par
     m_session.database = std::move(database);
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Талвирия"));
-    resize(1280, 860);
-    setMinimumSize(1000, 560);
+    // Small enough for any screen: the tabs scroll below their least size.
+    setMinimumSize(480, 320);
 
     buildTabs();
     buildMenus();
+    restorePlacement();
     startUp();
 }
 
@@ -70,14 +125,14 @@ void MainWindow::buildTabs()
     m_statistics = new StatisticsPage;
     m_transport = new TransportPage(m_session);
 
-    m_tabs->addTab(m_reports, QStringLiteral("Доклады"));
-    m_tabs->addTab(m_marked, QStringLiteral("Отмеченные"));
-    m_tabs->addTab(m_transport, QStringLiteral("Транспорт"));
-    m_tabs->addTab(m_statistics, QStringLiteral("Статистика"));
-    m_tabs->addTab(emptyPage("ChoiceTab"), QStringLiteral("Выбор"));
-    m_tabs->addTab(m_intake, QStringLiteral("Добавление"));
-    m_tabs->addTab(m_settings, QStringLiteral("Настройки"));
-    m_tabs->addTab(m_universe, QStringLiteral("Вселенная"));
+    m_tabs->addTab(scrolled(m_reports), QStringLiteral("Доклады"));
+    m_tabs->addTab(scrolled(m_marked), QStringLiteral("Отмеченные"));
+    m_tabs->addTab(scrolled(m_transport), QStringLiteral("Транспорт"));
+    m_tabs->addTab(scrolled(m_statistics), QStringLiteral("Статистика"));
+    m_tabs->addTab(scrolled(emptyPage("ChoiceTab")), QStringLiteral("Выбор"));
+    m_tabs->addTab(scrolled(m_intake), QStringLiteral("Добавление"));
+    m_tabs->addTab(scrolled(m_settings), QStringLiteral("Настройки"));
+    m_tabs->addTab(scrolled(m_universe), QStringLiteral("Вселенная"));
 
     connect(m_universe, &UniversePage::tabsRequested, this, &MainWindow::setTabs);
     connect(m_reports, &ReportsPage::tabsRequested, this, &MainWindow::setTabs);
@@ -92,6 +147,9 @@ void MainWindow::buildTabs()
     connect(m_universe, &UniversePage::universeLoaded, this, &MainWindow::updateMarkedRaid);
     connect(m_universe, &UniversePage::universeSelected, this, &MainWindow::updateMarkedRaid);
     connect(m_statistics, &StatisticsPage::historyRequested, this, &MainWindow::openPlanetHistory);
+    connect(m_universe, &UniversePage::universeSelected, this, &MainWindow::rememberUniverse);
+    if (auto* ownPlanet = m_reports->findChild<QComboBox*>(QStringLiteral("Combo7")))
+        connect(ownPlanet, &QComboBox::currentIndexChanged, this, &MainWindow::rememberOwnPlanet);
 }
 
 std::optional<std::size_t> MainWindow::reportRowOfSlot(int slot) const
@@ -131,6 +189,7 @@ void MainWindow::openMarkDialog(const QString& nickname)
         // A mark given or deleted changed stored reports: the shown list is out of date.
         connect(m_markDialog, &MarkDialog::marksChanged, m_reports, &ReportsPage::setRunDue);
     }
+    placeOver(m_markDialog, this);
     m_markDialog->openFor(nickname);
 }
 
@@ -171,6 +230,7 @@ void MainWindow::openPlanetHistory()
             m_historyWindow = new PlanetHistoryWindow(this);
         m_historyWindow->showHistory(QString::fromStdString(browse::planetTitle(row)),
                                      fleet::planetHistory(reports, m_session.universe.speed));
+        placeOver(m_historyWindow, this);
         m_historyWindow->show();
         m_historyWindow->raise();
     });
@@ -217,6 +277,10 @@ void MainWindow::buildMenus()
     connect(addItem(file, "dedupeReports", QStringLiteral("Удалить повторы докладов")), &QAction::triggered, this,
             &MainWindow::removeReportCopies);
     addItem(file, "OptimExit", QStringLiteral("Сжатие и выход"), false);
+    file->addSeparator();
+    QAction* exit = addItem(file, "Exit", QStringLiteral("Выход"));
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* uni = menu("UniMenu", QStringLiteral("Вселенная"));
     const auto modeItem = [this, uni](const char* name, const QString& caption, UniversePage::Mode mode) {
@@ -290,6 +354,66 @@ void MainWindow::startUp()
     m_universe->uniLoad();
     m_settings->makeProperties();
     m_reports->resetQuery();
+    restoreUniverse();
+}
+
+void MainWindow::restorePlacement()
+{
+    const auto prefs = openPreferences();
+    const QRect kept = prefs->value(QStringLiteral("window/geometry")).toRect();
+    if (kept.isValid()) {
+        // Brought inside the screen at the first show, when its frame is known (keepOnScreen).
+        setGeometry(kept);
+        if (prefs->value(QStringLiteral("window/maximized"), false).toBool())
+            setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    resize(screen ? kFirstSize.boundedTo(screen->availableGeometry().size()) : kFirstSize);
+}
+
+void MainWindow::rememberPlacement() const
+{
+    const auto prefs = openPreferences();
+    const bool maximized = isMaximized() || isFullScreen();
+    prefs->setValue(QStringLiteral("window/geometry"), maximized ? normalGeometry() : geometry());
+    prefs->setValue(QStringLiteral("window/maximized"), maximized);
+}
+
+void MainWindow::restoreUniverse()
+{
+    const auto prefs = openPreferences();
+    const QString group = archiveGroup(m_session.database);
+    // Read before the selection below stores its own choice over them.
+    const QString universe = prefs->value(group + QStringLiteral("/universe")).toString();
+    const QString ownPlanet = prefs->value(group + QStringLiteral("/ownPlanet")).toString();
+    if (!m_universe->chooseAndSelect(universe))
+        return;
+    auto* planets = m_reports->findChild<QComboBox*>(QStringLiteral("Combo7"));
+    const int index = planets && !ownPlanet.isEmpty() ? planets->findText(ownPlanet, Qt::MatchExactly) : -1;
+    if (index >= 0)
+        planets->setCurrentIndex(index);
+}
+
+void MainWindow::rememberUniverse() const
+{
+    const auto prefs = openPreferences();
+    const QString group = archiveGroup(m_session.database);
+    prefs->setValue(group + QStringLiteral("/path"), archivePathText(m_session.database));
+    prefs->setValue(group + QStringLiteral("/universe"), m_session.universeNumber);
+    prefs->setValue(group + QStringLiteral("/ownPlanet"), m_reports->ownPlanetText());
+}
+
+void MainWindow::rememberOwnPlanet() const
+{
+    // Only a planet of the universe remembered for this archive: one of a universe looked at without
+    // selecting it would be a planet of another universe.
+    const auto prefs = openPreferences();
+    const QString group = archiveGroup(m_session.database);
+    if (m_reports->ownPlanetIndex() < 0 ||
+        prefs->value(group + QStringLiteral("/universe")).toString() != m_session.universeNumber)
+        return;
+    prefs->setValue(group + QStringLiteral("/ownPlanet"), m_reports->ownPlanetText());
 }
 
 void MainWindow::openHelp()
@@ -357,8 +481,18 @@ void MainWindow::removeReportCopies()
     });
 }
 
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        keepOnScreen(this);
+    }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    rememberPlacement();
     // The settings dialogs and the mark dialog close with the main window; the help window is left to end
     // with the program.
     m_settings->closeDialogs();

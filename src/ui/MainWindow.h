@@ -7,9 +7,16 @@
 // (StatisticsPage), 4 "Выбор"
 // (empty, never enabled), 5 "Добавление" (IntakePage), 6 "Настройки" (SettingsPage, never enabled),
 // 7 "Вселенная" (UniversePage). Menus and items carry their internal names as object names (file/compactdb,
-// View/ViewDoc, ...); the menu "Вселенная" has none of its own and is called UniMenu.
+// View/ViewDoc, ...); the menu "Вселенная" has none of its own and is called UniMenu. Each page lies in a
+// scroll area (content at least 1000 × 560), so a small screen scrolls a tab instead of cutting it off.
+//
+// Remembered between runs (ui/Preferences), never in the archive: the window's size, place and maximized
+// state ("window/..."), and per archive, under a key made from its canonical path, the universe selected
+// last and the own planet chosen with it ("archives/<key>/...").
 //
 //   MainWindow window(databasePath, ports);   // start-up has run: only tab 7 enabled and in front
+//                                              // (tabs 0..3, tab 0 in front when the universe selected
+//                                              // last in this archive is still there)
 //   window.findChild<QAction*>("ViewDoc")->trigger();   // tabs 0..3 enabled, tab 0 in front
 #include "common/RowCopy.h"
 #include "storage/ArchiveLock.h"
@@ -70,11 +77,21 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildTabs();
     void buildMenus();
     void startUp();
+    // The size, place and maximized state of the last run, when there is one; else the first size, the
+    // smaller of 1280 × 860 and the screen's available area.
+    void restorePlacement();
+    void rememberPlacement() const;
+    // The universe last selected in this archive, selected again when the archive still has it, with the
+    // own planet chosen with it; rememberUniverse/rememberOwnPlanet keep the user's choices for that.
+    void restoreUniverse();
+    void rememberUniverse() const;
+    void rememberOwnPlanet() const;
     // A row button of the report list: the row's report goes to the marked list, the calculator, the detail
     // view or the mark dialog.
     void onReportRowButton(RowButton button, int slot);
@@ -105,6 +122,7 @@ private:
     PlanetHistoryWindow* m_historyWindow = nullptr;
     std::optional<RowCopy> m_detailRow; // the report the detail tab shows
     storage::ArchiveLock m_archiveLock;
+    bool m_placed = false; // the first show has brought the window inside its screen
 };
 
 } // namespace talvir::ui

@@ -78,7 +78,8 @@ expect_contains "metainfo release" "<release version=\"$version\"" "$(cat "$meta
 # The installed programs, run from the scratch root; nothing lies beside them, so the archive is the data
 # folder's.
 data=$scratch/data
-export QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=$data XDG_RUNTIME_DIR=$scratch/runtime
+# The window's remembered choices go to the scratch folder, never to the configuration of whoever runs this.
+export QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=$data XDG_RUNTIME_DIR=$scratch/runtime XDG_CONFIG_HOME=$scratch/config
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 bin=$root/usr/bin
 archive=$data/talvir/zartadb.mdb

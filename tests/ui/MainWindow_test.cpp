@@ -558,12 +558,14 @@ TEST_F(MainWindowTest, TheReportsTabKeepsEveryControlWholeFromTheSmallestSizeOn)
     EXPECT_LE(window->minimumHeight(), 570); // 600 pixels less a window title
     auto* page = find<QWidget>("ReportsPage");
     QWidget* calendar = find<QWidget>("Frame3");
+    // Below its least size the tab scrolls: every control lies whole in the scrolled content.
+    auto* content = find<QWidget>("ReportsPageContent");
     for (const QSize size : {window->minimumSize(), QSize(1920, 1080)}) {
         SCOPED_TRACE(size.width());
         window->resize(size);
         QApplication::processEvents();
         ASSERT_EQ(window->size(), size);
-        const QRect inside(QPoint(0, 0), window->size());
+        const QRect inside(QPoint(0, 0), content->size());
         for (QWidget* w : page->findChildren<QWidget*>()) {
             if (!w->isVisibleTo(window.get()) || calendar->isAncestorOf(w) || w == calendar)
                 continue;
@@ -574,7 +576,7 @@ TEST_F(MainWindowTest, TheReportsTabKeepsEveryControlWholeFromTheSmallestSizeOn)
                 continue;
             if (label && label->wordWrap())
                 continue; // the description wraps
-            const QRect at(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+            const QRect at(w->mapTo(content, QPoint(0, 0)), w->size());
             EXPECT_TRUE(inside.contains(at)) << w->objectName().toStdString() << " " << w->metaObject()->className();
             if (label) {
                 EXPECT_GE(w->width(), w->sizeHint().width()) << label->text().toStdString() << " is cut";

@@ -176,7 +176,7 @@ TEST_F(MarkedPageTest, MarkingARowCopiesItToTheTabAndLightsIt)
     r.defencePower = 7;
     start(stored);
     EXPECT_EQ(tabs()->tabText(1), "Отмеченные");
-    EXPECT_EQ(tabs()->widget(1)->objectName(), "MarkedPage");
+    EXPECT_NE(tabs()->widget(1)->findChild<QWidget*>("MarkedPage"), nullptr);
     EXPECT_EQ(find<QLabel>("markedCaption")->text(), "Отмечено докладов:");
     EXPECT_EQ(count(), "0");
     EXPECT_FALSE(tableShown());

@@ -312,7 +312,7 @@ TEST(TransportTab, TheMenuBringsTheCalculatorWithTheSelectedUniversesSpeed)
     calc->trigger();
 
     auto* tabs = window.findChild<QTabWidget*>("SSTab1");
-    ASSERT_EQ(tabs->currentWidget()->objectName(), QStringLiteral("TransportTab"));
+    ASSERT_NE(tabs->currentWidget()->findChild<QWidget*>(QStringLiteral("TransportTab")), nullptr);
     auto* count = tabs->currentWidget()->findChild<QLineEdit*>("Text16_0");
     QTest::keyClicks(count, QStringLiteral("1"));
     QTest::mouseClick(tabs->currentWidget()->findChild<QPushButton*>("calculateButton"), Qt::LeftButton);

@@ -3,6 +3,7 @@
 #include "storage/Stores.h"
 #include "ui/dialogs/ReportDefaultsDialog.h"
 #include "ui/dialogs/TimeOffsetDialog.h"
+#include "ui/WindowPlacement.h"
 #include "ui/pages/DefaultsPanel.h"
 #include "ui/pages/ReportsPage.h"
 #include "ui/ports/BusyCursor.h"
@@ -68,6 +69,7 @@ void SettingsPage::openReportDefaults()
         connect(m_defaultsDialog, &ReportDefaultsDialog::changeRequested, this,
                 [this](const universe::ReportDefaults& chosen) { changeDefaults(chosen); });
     }
+    placeOver(m_defaultsDialog, this);
     m_defaultsDialog->show();
     m_defaultsDialog->raise();
     m_defaultsDialog->activateWindow();
@@ -112,6 +114,7 @@ void SettingsPage::openTimeOffset()
         connect(m_offsetDialog, &TimeOffsetDialog::acceptRequested, this,
                 [this](const QString& hoursText) { acceptHourOffset(hoursText); });
     }
+    placeOver(m_offsetDialog, this);
     m_offsetDialog->show();
     m_offsetDialog->raise();
     m_offsetDialog->activateWindow();

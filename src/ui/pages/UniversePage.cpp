@@ -430,6 +430,17 @@ void UniversePage::deleteUniverse()
         uniLoad();
 }
 
+bool UniversePage::chooseAndSelect(const QString& number)
+{
+    const int index = m_ui->selector->findText(number, Qt::MatchExactly);
+    if (number.isEmpty() || index < 0)
+        return false;
+    m_ui->selector->setCurrentIndex(index);
+    loadChosen();
+    selectUniverse();
+    return true;
+}
+
 void UniversePage::selectUniverse()
 {
     if (m_ui->selector->count() == 0)

@@ -44,6 +44,9 @@ public:
     void fillWelcomeText();    // start-up step 1
     void uniLoad();            // UniLoad (start-up step 5; also after add/change/delete)
     void enterMode(Mode mode); // the four items of the menu "Вселенная"
+    // The universe `number` chosen in the selector and "Выбрать вселенную" pressed, as the user would; false,
+    // with nothing changed, when the archive has no such universe.
+    bool chooseAndSelect(const QString& number);
 
 signals:
     void tabsRequested(QList<int> enabled, int front); // MainWindow applies it (enables exactly those tabs, fronts one)
