@@ -1,7 +1,7 @@
 #pragma once
 // The window's remembered choices (its size and place, the last universe and own planet of an archive, the
 // list's shown columns, full numbers), kept per user in the configuration folder, never in the archive,
-// which may be copied or shared: $XDG_CONFIG_HOME/talvir/talvir.conf, ~/.config/talvir/talvir.conf when
+// which may be copied or shared: $XDG_CONFIG_HOME/talvir/talvir.ini, ~/.config/talvir/talvir.ini when
 // XDG_CONFIG_HOME is unset. talvir-cli never reads or writes them.
 //
 //   auto prefs = openPreferences();
