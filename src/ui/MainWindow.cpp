@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "browse/PlanetReports.h"
+#include "browse/RaidFigures.h"
 #include "fleet/PlanetHistory.h"
 #include "fleet/ReportDetail.h"
 #include "storage/Archive.h"
@@ -149,7 +150,9 @@ void MainWindow::fillDetail(const RowCopy& row)
     const fleet::ReportDetail detail =
         fleet::Peredacha(row, own, {u.jetDrive, u.impulseDrive, u.hyperspaceDrive}, u.speed);
     m_statistics->show(detail);
-    m_transport->handOver(detail.inputs, detail.handover);
+    // "Б. тр." of the row, as the lists show it: the large transports for its loot.
+    const browse::LootFigures loot = browse::lootFigures(row[10], row[11], row[12], {}, {}, browse::RaidFlight{});
+    m_transport->handOver(detail.inputs, detail.handover, loot.transports);
     m_detailRow = row;
 }
 
