@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTabWidget>
 
 #include <optional>
@@ -93,6 +94,9 @@ void MainWindow::buildTabs()
     connect(m_universe, &UniversePage::universeLoaded, this, &MainWindow::updateMarkedRaid);
     connect(m_universe, &UniversePage::universeSelected, this, &MainWindow::updateMarkedRaid);
     connect(m_statistics, &StatisticsPage::historyRequested, this, &MainWindow::openPlanetHistory);
+
+    // The status line under the tabs: what the last mark button did.
+    statusBar()->setObjectName(QStringLiteral("statusLine"));
 }
 
 std::optional<std::size_t> MainWindow::reportRowOfSlot(int slot) const
@@ -111,7 +115,7 @@ void MainWindow::onReportRowButton(RowButton button, int slot)
     case RowButton::MarkReport:
         // The origin is the planet the row's distance was measured from, even when Combo7 has changed since.
         updateMarkedRaid();
-        m_marked->markFromList(slot, rows, *row, m_reports->resultOwnPlanetText());
+        showMarkStatus(m_marked->markFromList(slot, rows, *row, m_reports->resultOwnPlanetText()), rows, *row);
         break;
     case RowButton::Transport:
     case RowButton::Statistics:
@@ -121,6 +125,24 @@ void MainWindow::onReportRowButton(RowButton button, int slot)
         break;
     case RowButton::PlayerMark:
         openMarkDialog(QString::fromStdString(std::string(rows.field(*row, 6))));
+        break;
+    }
+}
+
+void MainWindow::showMarkStatus(browse::MarkPress outcome, const browse::ResultSet& rows, std::size_t row)
+{
+    const QString coordinates = QStringLiteral("%1:%2:%3").arg(QString::fromStdString(std::string(rows.field(row, 1))),
+                                                              QString::fromStdString(std::string(rows.field(row, 2))),
+                                                              QString::fromStdString(std::string(rows.field(row, 3))));
+    switch (outcome) {
+    case browse::MarkPress::Added:
+        statusBar()->showMessage(QStringLiteral("Доклад отмечен: ") + coordinates);
+        break;
+    case browse::MarkPress::TakenBack:
+        statusBar()->showMessage(QStringLiteral("Доклад убран из отмеченных: ") + coordinates);
+        break;
+    case browse::MarkPress::LimitReached: // the message box says why; the line keeps the last mark
+    case browse::MarkPress::NoRow:
         break;
     }
 }

@@ -7,7 +7,8 @@
 // (StatisticsPage), 4 "Выбор"
 // (empty, never enabled), 5 "Добавление" (IntakePage), 6 "Настройки" (SettingsPage, never enabled),
 // 7 "Вселенная" (UniversePage). Menus and items carry their internal names as object names (file/compactdb,
-// View/ViewDoc, ...); the menu "Вселенная" has none of its own and is called UniMenu.
+// View/ViewDoc, ...); the menu "Вселенная" has none of its own and is called UniMenu. The status line
+// (statusLine) under the tabs says what the last mark button of the report list did.
 //
 //   MainWindow window(databasePath, ports);   // start-up has run: only tab 7 enabled and in front
 //   window.findChild<QAction*>("ViewDoc")->trigger();   // tabs 0..3 enabled, tab 0 in front
@@ -79,6 +80,8 @@ private:
     // view or the mark dialog.
     void onReportRowButton(RowButton button, int slot);
     std::optional<std::size_t> reportRowOfSlot(int slot) const; // the page row a list slot shows, if any
+    // The status line after a mark button: "Доклад отмечен: G:S:P" or "Доклад убран из отмеченных: G:S:P".
+    void showMarkStatus(browse::MarkPress outcome, const browse::ResultSet& rows, std::size_t row);
     // Peredacha: fills the detail tab and hands the report to the calculator (report list and marked list).
     void fillDetail(const RowCopy& row);
     // A row button of the marked list, with the entry that row shows: to the detail view, the calculator or
