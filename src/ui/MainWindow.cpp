@@ -131,9 +131,10 @@ void MainWindow::onReportRowButton(RowButton button, int slot)
 
 void MainWindow::showMarkStatus(browse::MarkPress outcome, const browse::ResultSet& rows, std::size_t row)
 {
-    const QString coordinates = QStringLiteral("%1:%2:%3").arg(QString::fromStdString(std::string(rows.field(row, 1))),
-                                                              QString::fromStdString(std::string(rows.field(row, 2))),
-                                                              QString::fromStdString(std::string(rows.field(row, 3))));
+    const QString coordinates = QStringLiteral("%1:%2:%3")
+                                    .arg(QString::fromStdString(std::string(rows.field(row, 1))),
+                                         QString::fromStdString(std::string(rows.field(row, 2))),
+                                         QString::fromStdString(std::string(rows.field(row, 3))));
     switch (outcome) {
     case browse::MarkPress::Added:
         statusBar()->showMessage(QStringLiteral("Доклад отмечен: ") + coordinates);

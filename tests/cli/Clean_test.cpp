@@ -79,7 +79,7 @@ TEST_F(CleanCommand, AFractionIsRoundedToWholeDaysAsTheDaysBoxRoundsIt)
         const CliRun r = clean({"--older-than", days});
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.out, "Вы действительно хотите удалить доклады, старше 08.09.2026 12:00:00?\n"
-                     "Будет удалено докладов: 1 (вселенная 3).\n");
+                         "Будет удалено докладов: 1 (вселенная 3).\n");
     }
     const CliRun r = clean({"--older-than", "29.5", "--yes"});
     EXPECT_EQ(r.code, 0) << r.err;

@@ -16,8 +16,8 @@
 #include <QTableView>
 #include <QTest>
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
@@ -35,7 +35,7 @@ const QColor kRed(255, 0, 0);
 // The fake prompter, with something another program does while the question is open.
 class BusyArchivePrompter : public FakePrompter
 {
-public:
+  public:
     Answer ask(const QString& text, const QString& title) override
     {
         if (whileAsked)
@@ -208,7 +208,8 @@ TEST_F(CleanupPanelTest, AllDoesNotLookAtTheHiddenDaysBox)
     ASSERT_FALSE(days()->isVisibleTo(page.get()));
     prompter.answers = {Answer::Ok};
     clean();
-    expectShown({{Shown::Kind::Ask, "", "Вы действительно хотите удалить все доклады?\nБудет удалено докладов: 4 (вселенная 3)."},
+    expectShown({{Shown::Kind::Ask, "",
+                  "Вы действительно хотите удалить все доклады?\nБудет удалено докладов: 4 (вселенная 3)."},
                  {Shown::Kind::Inform, "", "Архив доладов очищен, до 08.10.2026 12:00:00\nУдалено докладов: 4."}});
     EXPECT_EQ(left(), "4:чужой");
 }
@@ -218,7 +219,8 @@ TEST_F(CleanupPanelTest, AllClearsEveryReportOfTheUniverseFutureOnesToo)
     chooseMode("Все");
     prompter.answers = {Answer::Ok};
     clean();
-    expectShown({{Shown::Kind::Ask, "", "Вы действительно хотите удалить все доклады?\nБудет удалено докладов: 4 (вселенная 3)."},
+    expectShown({{Shown::Kind::Ask, "",
+                  "Вы действительно хотите удалить все доклады?\nБудет удалено докладов: 4 (вселенная 3)."},
                  {Shown::Kind::Inform, "", "Архив доладов очищен, до 08.10.2026 12:00:00\nУдалено докладов: 4."}});
     EXPECT_EQ(left(), "4:чужой");
 }
@@ -285,7 +287,8 @@ TEST_F(CleanupPanelTest, AFailedStatementWarnsAndDeletesNothing)
     chooseMode("Все");
     prompter.answers = {Answer::Ok};
     clean();
-    expectShown({{Shown::Kind::Ask, "", "Вы действительно хотите удалить все доклады?\nБудет удалено докладов: 4 (вселенная 3)."},
+    expectShown({{Shown::Kind::Ask, "",
+                  "Вы действительно хотите удалить все доклады?\nБудет удалено докладов: 4 (вселенная 3)."},
                  {Shown::Kind::Inform, "Предупреждение", "Не удалось очистить архив."}});
     EXPECT_EQ(left(), kAll);
     EXPECT_TRUE(find("Frame6")->isVisibleTo(page.get()));

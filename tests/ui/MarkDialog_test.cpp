@@ -142,8 +142,8 @@ class MarkDialogTest : public ::testing::Test
         ASSERT_GE(prompter.shown.size(), 1u);
         EXPECT_EQ(prompter.shown[0].kind, Shown::Kind::Ask);
         EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Управление метками"));
-        EXPECT_EQ(prompter.shown[0].text,
-                  QStringLiteral("Удалить метку «") + mark + QStringLiteral("»? Она снимется со всех докладов с этой меткой."));
+        EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Удалить метку «") + mark +
+                                              QStringLiteral("»? Она снимется со всех докладов с этой меткой."));
         prompter.shown.erase(prompter.shown.begin());
     }
     void expectMessage(const QString& text)

@@ -18,8 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTabWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -275,12 +275,9 @@ TEST_F(MarkedPageTest, TheStatusLineSaysWhetherTheRowWasMarkedOrTakenBack)
     };
     // Rows 0, 1, 2 show planets 1:100:1, 1:100:2, 1:100:3; only the row marked last takes its entry back.
     const Step steps[] = {
-        {1, "Доклад отмечен: 1:100:2"},
-        {1, "Доклад убран из отмеченных: 1:100:2"},
-        {0, "Доклад отмечен: 1:100:1"},
-        {2, "Доклад отмечен: 1:100:3"},
-        {0, "Доклад отмечен: 1:100:1"},
-        {0, "Доклад убран из отмеченных: 1:100:1"},
+        {1, "Доклад отмечен: 1:100:2"}, {1, "Доклад убран из отмеченных: 1:100:2"},
+        {0, "Доклад отмечен: 1:100:1"}, {2, "Доклад отмечен: 1:100:3"},
+        {0, "Доклад отмечен: 1:100:1"}, {0, "Доклад убран из отмеченных: 1:100:1"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.message);

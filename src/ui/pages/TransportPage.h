@@ -1,7 +1,7 @@
 #pragma once
 // Tab 2 "Транспорт": the flight calculator. The page copies its field texts and the selected universe's speed
-// (session.universe.speed, as stored; the universe tab's box counts once saved) into fleet::polet on "Расчитать" and shows what comes
-// back; nothing is recomputed on typing. A detail view hands a report over with `handOver`.
+// (session.universe.speed, as stored; the universe tab's box counts once saved) into fleet::polet on "Расчитать" and
+// shows what comes back; nothing is recomputed on typing. A detail view hands a report over with `handOver`.
 //
 // Object names: input fields Text2, Text6, Text8 (row "От": galaxy, system, planet), Text3, Text7, Text9 (row
 // "До"), Text10..Text12 (engine levels), Text13..Text15 (metal, crystal, deuterium); ship counts Text16_0 ..
