@@ -5,8 +5,10 @@
 //
 //   talvir-cli clean --db zartadb.mdb --uni 3 --older-than 30 --now "2026-10-08 12:00:00"
 //   Вы действительно хотите удалить доклады, старше 08.09.2026 12:00:00?          (exit 0, nothing deleted)
+//   Будет удалено докладов: 12 (вселенная 3).
 //   talvir-cli clean --db zartadb.mdb --uni 3 --older-than 30 --yes
 //   Архив доладов очищен, до 08.09.2026 12:00:00
+//   Удалено докладов: 12.
 //   --older-than -1, x or 2,5: "Период очистки не задан" on standard error, exit 1
 #include "Command.h"
 #include "ReadArchive.h"
@@ -78,17 +80,26 @@ int runClean(const std::vector<std::string>& args)
     storage::ArchiveLock lock;
     if (const int refused = openCommandArchive(options.database, storage::ArchiveNeed::MustExist, lock))
         return refused;
+    // The question counts what the delete would remove now; the done message counts what it removed.
     if (!options.yes) {
-        std::cout << plan.question << "\n";
+        std::int64_t count = 0;
+        try {
+            count = storage::countCleanup(options.database, options.universe, plan);
+        } catch (const storage::Error&) {
+            std::cerr << "Не удалось очистить архив.\n";
+            return 1;
+        }
+        std::cout << storage::cleanupQuestion(plan, count, options.universe) << "\n";
         return outputWritten() ? 0 : 1;
     }
+    std::int64_t removed = 0;
     try {
-        storage::runCleanup(options.database, options.universe, plan);
+        removed = storage::runCleanup(options.database, options.universe, plan);
     } catch (const storage::Error&) {
         std::cerr << "Не удалось очистить архив.\n";
         return 1;
     }
-    std::cout << plan.doneMessage << "\n";
+    std::cout << storage::cleanupDoneMessage(plan, removed) << "\n";
     return outputWritten() ? 0 : 1;
 }
 

@@ -258,6 +258,7 @@ FlightResult polet(const CalculatorInputs& inputs, const ShipCounts& ships, std:
     bool anyShip = false;
     for (const std::string& count : r.ships)
         anyShip = anyShip || count != "0";
+    r.noShips = !anyShip;
 
     if (!anyShip || !r.problem.empty()) {
         fillNoFleet(r);

@@ -78,19 +78,55 @@ CleanupPlan planCleanup(std::string_view modeText, std::string_view daysText, co
     return plan;
 }
 
-void runCleanup(const std::filesystem::path& file, std::string_view universe, const CleanupPlan& plan)
+namespace {
+
+bool deletes(const CleanupPlan& plan)
 {
-    if (plan.action != CleanupPlan::Action::DeleteAll && plan.action != CleanupPlan::Action::DeleteOlder)
-        return;
+    return plan.action == CleanupPlan::Action::DeleteAll || plan.action == CleanupPlan::Action::DeleteOlder;
+}
+
+std::int64_t universeNumber(std::string_view universe)
+{
     std::int64_t uni = 0;
     const auto [end, ec] = std::from_chars(universe.data(), universe.data() + universe.size(), uni);
     if (universe.empty() || universe.front() == '-' || ec != std::errc() || end != universe.data() + universe.size())
         throw Error(SQLITE_MISMATCH, "not a universe number: \"" + std::string(universe) + "\"");
+    return uni;
+}
+
+} // namespace
+
+std::int64_t countCleanup(const std::filesystem::path& file, std::string_view universe, const CleanupPlan& plan)
+{
+    if (!deletes(plan))
+        return 0;
+    const std::int64_t uni = universeNumber(universe);
     const ReportStore reports(file);
     if (plan.action == CleanupPlan::Action::DeleteAll)
-        reports.deleteAll(uni);
-    else
-        reports.deleteDatedBefore(uni, plan.cutoff.sqlText());
+        return reports.count(uni);
+    return reports.countDatedBefore(uni, plan.cutoff.sqlText());
+}
+
+std::int64_t runCleanup(const std::filesystem::path& file, std::string_view universe, const CleanupPlan& plan)
+{
+    if (!deletes(plan))
+        return 0;
+    const std::int64_t uni = universeNumber(universe);
+    const ReportStore reports(file);
+    if (plan.action == CleanupPlan::Action::DeleteAll)
+        return reports.deleteAll(uni);
+    return reports.deleteDatedBefore(uni, plan.cutoff.sqlText());
+}
+
+std::string cleanupQuestion(const CleanupPlan& plan, std::int64_t count, std::string_view universe)
+{
+    return plan.question + "\nБудет удалено докладов: " + std::to_string(count) + " (вселенная " +
+           std::string(universe) + ").";
+}
+
+std::string cleanupDoneMessage(const CleanupPlan& plan, std::int64_t removed)
+{
+    return plan.doneMessage + "\nУдалено докладов: " + std::to_string(removed) + ".";
 }
 
 } // namespace talvir::storage

@@ -7,8 +7,10 @@
 //   auto plan = planCleanup("Старше Х дней", "30", now /* 08.10.2026 12:00:00 */);
 //   plan.question == "Вы действительно хотите удалить доклады, старше 08.09.2026 12:00:00?"
 //   planCleanup("Старше Х дней", "3,5", now).cutoff is 04.10.2026 12:00:00 (3.5 rounds to 4 days)
-//   runCleanup(path, "3", plan);   // reports of universe 3 dated before 2026-09-08 12:00:00 are gone
-//   plan.doneMessage == "Архив доладов очищен, до 08.09.2026 12:00:00"
+//   countCleanup(path, "3", plan) == 2                // asked before: how many the plan would remove now
+//   cleanupQuestion(plan, 2, "3") == plan.question + "\nБудет удалено докладов: 2 (вселенная 3)."
+//   runCleanup(path, "3", plan) == 2;   // reports of universe 3 dated before 2026-09-08 12:00:00 are gone
+//   cleanupDoneMessage(plan, 2) == "Архив доладов очищен, до 08.09.2026 12:00:00\nУдалено докладов: 2."
 #include "common/DateTime.h"
 
 #include <cstdint>
@@ -51,8 +53,19 @@ struct CleanupPlan
 // whatever the hidden box holds.
 CleanupPlan planCleanup(std::string_view modeText, std::string_view daysText, const DateTime& now);
 
+// How many reports of the universe (its digits) the plan would delete at this moment: a COUNT(*) of the very
+// condition runCleanup deletes by. NoPeriod and Nothing count 0; a universe text that is no number throws Error.
+std::int64_t countCleanup(const std::filesystem::path& file, std::string_view universe, const CleanupPlan& plan);
+
 // Deletes what the plan says from table planet, for the universe the selector shows (its digits), in one
-// statement: on failure (storage::Error) nothing is deleted. NoPeriod and Nothing delete nothing.
-void runCleanup(const std::filesystem::path& file, std::string_view universe, const CleanupPlan& plan);
+// statement, and returns how many reports that statement removed (another program may have added or removed
+// some since they were counted): on failure (storage::Error) nothing is deleted. NoPeriod and Nothing delete
+// nothing and return 0.
+std::int64_t runCleanup(const std::filesystem::path& file, std::string_view universe, const CleanupPlan& plan);
+
+// The OK/Cancel question with its second line, the count and the universe it is taken from.
+std::string cleanupQuestion(const CleanupPlan& plan, std::int64_t count, std::string_view universe);
+// The message after the run with its second line, the reports the run removed.
+std::string cleanupDoneMessage(const CleanupPlan& plan, std::int64_t removed);
 
 } // namespace talvir::storage

@@ -102,32 +102,59 @@ std::vector<std::string> ReportStore::distinctValues(Column column, std::int64_t
     return values;
 }
 
-void ReportStore::deleteAll(std::int64_t uni) const
-{
-    Connection db = Connection::openExisting(m_file);
-    Statement del = db.prepare("DELETE FROM planet WHERE Uni = ?1");
-    del.bind(1, uni);
-    del.step();
-}
+namespace {
 
-void ReportStore::deleteDatedBefore(std::int64_t uni, const std::string& moment) const
+// The reports a clean-up removes, for its DELETE and for the COUNT(*) asked before: ?1 the universe, ?2 the
+// moment in "YYYY-MM-DD HH:MM:SS" (text order is time order) where one is given.
+constexpr const char* kOfUniverse = " FROM planet WHERE Uni = ?1";
+constexpr const char* kOfUniverseBefore = " FROM planet WHERE Uni = ?1 AND date < ?2";
+
+std::string checkedMoment(const std::string& moment)
 {
     const auto cutoff = DateTime::parseSql(moment);
     if (!cutoff)
         throw Error(SQLITE_MISMATCH, "not a date and time: \"" + moment + "\"");
-    // Dates are held as "YYYY-MM-DD HH:MM:SS", so text order is time order.
+    return cutoff->sqlText();
+}
+
+} // namespace
+
+std::int64_t ReportStore::deleteAll(std::int64_t uni) const
+{
     Connection db = Connection::openExisting(m_file);
-    Statement del = db.prepare("DELETE FROM planet WHERE date < ?1 AND Uni = ?2");
-    del.bind(1, cutoff->sqlText());
-    del.bind(2, uni);
+    Statement del = db.prepare(std::string("DELETE") + kOfUniverse);
+    del.bind(1, uni);
     del.step();
+    return db.changes();
+}
+
+std::int64_t ReportStore::deleteDatedBefore(std::int64_t uni, const std::string& moment) const
+{
+    const std::string cutoff = checkedMoment(moment);
+    Connection db = Connection::openExisting(m_file);
+    Statement del = db.prepare(std::string("DELETE") + kOfUniverseBefore);
+    del.bind(1, uni);
+    del.bind(2, cutoff);
+    del.step();
+    return db.changes();
 }
 
 std::int64_t ReportStore::count(std::int64_t uni) const
 {
     Connection db = Connection::openExisting(m_file);
-    Statement query = db.prepare("SELECT COUNT(*) FROM planet WHERE Uni = ?1");
+    Statement query = db.prepare(std::string("SELECT COUNT(*)") + kOfUniverse);
     query.bind(1, uni);
+    query.step();
+    return query.integer(0);
+}
+
+std::int64_t ReportStore::countDatedBefore(std::int64_t uni, const std::string& moment) const
+{
+    const std::string cutoff = checkedMoment(moment);
+    Connection db = Connection::openExisting(m_file);
+    Statement query = db.prepare(std::string("SELECT COUNT(*)") + kOfUniverseBefore);
+    query.bind(1, uni);
+    query.bind(2, cutoff);
     query.step();
     return query.integer(0);
 }

@@ -60,10 +60,12 @@ public:
     // Distinct values of one column of the universe's reports, in the column's order (russian collation).
     enum class Column { Alliance, Nickname, Mark };
     std::vector<std::string> distinctValues(Column column, std::int64_t uni) const;
-    void deleteAll(std::int64_t uni) const;
+    // The deletes return how many reports they removed (sqlite3_changes of their statement).
+    std::int64_t deleteAll(std::int64_t uni) const;
     // Reports of `uni` dated before `moment` ("YYYY-MM-DD HH:MM:SS" local time).
-    void deleteDatedBefore(std::int64_t uni, const std::string& moment) const;
+    std::int64_t deleteDatedBefore(std::int64_t uni, const std::string& moment) const;
     std::int64_t count(std::int64_t uni) const;
+    std::int64_t countDatedBefore(std::int64_t uni, const std::string& moment) const; // what the delete would remove
 
 private:
     std::filesystem::path m_file;

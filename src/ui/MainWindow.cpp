@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "browse/PlanetReports.h"
+#include "browse/RaidFigures.h"
 #include "fleet/PlanetHistory.h"
 #include "fleet/ReportDetail.h"
 #include "storage/Archive.h"
@@ -33,6 +34,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpacerItem>
+#include <QStatusBar>
 #include <QTabWidget>
 
 #include <optional>
@@ -150,6 +152,9 @@ void MainWindow::buildTabs()
     connect(m_universe, &UniversePage::universeSelected, this, &MainWindow::rememberUniverse);
     if (auto* ownPlanet = m_reports->findChild<QComboBox*>(QStringLiteral("Combo7")))
         connect(ownPlanet, &QComboBox::currentIndexChanged, this, &MainWindow::rememberOwnPlanet);
+
+    // The status line under the tabs: what the last mark button did.
+    statusBar()->setObjectName(QStringLiteral("statusLine"));
 }
 
 std::optional<std::size_t> MainWindow::reportRowOfSlot(int slot) const
@@ -168,7 +173,7 @@ void MainWindow::onReportRowButton(RowButton button, int slot)
     case RowButton::MarkReport:
         // The origin is the planet the row's distance was measured from, even when Combo7 has changed since.
         updateMarkedRaid();
-        m_marked->markFromList(slot, rows, *row, m_reports->resultOwnPlanetText());
+        showMarkStatus(m_marked->markFromList(slot, rows, *row, m_reports->resultOwnPlanetText()), rows, *row);
         break;
     case RowButton::Transport:
     case RowButton::Statistics:
@@ -178,6 +183,25 @@ void MainWindow::onReportRowButton(RowButton button, int slot)
         break;
     case RowButton::PlayerMark:
         openMarkDialog(QString::fromStdString(std::string(rows.field(*row, 6))));
+        break;
+    }
+}
+
+void MainWindow::showMarkStatus(browse::MarkPress outcome, const browse::ResultSet& rows, std::size_t row)
+{
+    const QString coordinates = QStringLiteral("%1:%2:%3")
+                                    .arg(QString::fromStdString(std::string(rows.field(row, 1))),
+                                         QString::fromStdString(std::string(rows.field(row, 2))),
+                                         QString::fromStdString(std::string(rows.field(row, 3))));
+    switch (outcome) {
+    case browse::MarkPress::Added:
+        statusBar()->showMessage(QStringLiteral("Доклад отмечен: ") + coordinates);
+        break;
+    case browse::MarkPress::TakenBack:
+        statusBar()->showMessage(QStringLiteral("Доклад убран из отмеченных: ") + coordinates);
+        break;
+    case browse::MarkPress::LimitReached: // the message box says why; the line keeps the last mark
+    case browse::MarkPress::NoRow:
         break;
     }
 }
@@ -208,7 +232,9 @@ void MainWindow::fillDetail(const RowCopy& row)
     const fleet::ReportDetail detail =
         fleet::Peredacha(row, own, {u.jetDrive, u.impulseDrive, u.hyperspaceDrive}, u.speed);
     m_statistics->show(detail);
-    m_transport->handOver(detail.inputs, detail.handover);
+    // "Б. тр." of the row, as the lists show it: the large transports for its loot.
+    const browse::LootFigures loot = browse::lootFigures(row[10], row[11], row[12], {}, {}, browse::RaidFlight{});
+    m_transport->handOver(detail.inputs, detail.handover, loot.transports);
     m_detailRow = row;
 }
 

@@ -12,7 +12,8 @@
 //
 // Remembered between runs (ui/Preferences), never in the archive: the window's size, place and maximized
 // state ("window/..."), and per archive, under a key made from its canonical path, the universe selected
-// last and the own planet chosen with it ("archives/<key>/...").
+// last and the own planet chosen with it ("archives/<key>/..."). The status line (statusLine) under the
+// tabs says what the last mark button of the report list did.
 //
 //   MainWindow window(databasePath, ports);   // start-up has run: only tab 7 enabled and in front
 //                                              // (tabs 0..3, tab 0 in front when the universe selected
@@ -96,6 +97,8 @@ private:
     // view or the mark dialog.
     void onReportRowButton(RowButton button, int slot);
     std::optional<std::size_t> reportRowOfSlot(int slot) const; // the page row a list slot shows, if any
+    // The status line after a mark button: "Доклад отмечен: G:S:P" or "Доклад убран из отмеченных: G:S:P".
+    void showMarkStatus(browse::MarkPress outcome, const browse::ResultSet& rows, std::size_t row);
     // Peredacha: fills the detail tab and hands the report to the calculator (report list and marked list).
     void fillDetail(const RowCopy& row);
     // A row button of the marked list, with the entry that row shows: to the detail view, the calculator or

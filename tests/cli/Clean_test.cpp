@@ -49,11 +49,12 @@ TEST_F(CleanCommand, WithoutYesPrintsTheQuestionAndDeletesNothing)
 {
     CliRun r = clean({"--older-than", "30"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "Вы действительно хотите удалить доклады, старше 08.09.2026 12:00:00?\n");
+    EXPECT_EQ(r.out, "Вы действительно хотите удалить доклады, старше 08.09.2026 12:00:00?\n"
+                     "Будет удалено докладов: 1 (вселенная 3).\n");
     EXPECT_EQ(r.err, "");
     r = clean({});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "Вы действительно хотите удалить все доклады?\n");
+    EXPECT_EQ(r.out, "Вы действительно хотите удалить все доклады?\nБудет удалено докладов: 3 (вселенная 3).\n");
     EXPECT_EQ(left(), kAll);
 }
 
@@ -61,12 +62,12 @@ TEST_F(CleanCommand, WithYesClearsBeforeTheMomentOrEverythingOfTheUniverse)
 {
     CliRun r = clean({"--older-than=30", "--yes"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "Архив доладов очищен, до 08.09.2026 12:00:00\n");
+    EXPECT_EQ(r.out, "Архив доладов очищен, до 08.09.2026 12:00:00\nУдалено докладов: 1.\n");
     EXPECT_EQ(left(), "3:ровно,3:будущий,4:чужой");
 
     r = clean({"--yes"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "Архив доладов очищен, до 08.10.2026 12:00:00\n");
+    EXPECT_EQ(r.out, "Архив доладов очищен, до 08.10.2026 12:00:00\nУдалено докладов: 2.\n");
     EXPECT_EQ(left(), "4:чужой");
 }
 
@@ -77,11 +78,12 @@ TEST_F(CleanCommand, AFractionIsRoundedToWholeDaysAsTheDaysBoxRoundsIt)
         SCOPED_TRACE(days);
         const CliRun r = clean({"--older-than", days});
         EXPECT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(r.out, "Вы действительно хотите удалить доклады, старше 08.09.2026 12:00:00?\n");
+        EXPECT_EQ(r.out, "Вы действительно хотите удалить доклады, старше 08.09.2026 12:00:00?\n"
+                         "Будет удалено докладов: 1 (вселенная 3).\n");
     }
     const CliRun r = clean({"--older-than", "29.5", "--yes"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "Архив доладов очищен, до 08.09.2026 12:00:00\n");
+    EXPECT_EQ(r.out, "Архив доладов очищен, до 08.09.2026 12:00:00\nУдалено докладов: 1.\n");
     EXPECT_EQ(left(), "3:ровно,3:будущий,4:чужой");
 }
 

@@ -109,8 +109,12 @@ TEST(Cleanup, OlderThanDeletesBeforeTheMomentToTheSecondInOneUniverse)
     ReportStore(db.path()).saveBatch(
         {makeReport(3, "раньше", "09.08.2026 11:59:59"), makeReport(3, "ровно", "09.08.2026 12:00:00"),
          makeReport(3, "позже", "09.08.2026 12:00:01"), makeReport(4, "чужой", "01.01.2020 00:00:00")});
-    runCleanup(db.path(), "3", planCleanup("Старше Х дней", "30", kNow));
+    const CleanupPlan plan = planCleanup("Старше Х дней", "30", kNow);
+    EXPECT_EQ(countCleanup(db.path(), "3", plan), 1);
+    EXPECT_EQ(runCleanup(db.path(), "3", plan), 1);
     EXPECT_EQ(nicknames(db), "3:ровно,3:позже,4:чужой");
+    EXPECT_EQ(countCleanup(db.path(), "3", plan), 0);
+    EXPECT_EQ(runCleanup(db.path(), "3", plan), 0);
 }
 
 TEST(Cleanup, AllDeletesEveryReportOfTheUniverseFutureOnesToo)
@@ -119,7 +123,9 @@ TEST(Cleanup, AllDeletesEveryReportOfTheUniverseFutureOnesToo)
     ReportStore(db.path()).saveBatch(
         {makeReport(3, "старый", "01.01.2020 00:00:00"), makeReport(3, "будущий", "12.31.2030 23:59:59"),
          makeReport(4, "чужой", "10.08.2026 11:00:00"), makeReport(33, "тридцать три", "10.08.2026 11:00:00")});
-    runCleanup(db.path(), "3", planCleanup("Все", "1", kNow));
+    const CleanupPlan plan = planCleanup("Все", "1", kNow);
+    EXPECT_EQ(countCleanup(db.path(), "3", plan), 2);
+    EXPECT_EQ(runCleanup(db.path(), "3", plan), 2);
     EXPECT_EQ(nicknames(db), "4:чужой,33:тридцать три");
 }
 
@@ -139,12 +145,16 @@ TEST(Cleanup, AFailedStatementDeletesNothing)
     EXPECT_EQ(nicknames(db), before);
     // A selector text that is no universe number deletes nothing either.
     Connection::openExisting(db.path()).exec("DROP TRIGGER stop");
-    for (const char* universe : {"", "3 OR 1=1", "-3", "x"})
+    for (const char* universe : {"", "3 OR 1=1", "-3", "x"}) {
         EXPECT_THROW(runCleanup(db.path(), universe, planCleanup("Все", "1", kNow)), Error) << universe;
+        EXPECT_THROW(countCleanup(db.path(), universe, planCleanup("Все", "1", kNow)), Error) << universe;
+    }
     EXPECT_EQ(nicknames(db), before);
     // Refused and unknown plans touch nothing.
-    runCleanup(db.path(), "3", planCleanup("", "1", kNow));
-    runCleanup(db.path(), "3", planCleanup("Иное", "1", kNow));
+    for (const char* mode : {"", "Иное"}) {
+        EXPECT_EQ(countCleanup(db.path(), "3", planCleanup(mode, "1", kNow)), 0) << mode;
+        EXPECT_EQ(runCleanup(db.path(), "3", planCleanup(mode, "1", kNow)), 0) << mode;
+    }
     EXPECT_EQ(nicknames(db), before);
 }
 

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -30,6 +31,19 @@ using testing::Shown;
 
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
+
+// The fake prompter, with something another program does while the question is open.
+class BusyArchivePrompter : public FakePrompter
+{
+  public:
+    Answer ask(const QString& text, const QString& title) override
+    {
+        if (whileAsked)
+            whileAsked();
+        return FakePrompter::ask(text, title);
+    }
+    std::function<void()> whileAsked;
+};
 
 class CleanupPanelTest : public ::testing::Test
 {
@@ -105,7 +119,7 @@ protected:
 
     test::TempDatabase db;
     Session session;
-    FakePrompter prompter;
+    BusyArchivePrompter prompter;
     FakeClipboard clipboard;
     FakeClock clock;
     Ports ports{prompter, clipboard, clock};
@@ -157,8 +171,10 @@ TEST_F(CleanupPanelTest, OlderThanAsksWithTheCutOffAndOnOkClearsToTheSecond)
     typeDays("30");
     prompter.answers = {Answer::Ok};
     clean();
-    expectShown({{Shown::Kind::Ask, "", "Вы действительно хотите удалить доклады, старше 08.09.2026 12:00:00?"},
-                 {Shown::Kind::Inform, "", "Архив доладов очищен, до 08.09.2026 12:00:00"}});
+    expectShown({{Shown::Kind::Ask, "",
+                  "Вы действительно хотите удалить доклады, старше 08.09.2026 12:00:00?\n"
+                  "Будет удалено докладов: 1 (вселенная 3)."},
+                 {Shown::Kind::Inform, "", "Архив доладов очищен, до 08.09.2026 12:00:00\nУдалено докладов: 1."}});
     EXPECT_EQ(left(), "3:ровно,3:свежий,3:будущий,4:чужой");
     EXPECT_FALSE(find("Frame6")->isVisibleTo(page.get()));
     EXPECT_EQ(runColour(), kGreen);
@@ -174,8 +190,10 @@ TEST_F(CleanupPanelTest, ADecimalCommaReadsAsThePointAndRoundsToWholeDays)
     ASSERT_EQ(days()->text(), "29,5");
     prompter.answers = {Answer::Ok};
     clean();
-    expectShown({{Shown::Kind::Ask, "", "Вы действительно хотите удалить доклады, старше 08.09.2026 12:00:00?"},
-                 {Shown::Kind::Inform, "", "Архив доладов очищен, до 08.09.2026 12:00:00"}});
+    expectShown({{Shown::Kind::Ask, "",
+                  "Вы действительно хотите удалить доклады, старше 08.09.2026 12:00:00?\n"
+                  "Будет удалено докладов: 1 (вселенная 3)."},
+                 {Shown::Kind::Inform, "", "Архив доладов очищен, до 08.09.2026 12:00:00\nУдалено докладов: 1."}});
     EXPECT_EQ(left(), "3:ровно,3:свежий,3:будущий,4:чужой");
 }
 
@@ -190,8 +208,9 @@ TEST_F(CleanupPanelTest, AllDoesNotLookAtTheHiddenDaysBox)
     ASSERT_FALSE(days()->isVisibleTo(page.get()));
     prompter.answers = {Answer::Ok};
     clean();
-    expectShown({{Shown::Kind::Ask, "", "Вы действительно хотите удалить все доклады?"},
-                 {Shown::Kind::Inform, "", "Архив доладов очищен, до 08.10.2026 12:00:00"}});
+    expectShown({{Shown::Kind::Ask, "",
+                  "Вы действительно хотите удалить все доклады?\nБудет удалено докладов: 4 (вселенная 3)."},
+                 {Shown::Kind::Inform, "", "Архив доладов очищен, до 08.10.2026 12:00:00\nУдалено докладов: 4."}});
     EXPECT_EQ(left(), "4:чужой");
 }
 
@@ -200,9 +219,29 @@ TEST_F(CleanupPanelTest, AllClearsEveryReportOfTheUniverseFutureOnesToo)
     chooseMode("Все");
     prompter.answers = {Answer::Ok};
     clean();
-    expectShown({{Shown::Kind::Ask, "", "Вы действительно хотите удалить все доклады?"},
-                 {Shown::Kind::Inform, "", "Архив доладов очищен, до 08.10.2026 12:00:00"}});
+    expectShown({{Shown::Kind::Ask, "",
+                  "Вы действительно хотите удалить все доклады?\nБудет удалено докладов: 4 (вселенная 3)."},
+                 {Shown::Kind::Inform, "", "Архив доладов очищен, до 08.10.2026 12:00:00\nУдалено докладов: 4."}});
     EXPECT_EQ(left(), "4:чужой");
+}
+
+TEST_F(CleanupPanelTest, TheDoneMessageCountsWhatWasRemovedNotWhatWasAsked)
+{
+    // While the question is open another program adds two old reports of universe 3 and one of universe 4.
+    prompter.whileAsked = [this] {
+        storage::ReportStore(db.path()).saveBatch({test::makeReport(3, "поздний гость", "01.01.2021 00:00:00"),
+                                                   test::makeReport(3, "ещё один", "01.02.2021 00:00:00"),
+                                                   test::makeReport(4, "сосед", "01.02.2021 00:00:00")});
+    };
+    chooseMode("Старше Х дней");
+    typeDays("30");
+    prompter.answers = {Answer::Ok};
+    clean();
+    expectShown({{Shown::Kind::Ask, "",
+                  "Вы действительно хотите удалить доклады, старше 08.09.2026 12:00:00?\n"
+                  "Будет удалено докладов: 1 (вселенная 3)."},
+                 {Shown::Kind::Inform, "", "Архив доладов очищен, до 08.09.2026 12:00:00\nУдалено докладов: 3."}});
+    EXPECT_EQ(left(), "3:ровно,3:свежий,3:будущий,4:чужой,4:сосед");
 }
 
 TEST_F(CleanupPanelTest, CancelLeavesTheArchiveAndTheListAsTheyWere)
@@ -248,7 +287,8 @@ TEST_F(CleanupPanelTest, AFailedStatementWarnsAndDeletesNothing)
     chooseMode("Все");
     prompter.answers = {Answer::Ok};
     clean();
-    expectShown({{Shown::Kind::Ask, "", "Вы действительно хотите удалить все доклады?"},
+    expectShown({{Shown::Kind::Ask, "",
+                  "Вы действительно хотите удалить все доклады?\nБудет удалено докладов: 4 (вселенная 3)."},
                  {Shown::Kind::Inform, "Предупреждение", "Не удалось очистить архив."}});
     EXPECT_EQ(left(), kAll);
     EXPECT_TRUE(find("Frame6")->isVisibleTo(page.get()));

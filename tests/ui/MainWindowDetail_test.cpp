@@ -209,6 +209,34 @@ TEST_F(MainWindowDetailTest, TransportButtonHandsTheReportToTheCalculator)
     EXPECT_NE(find<QLabel>("thereCell0")->text(), "--:--:--:--");
 }
 
+TEST_F(MainWindowDetailTest, AnEmptyFleetGetsTheRowsLargeTransports)
+{
+    QLineEdit* large = find<QLineEdit>("Text16_1");
+    QTableView* table = find<QTableView>("poletablizi");
+    const QString listed = table->model()->index(0, ReportTableModel::kTransports).data().toString();
+    ASSERT_EQ(listed, "1"); // 1250 metal: 625 of loot, one large transport
+    pressRowButton(0, "CmdTransport");
+    ASSERT_EQ(front(), 2);
+    EXPECT_EQ(large->text(), listed);
+    QTest::mouseClick(find<QPushButton>("calculateButton"), Qt::LeftButton);
+    EXPECT_EQ(find<QLabel>("capacityCell0")->text().isEmpty(), false);
+    EXPECT_EQ(find<QLabel>("calculateStatus")->text(), QString());
+
+    // A count the user typed stays, whichever button hands the next report over.
+    large->selectAll();
+    QTest::keyClicks(large, "4");
+    pressRowButton(1, "CmdStatistika");
+    pressRowButton(1, "CmdTransport");
+    EXPECT_EQ(large->text(), "4");
+    EXPECT_EQ(find<QLabel>("toPlanetLine")->text(), "[1:150:9] Дача");
+
+    // Emptied again, the statistics button's handover fills it too.
+    QTest::mouseClick(find<QPushButton>("clearFleetButton"), Qt::LeftButton);
+    pressRowButton(0, "CmdStatistika");
+    EXPECT_EQ(large->text(), "1");
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
 TEST_F(MainWindowDetailTest, SpeedAndDrivesTypedOnTheUniverseTabCountOnlyOnceSaved)
 {
     // What every figure shows while the universe's stored speed 2 and levels 6, 4, 2 hold.

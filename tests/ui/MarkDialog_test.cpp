@@ -136,6 +136,16 @@ class MarkDialogTest : public ::testing::Test
         st.bindAll({std::string(mark), std::string(nickname), std::int64_t{uni}});
         st.step();
     }
+    // The question before a delete, answered from the script; it is taken off what was shown.
+    void expectDeleteQuestion(const QString& mark)
+    {
+        ASSERT_GE(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].kind, Shown::Kind::Ask);
+        EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Управление метками"));
+        EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Удалить метку «") + mark +
+                                              QStringLiteral("»? Она снимется со всех докладов с этой меткой."));
+        prompter.shown.erase(prompter.shown.begin());
+    }
     void expectMessage(const QString& text)
     {
         ASSERT_EQ(prompter.shown.size(), 1u);
@@ -332,7 +342,9 @@ TEST_F(MarkDialogTest, TwoPlayersWithOneMarkAreListedOnceAndDeletingItClearsBoth
 
     trigger("DeleteMetka");
     choose(QStringLiteral("фарм"));
+    prompter.answers = {Answer::Ok};
     press("deleteButton");
+    expectDeleteQuestion(QStringLiteral("фарм"));
     expectMessage(QStringLiteral("Метка удалена."));
     EXPECT_TRUE(d.isVisible()); // deleting keeps the dialog open, reloaded
     EXPECT_EQ(listed(), QStringList{"цель"});
@@ -341,6 +353,36 @@ TEST_F(MarkDialogTest, TwoPlayersWithOneMarkAreListedOnceAndDeletingItClearsBoth
     EXPECT_EQ(marks(), "Вова=цель@3,Аня=фарм@5");
     EXPECT_EQ(reports(), "Аня=--@3,Боря=--@3,Вова=цель@3,Аня=фарм@5");
     EXPECT_EQ(session.marks, (intake::MarkList{{"цель", "Вова"}}));
+}
+
+TEST_F(MarkDialogTest, CancellingTheDeleteQuestionChangesNothing)
+{
+    storeReport(3, "Аня", "фарм");
+    storeReport(3, "Вова", "цель");
+    storeMark(3, "Аня", "фарм");
+    storeMark(3, "Вова", "цель");
+    MarkDialog& d = open(QStringLiteral("Аня"));
+    QSignalSpy changed(&d, &MarkDialog::marksChanged);
+    trigger("DeleteMetka");
+    choose(QStringLiteral("цель"));
+    prompter.answers = {Answer::Cancel};
+    press("deleteButton");
+    expectDeleteQuestion(QStringLiteral("цель"));
+    EXPECT_TRUE(prompter.shown.empty()); // no message after "Отмена"
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.mode(), MarkDialog::Mode::Delete);
+    EXPECT_EQ(listed(), (QStringList{"цель", "фарм"}));
+    EXPECT_EQ(label("playerLabel"), QStringLiteral("цель"));
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(marks(), "Аня=фарм@3,Вова=цель@3");
+    EXPECT_EQ(reports(), "Аня=фарм@3,Вова=цель@3");
+
+    // OK on the next press deletes the mark the list shows.
+    prompter.answers = {Answer::Ok};
+    press("deleteButton");
+    expectDeleteQuestion(QStringLiteral("цель"));
+    expectMessage(QStringLiteral("Метка удалена."));
+    EXPECT_EQ(reports(), "Аня=фарм@3,Вова=--@3");
 }
 
 TEST_F(MarkDialogTest, DeletingAMarkTheUniverseNoLongerHoldsSaysItIsNotFound)
@@ -355,7 +397,9 @@ TEST_F(MarkDialogTest, DeletingAMarkTheUniverseNoLongerHoldsSaysItIsNotFound)
 
     // The universe selector moves on while the dialog still lists universe 3's marks.
     session.universeNumber = QStringLiteral("5");
+    prompter.answers = {Answer::Ok};
     press("deleteButton");
+    expectDeleteQuestion(QStringLiteral("фарм"));
     expectMessage(QStringLiteral("Метка не найдена."));
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(changed.count(), 0);
@@ -409,7 +453,9 @@ TEST_F(MarkDialogTest, AnArchiveThatRefusesTheWriteSaysSoAndChangesNothing)
     EXPECT_EQ(find<QLineEdit>("newMarkBox")->text(), QStringLiteral("новая")); // ready to try again
 
     trigger("DeleteMetka");
+    prompter.answers = {Answer::Ok};
     press("deleteButton");
+    expectDeleteQuestion(QStringLiteral("старая"));
     expectMessage(QStringLiteral("Не удалось удалить метку."));
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(listed(), QStringList{"старая"});

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -257,6 +258,33 @@ TEST_F(MarkedPageTest, PressingTheLitRowAgainTakesItsEntryBack)
     EXPECT_EQ(count(), "2");
     EXPECT_EQ(litRows(), std::vector<int>{0});
     EXPECT_EQ(column(K::kPlanetName), QStringList({"П1", "П1"}));
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(MarkedPageTest, TheStatusLineSaysWhetherTheRowWasMarkedOrTakenBack)
+{
+    start(reports(3));
+    auto* status = window->findChild<QStatusBar*>();
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->currentMessage(), QString());
+    struct Step
+    {
+        int slot;
+        const char* message;
+    };
+    // Rows 0, 1, 2 show planets 1:100:1, 1:100:2, 1:100:3; only the row marked last takes its entry back.
+    const Step steps[] = {
+        {1, "Доклад отмечен: 1:100:2"}, {1, "Доклад убран из отмеченных: 1:100:2"},
+        {0, "Доклад отмечен: 1:100:1"}, {2, "Доклад отмечен: 1:100:3"},
+        {0, "Доклад отмечен: 1:100:1"}, {0, "Доклад убран из отмеченных: 1:100:1"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.message);
+        markRow(step.slot);
+        EXPECT_EQ(status->currentMessage(), QString::fromUtf8(step.message));
+    }
+    EXPECT_EQ(count(), "2");
     EXPECT_TRUE(prompter.shown.empty());
 }
 

@@ -269,6 +269,57 @@ TEST_F(TransportPageTest, HandOverFillsTheInputsAndLinesOnly)
     EXPECT_EQ(display("totalText")->text(), QStringLiteral("6000"));
 }
 
+TEST_F(TransportPageTest, HandOverPutsTheLargeTransportsIntoAnEmptyFleetOnly)
+{
+    struct Case
+    {
+        const char* name;
+        int typedBox; // -1: every ship box empty
+        const char* typed;
+        std::int64_t transports;
+        const char* large; // "Большой транспорт" after the handover
+    };
+    const Case cases[] = {
+        {"empty fleet", -1, "", 3, "3"},
+        {"blanks only count as empty", 4, "  ", 2, "2"},
+        {"no loot", -1, "", 0, ""},
+        {"a small transport typed", 0, "5", 3, ""},
+        {"a zero typed is a typed count", 6, "0", 3, ""},
+        {"large transports typed", 1, "7", 3, "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        press("clearFleetButton");
+        if (c.typedBox >= 0)
+            type(ship(c.typedBox), QString::fromLatin1(c.typed));
+        page.handOver(fleet::CalculatorInputs{}, {"", "[1:90:5] Колония", "O'Neil"}, c.transports);
+        EXPECT_EQ(ship(1)->text(), QString::fromLatin1(c.large));
+        if (c.typedBox >= 0)
+            EXPECT_EQ(ship(c.typedBox)->text(), QString::fromLatin1(c.typed));
+    }
+}
+
+TEST_F(TransportPageTest, CalculatingWithoutShipsAsksForThemBesideTheButton)
+{
+    QLabel* status = display("calculateStatus");
+    EXPECT_EQ(status->text(), QString());
+    type(ship(3), QStringLiteral("0"));
+    press("calculateButton");
+    EXPECT_EQ(status->text(), QStringLiteral("Укажите корабли флота."));
+    EXPECT_TRUE(status->isVisibleTo(&page));
+    // The rows keep the no-fleet form.
+    EXPECT_EQ(rowTexts(0), (QStringList{"--:--:--", "--:--:--", "--", "--", "--"}));
+    // A calculation with ships clears the text.
+    type(ship(0), QStringLiteral("1"));
+    press("calculateButton");
+    EXPECT_EQ(status->text(), QString());
+    EXPECT_EQ(rowTexts(0)[0], QStringLiteral("0:06:00"));
+    // "Очистить" and another run without ships bring it back.
+    press("clearFleetButton");
+    press("calculateButton");
+    EXPECT_EQ(status->text(), QStringLiteral("Укажите корабли флота."));
+}
+
 TEST_F(TransportPageTest, ClearEmptiesTheCountsAndClearAllTheWholeFrame)
 {
     page.handOver(fleet::CalculatorInputs{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"},

@@ -207,6 +207,13 @@ void MarkDialog::giveMark(const QString& mark)
 
 void MarkDialog::deleteMark()
 {
+    // Deleting takes the mark off every report that carries it: the user confirms first. With nothing listed
+    // there is nothing to confirm, and the delete says the mark is not found.
+    const QString mark = m_list->currentText();
+    if (!mark.isEmpty() && m_prompter.ask(QStringLiteral("Удалить метку «") + mark +
+                                              QStringLiteral("»? Она снимется со всех докладов с этой меткой."),
+                                          QStringLiteral("Управление метками")) != Answer::Ok)
+        return;
     universe::Outcome outcome;
     const bool ran = guarded(m_prompter, kDeleteFailed, [&] {
         BusyCursor busy;

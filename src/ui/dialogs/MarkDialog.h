@@ -9,7 +9,8 @@
 // The marks are those of the universe in the universe selector (session.universeNumber); every load replaces
 // session.marks (MarkList, what the parsers read) unless there was nothing to load. Giving a mark closes the
 // dialog, deleting one keeps it open and lists the marks afresh; both emit marksChanged(), as the stored reports
-// changed. Deleting a mark that nothing of the universe carries (the list was loaded before the universe
+// changed. A delete first asks "Удалить метку «M»? Она снимется со всех докладов с этой меткой."; "Отмена"
+// changes nothing. Deleting a mark that nothing of the universe carries (the list was loaded before the universe
 // selector moved on) says "Метка не найдена." and lists the selected universe's marks.
 //
 //   MarkDialog dialog(session, prompter, &mainWindow);

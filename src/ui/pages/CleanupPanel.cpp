@@ -87,15 +87,25 @@ void CleanupPanel::clean()
     case storage::CleanupPlan::Action::DeleteOlder:
         break;
     }
-    if (m_ports.prompter.ask(QString::fromStdString(plan.question), QString()) != Answer::Ok)
+    // The question names how many reports would go, counted by the condition the delete uses.
+    const std::string universe = m_session.universeNumber.toStdString();
+    std::int64_t count = 0;
+    if (!guarded(m_ports.prompter, QStringLiteral("Не удалось очистить архив."), [&] {
+            BusyCursor busy;
+            count = storage::countCleanup(m_session.database, universe, plan);
+        }))
         return;
+    if (m_ports.prompter.ask(QString::fromStdString(storage::cleanupQuestion(plan, count, universe)), QString()) !=
+        Answer::Ok)
+        return;
+    std::int64_t removed = 0;
     const bool cleared = guarded(m_ports.prompter, QStringLiteral("Не удалось очистить архив."), [&] {
         BusyCursor busy;
-        storage::runCleanup(m_session.database, m_session.universeNumber.toStdString(), plan);
+        removed = storage::runCleanup(m_session.database, universe, plan);
     });
     if (!cleared)
         return;
-    m_ports.prompter.inform(QString::fromStdString(plan.doneMessage), QString());
+    m_ports.prompter.inform(QString::fromStdString(storage::cleanupDoneMessage(plan, removed)), QString());
     emit archiveCleared();
 }
 

@@ -154,7 +154,8 @@ void MarkedPage::copyRows(const QList<int>& rows)
 
 MarkedPage::~MarkedPage() = default;
 
-void MarkedPage::markFromList(int slot, const browse::ResultSet& rows, std::size_t row, const QString& ownPlanetText)
+browse::MarkPress MarkedPage::markFromList(int slot, const browse::ResultSet& rows, std::size_t row,
+                                           const QString& ownPlanetText)
 {
     browse::MarkPress outcome = browse::MarkPress::NoRow;
     guarded(m_ports.prompter, QStringLiteral("Не удалось отметить доклад."),
@@ -172,6 +173,7 @@ void MarkedPage::markFromList(int slot, const browse::ResultSet& rows, std::size
     case browse::MarkPress::NoRow:
         break;
     }
+    return outcome;
 }
 
 void MarkedPage::setRaid(const browse::RaidSetting& raid)

@@ -51,8 +51,9 @@ public:
     ~MarkedPage() override;
 
     // The mark button of report-list slot `slot`, which shows row `row` of `rows`; `ownPlanetText` is the
-    // own-planet choice of this moment. Adds the row, takes it back, or says the list is full.
-    void markFromList(int slot, const browse::ResultSet& rows, std::size_t row, const QString& ownPlanetText);
+    // own-planet choice of this moment. Adds the row, takes it back, or says the list is full; returns which.
+    browse::MarkPress markFromList(int slot, const browse::ResultSet& rows, std::size_t row,
+                                   const QString& ownPlanetText);
     // The report list shows another page or result: no list row is lit any more.
     void clearListHighlight();
     // Start-up: the entries the archive kept from the last run.

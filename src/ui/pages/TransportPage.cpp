@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace talvir::ui {
@@ -39,6 +40,8 @@ const char* const kShipCaptions[fleet::kShipTypes] = {
     "Линкор",           "Переработчик",      "Шпионский зонд",     "Бомбандировщик",      "Колонизатор",
     "Линейный крейсер", "Уничтожитель",      "Звезда смерти",
 };
+
+constexpr std::size_t kLargeTransport = 1; // "Большой транспорт" in the fleet frame
 
 const QString kNoTimeYet = QStringLiteral("--:--:--:--");
 const QString kNoValueYet = QStringLiteral("--");
@@ -220,9 +223,13 @@ QWidget* TransportPage::buildControlFrame()
     clearFleetButton->setObjectName(QStringLiteral("clearFleetButton"));
     connect(calculateButton, &QPushButton::clicked, this, &TransportPage::calculate);
     connect(clearFleetButton, &QPushButton::clicked, this, &TransportPage::clearFleet);
+    m_status = new QLabel(box);
+    m_status->setObjectName(QStringLiteral("calculateStatus"));
+    m_status->setTextFormat(Qt::PlainText);
     auto* layout = new QHBoxLayout(box);
     layout->addWidget(calculateButton);
     layout->addWidget(clearFleetButton);
+    layout->addWidget(m_status, 1);
     return box;
 }
 
@@ -333,6 +340,7 @@ void TransportPage::calculate()
                 m_ships[m]->setText(qt(r.ships[m]));
         m_distance->setText(qt(r.distance));
         m_total->setText(qt(r.total));
+        m_status->setText(r.noShips ? QStringLiteral("Укажите корабли флота.") : QString());
         const QString why = qt(r.problem);
         for (std::size_t row = 0; row < fleet::kSpeedSteps; ++row)
             for (std::size_t column = 0; column < fleet::kResultColumns; ++column) {
@@ -364,9 +372,15 @@ void TransportPage::clearAll()
     m_player->clear();
 }
 
-void TransportPage::handOver(const CalculatorInputs& inputs, const fleet::HandoverLines& lines)
+void TransportPage::handOver(const CalculatorInputs& inputs, const fleet::HandoverLines& lines,
+                             std::int64_t largeTransports)
 {
     showInputs(inputs);
+    // A count the user typed, even a zero, is his fleet: only an empty fleet frame gets the report's transports.
+    const bool emptyFleet = std::all_of(m_ships.begin(), m_ships.end(),
+                                        [](const QLineEdit* count) { return count->text().trimmed().isEmpty(); });
+    if (emptyFleet && largeTransports > 0)
+        m_ships[kLargeTransport]->setText(QString::number(largeTransports));
     m_fromPlanet->setText(qt(lines.fromPlanet));
     m_toPlanet->setText(qt(lines.toPlanet));
     m_player->setText(qt(lines.player));

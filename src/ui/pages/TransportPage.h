@@ -1,7 +1,7 @@
 #pragma once
 // Tab 2 "Транспорт": the flight calculator. The page copies its field texts and the selected universe's speed
-// (session.universe.speed, as stored; the universe tab's box counts once saved) into fleet::polet on "Расчитать" and shows what comes
-// back; nothing is recomputed on typing. A detail view hands a report over with `handOver`.
+// (session.universe.speed, as stored; the universe tab's box counts once saved) into fleet::polet on "Расчитать" and
+// shows what comes back; nothing is recomputed on typing. A detail view hands a report over with `handOver`.
 //
 // Object names: input fields Text2, Text6, Text8 (row "От": galaxy, system, planet), Text3, Text7, Text9 (row
 // "До"), Text10..Text12 (engine levels), Text13..Text15 (metal, crystal, deuterium); ship counts Text16_0 ..
@@ -9,7 +9,8 @@
 // displays distanceText ("Расстояние") and totalText ("Всего"); result cells thereCell0..9 ("Туда"),
 // backCell0..9 ("Обратно"), fuelCell0..9 ("Необходимо"), capacityCell0..9 ("Максимальная"), leftCell0..9
 // ("Не вывезено"), row 0 being "100%"; buttons calculateButton ("Расчитать"), clearFleetButton ("Очистить"),
-// clearAllButton ("Очистить все"); handover lines fromPlanetLine, toPlanetLine, playerLine.
+// clearAllButton ("Очистить все"); handover lines fromPlanetLine, toPlanetLine, playerLine; the status text
+// calculateStatus beside the buttons ("Укажите корабли флота." after a run without ships, empty after one with).
 //
 //   TransportPage page(session);             // session.universe.speed == "1"
 //   Text16_0 = "1"; click "Расчитать"        // thereCell0 "0:06:00", backCell0 "0:12:00", fuelCell0 "1",
@@ -27,6 +28,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 
 class QLabel;
 class QLineEdit;
@@ -40,9 +42,11 @@ class TransportPage : public QWidget
     explicit TransportPage(const Session& session, QWidget* parent = nullptr);
     ~TransportPage() override;
 
-    // Writes the twelve input fields and the three handover lines; the ship counts and the results stay, and
-    // nothing is calculated.
-    void handOver(const fleet::CalculatorInputs& inputs, const fleet::HandoverLines& lines);
+    // Writes the twelve input fields and the three handover lines; nothing is calculated and the results stay.
+    // The ship counts stay too, but for one case: when every count box is empty (blanks count as empty) and
+    // `largeTransports` (the report's "Б. тр.") is above 0, it goes into "Большой транспорт".
+    void handOver(const fleet::CalculatorInputs& inputs, const fleet::HandoverLines& lines,
+                  std::int64_t largeTransports = 0);
 
   public slots:
     void calculate();  // "Расчитать"
@@ -67,6 +71,7 @@ class TransportPage : public QWidget
     std::array<QLineEdit*, fleet::kShipTypes> m_ships{};
     QLabel* m_distance = nullptr;
     QLabel* m_total = nullptr;
+    QLabel* m_status = nullptr; // calculateStatus
     std::array<std::array<QLabel*, fleet::kResultColumns>, fleet::kSpeedSteps> m_cells{};
     QLabel* m_fromPlanet = nullptr;
     QLabel* m_toPlanet = nullptr;
