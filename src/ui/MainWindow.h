@@ -125,6 +125,7 @@ private:
     PlanetHistoryWindow* m_historyWindow = nullptr;
     std::optional<RowCopy> m_detailRow; // the report the detail tab shows
     storage::ArchiveLock m_archiveLock;
+    void keepOnScreenOnceFramed(int triesLeft);
     bool m_placed = false; // the first show has brought the window inside its screen
 };
 
