@@ -699,9 +699,9 @@ TEST_F(ReportsPageTest, FleetAndDefenceShowTheirChangeSinceThePlanetsPreviousRep
         return table()->model()->index(slot, column).data(Qt::ToolTipRole).toString();
     };
     EXPECT_EQ(cell(0, M::kFleet), "2 + [4]"); // as the report before it
-    EXPECT_EQ(tip(0, M::kFleet), "25000"); // the full number of the compact cell alone
+    EXPECT_EQ(tip(0, M::kFleet), "25\u202F000"); // the full number of the compact cell alone
     EXPECT_EQ(cell(1, M::kFleet), "2 + [4] ▲");
-    EXPECT_EQ(tip(1, M::kFleet), "25000\nВ предыдущем докладе (08.10.2026 08:00:00): 1000");
+    EXPECT_EQ(tip(1, M::kFleet), "25\u202F000\nВ предыдущем докладе (08.10.2026 08:00:00): 1\u202F000");
     EXPECT_EQ(cell(1, M::kDefence), "7 ▼");
     EXPECT_EQ(tip(1, M::kDefence), "В предыдущем докладе (08.10.2026 08:00:00): 50");
     EXPECT_EQ(cell(2, M::kFleet), "9 + [4]"); // another planet: its first report
@@ -767,11 +767,11 @@ TEST_F(ReportsPageTest, AFleetOrDefenceTheReportDidNotSeeIsAQuestionMark)
     };
     // By fleet, largest first: 25000, 1000, then the two unknown ones as the zeros they store (by ID, descending).
     EXPECT_EQ(cell(0, M::kFleet), "2 + [4] ▲");
-    EXPECT_EQ(tip(0, M::kFleet), "25000\nВ предыдущем докладе (08.10.2026 08:00:00): 1000");
+    EXPECT_EQ(tip(0, M::kFleet), "25\u202F000\nВ предыдущем докладе (08.10.2026 08:00:00): 1\u202F000");
     EXPECT_EQ(cell(0, M::kDefence), "?");
     EXPECT_EQ(tip(0, M::kDefence), "Оборона не видна в докладе");
     EXPECT_EQ(cell(1, M::kFleet), "1 + [3]");
-    EXPECT_EQ(tip(1, M::kFleet), "1000");
+    EXPECT_EQ(tip(1, M::kFleet), "1\u202F000");
     EXPECT_EQ(cell(1, M::kDefence), "50");
     EXPECT_EQ(tip(1, M::kDefence), "");
     EXPECT_EQ(cell(2, M::kPlanetName), "Дальняя");
@@ -785,18 +785,18 @@ TEST_F(ReportsPageTest, AFleetOrDefenceTheReportDidNotSeeIsAQuestionMark)
     // The loot is known, the risk is not: " ?" after the loot per hour of a report without either section.
     // 500000 loot flown 5 away (296 s each way): 500000 / (592 / 3600) = 3040541 an hour.
     EXPECT_EQ(cell(1, M::kProfit), "3 + [6]");
-    EXPECT_EQ(tip(1, M::kProfit), "3040541");
+    EXPECT_EQ(tip(1, M::kProfit), "3\u202F040\u202F541");
     EXPECT_EQ(cell(0, M::kProfit), "3 + [6] ?");
-    EXPECT_EQ(tip(0, M::kProfit), "3040541\nДобыча известна, риск — нет: оборона не видна в докладе");
-    EXPECT_EQ(tip(3, M::kProfit), "3040541\nДобыча известна, риск — нет: флот не виден в докладе");
+    EXPECT_EQ(tip(0, M::kProfit), "3\u202F040\u202F541\nДобыча известна, риск — нет: оборона не видна в докладе");
+    EXPECT_EQ(tip(3, M::kProfit), "3\u202F040\u202F541\nДобыча известна, риск — нет: флот не виден в докладе");
     // 250 loot flown to 1:90:5 (3650) in 7731 s each way: 58 an hour, not compact, so the note alone.
     EXPECT_EQ(cell(2, M::kProfit), "58 ?");
     EXPECT_EQ(tip(2, M::kProfit), "Добыча известна, риск — нет: флот и оборона не видны в докладе");
     EXPECT_EQ(cell(1, M::kLoot), "5 + [5]");
-    EXPECT_EQ(tip(1, M::kLoot), "500000");
+    EXPECT_EQ(tip(1, M::kLoot), "500\u202F000");
     EXPECT_EQ(cell(1, M::kTransports), "20");
     EXPECT_EQ(tip(1, M::kTransports), "");
-    EXPECT_EQ(tip(1, M::kMetal), "1000000");
+    EXPECT_EQ(tip(1, M::kMetal), "1\u202F000\u202F000");
     EXPECT_EQ(tip(1, M::kPlanetName), "");
 }
 
