@@ -82,16 +82,17 @@ std::string cellTip(const TipFacts& facts)
             tip += '\n';
         tip += text;
     };
-    if (facts.full != facts.shown)
-        line(facts.full);
+    const std::string full = groupedNumber(facts.full);
+    if (facts.full != facts.shown && full != facts.shown)
+        line(full);
     line(facts.source);
     if (facts.change && facts.change->direction != Change::None)
-        line("В предыдущем докладе (" + facts.change->previousDate + "): " + facts.change->previous);
+        line("В предыдущем докладе (" + facts.change->previousDate + "): " + groupedNumber(facts.change->previous));
     line(facts.lootNote);
     return tip;
 }
 
-ListCell fieldCell(int field, const RowFields& row, const Change* change)
+ListCell fieldCell(int field, const RowFields& row, const Change* change, NumberForm form)
 {
     const std::string_view stored = row.field(field);
     const Sections sections = sectionsOf(row);
@@ -105,7 +106,7 @@ ListCell fieldCell(int field, const RowFields& row, const Change* change)
     if (field == kMoonField)
         cell.text = moonMark(stored);
     else if (compactField(field))
-        cell.text = compactNumber(stored);
+        cell.text = form == NumberForm::Full ? groupedNumber(stored) : compactNumber(stored);
     else
         cell.text.assign(stored);
     const bool changes = field == kFleetField || field == kDefenceField;
@@ -119,13 +120,13 @@ ListCell fieldCell(int field, const RowFields& row, const Change* change)
     return cell;
 }
 
-ListCell lootCell(int k, const LootCells& shown, const LootCells& full, const Sections& sections)
+ListCell lootCell(int k, const LootCells& shown, const LootCells& full, const Sections& sections, NumberForm form)
 {
     const std::string* const texts[][2] = {
         {&shown.loot, &full.loot}, {&shown.transports, &full.transports}, {&shown.perHour, &full.perHour}};
     if (k < 0 || k > 2)
         return {};
-    const std::string& text = *texts[k][0];
+    const std::string text = form == NumberForm::Full ? groupedNumber(*texts[k][1]) : *texts[k][0];
     TipFacts facts;
     facts.shown = text;
     facts.full = *texts[k][1];

@@ -10,7 +10,11 @@
 //   sectionLetters(s) == "fb"              // "-" for none; the column "Разделы"
 //   fieldCell(57, row).text == "?",  .tip == "Оборона не видна в докладе"
 //   fieldCell(56, row, &up).text == "2 + [4] ▲",  .tip == "25000\nВ предыдущем докладе (08.10.2026 08:00:00): 1000"
-//   lootCell(2, cells, full, s).text == "3 + [6] ?",  .tip == "3040541\nДобыча известна, риск — нет: оборона …"
+//   lootCell(2, cells, full, s).text == "3 + [6] ?",  .tip == "3 040 541\nДобыча известна, риск — нет: оборона …"
+//   fieldCell(10, row, nullptr, NumberForm::Full).text == "368 769 779", .tip == ""   ("Просмотр" > "Полные числа")
+//
+// Full numbers, in a tooltip or in a cell, are grouped by threes with U+202F (narrow no-break space):
+// "25 000" is "25\u202F000". The export, Ctrl+C and the command line keep the plain digits.
 #include "browse/PlanetChanges.h"
 #include "browse/RaidFigures.h"
 #include "browse/ResultColumns.h"
@@ -33,13 +37,18 @@ Sections sectionsOf(const RowFields& row);
 // f fleet, d defence, b buildings, t research, in that order ("fd"); "-" when the report held none of them.
 std::string sectionLetters(const Sections& sections);
 
+// How the number cells (the six report numbers and the three loot columns) are written: in the compact form
+// ("2 + [4]", the full number in the tooltip) or in full, grouped ("25 000").
+enum class NumberForm { Compact, Full };
+
 // What one tooltip of a list cell is made of. Each member is one line, left out when empty (or null), and
 // the lines always come in this order: the full number, where the value comes from, the change, the note on
 // the loot. A line a later version adds takes its place in this order here, in cellTip alone.
 struct TipFacts
 {
     std::string_view shown = {};  // the cell's value as shown (compact, without a change arrow)
-    std::string_view full = {};   // the same in full; a line of its own when it differs from `shown`
+    std::string_view full = {};   // the same in full, plain digits; a line of its own, grouped, when the cell
+                                  // shows it otherwise (compact), neither as it stands nor grouped
     std::string_view source = {}; // where the value comes from: "Флот не виден в докладе"
     const Change* change = nullptr;
     std::string_view lootNote = {};
@@ -57,9 +66,13 @@ struct ListCell
 // The cell of report field `field` (1..78) of a row: the moon mark of field 4, the compact form of the six
 // numbers, "?" for a fleet or defence the report did not see, any other field as it stands; a change
 // (Up or Down) adds its arrow and its line, for a known value only.
-ListCell fieldCell(int field, const RowFields& row, const Change* change = nullptr);
+// In NumberForm::Full the six numbers are written in full, grouped.
+ListCell fieldCell(int field, const RowFields& row, const Change* change = nullptr,
+                   NumberForm form = NumberForm::Compact);
 // Loot column k (0 "Добыча", 1 "Б. тр.", 2 "Добыча/ч") from the compact cells the list shows and the full
 // ones; the loot per hour of a report without its fleet or defence section gets " ?" and the note.
-ListCell lootCell(int k, const LootCells& shown, const LootCells& full, const Sections& sections);
+// In NumberForm::Full the cell is the full one, grouped.
+ListCell lootCell(int k, const LootCells& shown, const LootCells& full, const Sections& sections,
+                  NumberForm form = NumberForm::Compact);
 
 } // namespace talvir::browse

@@ -41,6 +41,21 @@ std::string compactNumber(std::string_view text)
     return out;
 }
 
+std::string groupedNumber(std::string_view text)
+{
+    const std::size_t sign = !text.empty() && text.front() == '-' ? 1 : 0;
+    const std::string_view digits = text.substr(sign);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::string(text);
+    std::string out(text.substr(0, sign));
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += "\u202F";
+        out += digits[i];
+    }
+    return out;
+}
+
 std::string moonMark(std::string_view text)
 {
     return text == "True" ? "Луна" : "";

@@ -324,6 +324,15 @@ void MainWindow::buildMenus()
     QMenu* view = menu("View", QStringLiteral("Просмотр"));
     connect(addItem(view, "ViewDoc", QStringLiteral("Докдады")), &QAction::triggered, this,
             [this] { setTabs({0, 1, 2, 3}, 0); });
+    // Both lists show their numbers in full, grouped, instead of "2 + [4]"; remembered for the next start.
+    QAction* full = addItem(view, "fullNumbers", QStringLiteral("Полные числа"));
+    full->setCheckable(true);
+    connect(full, &QAction::toggled, this, [this](bool on) {
+        openPreferences()->setValue(QStringLiteral("list/fullNumbers"), on);
+        m_reports->table()->setFullNumbers(on);
+        m_marked->setFullNumbers(on);
+    });
+    full->setChecked(openPreferences()->value(QStringLiteral("list/fullNumbers"), false).toBool());
     addItem(view, "ViewLog", QStringLiteral("Логи боев"), false);
     addItem(view, "ViewFal", QStringLiteral("Сканы фаланги"), false);
 

@@ -20,10 +20,12 @@ TEST(CellTip, LinesKeepTheirOrderAndEmptyOnesAreLeftOut)
     };
     const Case cases[] = {
         {"nothing to say", {.shown = "999", .full = "999"}, ""},
-        {"compact: the full number", {.shown = "2 + [4]", .full = "25000"}, "25000"},
+        {"compact: the full number, grouped", {.shown = "2 + [4]", .full = "25000"}, "25\u202F000"},
+        {"shown in full already: no line", {.shown = "25\u202F000", .full = "25000"}, ""},
+        {"not a compact cell: no line though it could be grouped", {.shown = "7376", .full = "7376"}, ""},
         {"every line at once, in order",
          {.shown = "2 + [4]", .full = "25000", .source = "Откуда-то", .change = &up, .lootNote = "Заметка"},
-         "25000\nОткуда-то\nВ предыдущем докладе (08.10.2026 08:00:00): 1000\nЗаметка"},
+         "25\u202F000\nОткуда-то\nВ предыдущем докладе (08.10.2026 08:00:00): 1\u202F000\nЗаметка"},
         {"a change that is none is no line",
          {.shown = "7", .full = "7", .change = &none, .lootNote = "Заметка"},
          "Заметка"},
@@ -35,6 +37,36 @@ TEST(CellTip, LinesKeepTheirOrderAndEmptyOnesAreLeftOut)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(cellTip(c.facts), c.tip);
     }
+}
+
+// The same report in both forms: compact with the full number in the tooltip, or in full with no such line;
+// "?" and the loot note stay in both.
+TEST(ListCell, CompactOrFullNumbers)
+{
+    RowCopy row = test::reportRow();
+    row[10] = "368769779";
+    row[13] = "999";
+    row[56] = "25000";
+    row[74] = "1";
+    row[75] = "0";
+    const Change up{Change::Up, "1000", "08.10.2026 08:00:00"};
+    const RowFields fields(row);
+    EXPECT_EQ(fieldCell(10, fields), (ListCell{"3 + [8]", "368\u202F769\u202F779"}));
+    EXPECT_EQ(fieldCell(10, fields, nullptr, NumberForm::Full), (ListCell{"368\u202F769\u202F779", ""}));
+    EXPECT_EQ(fieldCell(13, fields, nullptr, NumberForm::Full), (ListCell{"999", ""}));
+    EXPECT_EQ(fieldCell(56, fields, &up, NumberForm::Full),
+              (ListCell{"25\u202F000 ▲", "В предыдущем докладе (08.10.2026 08:00:00): 1\u202F000"}));
+    EXPECT_EQ(fieldCell(57, fields, nullptr, NumberForm::Full), (ListCell{"?", "Оборона не видна в докладе"}));
+
+    const LootCells shown{"5 + [5]", "7376", "3 + [6]"};
+    const LootCells full{"500000", "7376", "3040541"};
+    const Sections noDefence{.fleet = true};
+    EXPECT_EQ(lootCell(0, shown, full, noDefence), (ListCell{"5 + [5]", "500\u202F000"}));
+    EXPECT_EQ(lootCell(1, shown, full, noDefence), (ListCell{"7376", ""}));
+    EXPECT_EQ(lootCell(1, shown, full, noDefence, NumberForm::Full), (ListCell{"7\u202F376", ""}));
+    EXPECT_EQ(lootCell(2, shown, full, noDefence, NumberForm::Full),
+              (ListCell{"3\u202F040\u202F541 ?", "Добыча известна, риск — нет: оборона не видна в докладе"}));
+    EXPECT_EQ(lootCell(2, {"", "", "--"}, {"", "", "--"}, noDefence, NumberForm::Full), (ListCell{"--", ""}));
 }
 
 TEST(Sections, LettersFromTheFlagsOfTheRow)

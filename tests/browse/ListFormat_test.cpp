@@ -34,6 +34,29 @@ TEST(ListFormat, CompactNumber)
     }
 }
 
+TEST(ListFormat, GroupedNumber)
+{
+    struct Case { const char* name; std::string_view input; std::string_view expected; };
+    const Case cases[] = {
+        {"six digits", "245117", "245\u202F117"},
+        {"four digits", "1000", "1\u202F000"},
+        {"seven digits", "1234567", "1\u202F234\u202F567"},
+        {"three digits stay", "999", "999"},
+        {"zero", "0", "0"},
+        {"negative", "-1234", "-1\u202F234"},
+        {"a sign alone stays", "-", "-"},
+        {"empty stays", "", ""},
+        {"no figure stays", "--", "--"},
+        {"the unknown mark stays", "?", "?"},
+        {"exponent text stays", "1,23456789012346E+15", "1,23456789012346E+15"},
+        {"twenty digits", "10000000000000000000", "10\u202F000\u202F000\u202F000\u202F000\u202F000\u202F000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(groupedNumber(c.input), c.expected);
+    }
+}
+
 TEST(ListFormat, MoonMark)
 {
     EXPECT_EQ(moonMark("True"), "Луна");

@@ -15,7 +15,9 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -513,13 +515,13 @@ TEST_F(MarkedPageTest, AnEntryShowsTheSectionsItsReportDidNotSee)
         return marked()->model()->index(row, column).data(Qt::ToolTipRole).toString();
     };
     EXPECT_EQ(cell(0, K::kFleet), "2 + [4]");
-    EXPECT_EQ(tip(0, K::kFleet), "25000");
+    EXPECT_EQ(tip(0, K::kFleet), "25\u202F000");
     EXPECT_EQ(cell(0, K::kDefence), "?");
     EXPECT_EQ(tip(0, K::kDefence), "Оборона не видна в докладе");
     // 500000 loot flown from [1:100:5] to 1:100:1 (1020) at 12000: 3237 s each way, 278035 an hour.
     EXPECT_EQ(cell(0, K::kProfit), "2 + [5] ?");
-    EXPECT_EQ(tip(0, K::kProfit), "278035\nДобыча известна, риск — нет: оборона не видна в докладе");
-    EXPECT_EQ(tip(0, K::kMetal), "1000000");
+    EXPECT_EQ(tip(0, K::kProfit), "278\u202F035\nДобыча известна, риск — нет: оборона не видна в докладе");
+    EXPECT_EQ(tip(0, K::kMetal), "1\u202F000\u202F000");
     EXPECT_EQ(cell(1, K::kFleet), "?");
     EXPECT_EQ(tip(1, K::kFleet), "Флот не виден в докладе");
     EXPECT_EQ(cell(1, K::kDefence), "?");
@@ -528,6 +530,72 @@ TEST_F(MarkedPageTest, AnEntryShowsTheSectionsItsReportDidNotSee)
     EXPECT_EQ(cell(2, K::kFleet), "0");
     EXPECT_EQ(cell(2, K::kDefence), "0");
     EXPECT_EQ(tip(2, K::kDefence), "");
+}
+
+} // namespace
+} // namespace talvir::ui
+
+namespace talvir::ui {
+namespace {
+
+// "Просмотр" > "Полные числа": both lists write every number in full, grouped, their columns as wide as the
+// numbers need; the choice comes back at the next start.
+TEST_F(MarkedPageTest, FullNumbersInBothListsRemembered)
+{
+    std::vector<test::StoredReport> stored = reports(2);
+    stored[0].metal = 368769779;
+    stored[0].energy = 123456789012345;
+    stored[0].assaultPower = 25000;
+    start(stored);
+    markRow(0);
+    showTab(0);
+    auto listCell = [&](int column) { return list()->model()->index(0, column).data().toString(); };
+    auto listTip = [&](int column) { return list()->model()->index(0, column).data(Qt::ToolTipRole).toString(); };
+    ASSERT_EQ(listCell(L::kMetal), "3 + [8]");
+    ASSERT_EQ(listTip(L::kMetal), "368\u202F769\u202F779");
+    ASSERT_EQ(cell(0, K::kEnergy), "1 + [14]");
+
+    auto* item = find<QAction>("fullNumbers");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "Полные числа");
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_FALSE(item->isChecked());
+    auto* viewMenu = find<QMenu>("View");
+    ASSERT_NE(viewMenu, nullptr);
+    EXPECT_TRUE(viewMenu->actions().contains(item));
+    item->trigger();
+    EXPECT_TRUE(item->isChecked());
+
+    EXPECT_EQ(listCell(L::kMetal), "368\u202F769\u202F779");
+    EXPECT_EQ(listTip(L::kMetal), ""); // nothing more to say
+    EXPECT_EQ(listCell(L::kEnergy), "123\u202F456\u202F789\u202F012\u202F345");
+    EXPECT_EQ(listCell(L::kFleet), "25\u202F000");
+    EXPECT_EQ(cell(0, K::kMetal), "368\u202F769\u202F779");
+    EXPECT_EQ(cell(0, K::kEnergy), "123\u202F456\u202F789\u202F012\u202F345");
+    // The columns follow: the whole number fits in both lists.
+    const QString energy = listCell(L::kEnergy);
+    EXPECT_GE(list()->columnWidth(L::kEnergy), list()->fontMetrics().horizontalAdvance(energy));
+    EXPECT_GE(marked()->columnWidth(K::kEnergy), marked()->fontMetrics().horizontalAdvance(energy));
+    // The row buttons stay in their cells.
+    EXPECT_NE(rowButton(list(), 0, L::kButtons, "CmdDoklad"), nullptr);
+
+    // The next start shows them in full at once.
+    window.reset();
+    window = std::make_unique<MainWindow>(db.path(), Ports{prompter, clipboard, clock});
+    window->show();
+    click(find<QPushButton>("selectUniverseButton"));
+    choose("Combo2", QStringLiteral("Все"));
+    press("cmd");
+    EXPECT_TRUE(find<QAction>("fullNumbers")->isChecked());
+    EXPECT_EQ(listCell(L::kMetal), "368\u202F769\u202F779");
+    EXPECT_EQ(cell(0, K::kMetal), "368\u202F769\u202F779"); // the marked entry came back from the archive
+
+    // Unticked, the compact form and its widths come back.
+    const int fullWidth = list()->columnWidth(L::kEnergy);
+    find<QAction>("fullNumbers")->trigger();
+    EXPECT_EQ(listCell(L::kMetal), "3 + [8]");
+    EXPECT_EQ(cell(0, K::kMetal), "3 + [8]");
+    EXPECT_LT(list()->columnWidth(L::kEnergy), fullWidth);
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -699,9 +701,9 @@ TEST_F(ReportsPageTest, FleetAndDefenceShowTheirChangeSinceThePlanetsPreviousRep
         return table()->model()->index(slot, column).data(Qt::ToolTipRole).toString();
     };
     EXPECT_EQ(cell(0, M::kFleet), "2 + [4]"); // as the report before it
-    EXPECT_EQ(tip(0, M::kFleet), "25000"); // the full number of the compact cell alone
+    EXPECT_EQ(tip(0, M::kFleet), "25\u202F000"); // the full number of the compact cell alone
     EXPECT_EQ(cell(1, M::kFleet), "2 + [4] ▲");
-    EXPECT_EQ(tip(1, M::kFleet), "25000\nВ предыдущем докладе (08.10.2026 08:00:00): 1000");
+    EXPECT_EQ(tip(1, M::kFleet), "25\u202F000\nВ предыдущем докладе (08.10.2026 08:00:00): 1\u202F000");
     EXPECT_EQ(cell(1, M::kDefence), "7 ▼");
     EXPECT_EQ(tip(1, M::kDefence), "В предыдущем докладе (08.10.2026 08:00:00): 50");
     EXPECT_EQ(cell(2, M::kFleet), "9 + [4]"); // another planet: its first report
@@ -767,11 +769,11 @@ TEST_F(ReportsPageTest, AFleetOrDefenceTheReportDidNotSeeIsAQuestionMark)
     };
     // By fleet, largest first: 25000, 1000, then the two unknown ones as the zeros they store (by ID, descending).
     EXPECT_EQ(cell(0, M::kFleet), "2 + [4] ▲");
-    EXPECT_EQ(tip(0, M::kFleet), "25000\nВ предыдущем докладе (08.10.2026 08:00:00): 1000");
+    EXPECT_EQ(tip(0, M::kFleet), "25\u202F000\nВ предыдущем докладе (08.10.2026 08:00:00): 1\u202F000");
     EXPECT_EQ(cell(0, M::kDefence), "?");
     EXPECT_EQ(tip(0, M::kDefence), "Оборона не видна в докладе");
     EXPECT_EQ(cell(1, M::kFleet), "1 + [3]");
-    EXPECT_EQ(tip(1, M::kFleet), "1000");
+    EXPECT_EQ(tip(1, M::kFleet), "1\u202F000");
     EXPECT_EQ(cell(1, M::kDefence), "50");
     EXPECT_EQ(tip(1, M::kDefence), "");
     EXPECT_EQ(cell(2, M::kPlanetName), "Дальняя");
@@ -785,19 +787,273 @@ TEST_F(ReportsPageTest, AFleetOrDefenceTheReportDidNotSeeIsAQuestionMark)
     // The loot is known, the risk is not: " ?" after the loot per hour of a report without either section.
     // 500000 loot flown 5 away (296 s each way): 500000 / (592 / 3600) = 3040541 an hour.
     EXPECT_EQ(cell(1, M::kProfit), "3 + [6]");
-    EXPECT_EQ(tip(1, M::kProfit), "3040541");
+    EXPECT_EQ(tip(1, M::kProfit), "3\u202F040\u202F541");
     EXPECT_EQ(cell(0, M::kProfit), "3 + [6] ?");
-    EXPECT_EQ(tip(0, M::kProfit), "3040541\nДобыча известна, риск — нет: оборона не видна в докладе");
-    EXPECT_EQ(tip(3, M::kProfit), "3040541\nДобыча известна, риск — нет: флот не виден в докладе");
+    EXPECT_EQ(tip(0, M::kProfit), "3\u202F040\u202F541\nДобыча известна, риск — нет: оборона не видна в докладе");
+    EXPECT_EQ(tip(3, M::kProfit), "3\u202F040\u202F541\nДобыча известна, риск — нет: флот не виден в докладе");
     // 250 loot flown to 1:90:5 (3650) in 7731 s each way: 58 an hour, not compact, so the note alone.
     EXPECT_EQ(cell(2, M::kProfit), "58 ?");
     EXPECT_EQ(tip(2, M::kProfit), "Добыча известна, риск — нет: флот и оборона не видны в докладе");
     EXPECT_EQ(cell(1, M::kLoot), "5 + [5]");
-    EXPECT_EQ(tip(1, M::kLoot), "500000");
+    EXPECT_EQ(tip(1, M::kLoot), "500\u202F000");
     EXPECT_EQ(cell(1, M::kTransports), "20");
     EXPECT_EQ(tip(1, M::kTransports), "");
-    EXPECT_EQ(tip(1, M::kMetal), "1000000");
+    EXPECT_EQ(tip(1, M::kMetal), "1\u202F000\u202F000");
     EXPECT_EQ(tip(1, M::kPlanetName), "");
+}
+
+} // namespace
+} // namespace talvir::ui
+
+namespace talvir::ui {
+namespace {
+
+// The list driven from its header: a click on a column chooses its sort key as the user would and runs the
+// query; a second click on it turns the direction. The indicator points the way the rows run.
+class ReportsHeaderTest : public ReportsPageTest
+{
+protected:
+    QHeaderView* header() { return table()->horizontalHeader(); }
+    void clickHeader(int column)
+    {
+        table()->scrollTo(table()->model()->index(0, column));
+        const int x = header()->sectionViewportPosition(column) + header()->sectionSize(column) / 2;
+        ASSERT_GE(x, 0);
+        ASSERT_LT(x, header()->viewport()->width()) << "column " << column;
+        QTest::mouseClick(header()->viewport(), Qt::LeftButton, {}, QPoint(x, header()->height() / 2));
+    }
+    QString current(const char* combo) { return find<QComboBox>(combo)->currentText(); }
+    QStringList column(int c)
+    {
+        QStringList out;
+        for (int r = 0; r < shownRows(); ++r)
+            out << cell(r, c);
+        return out;
+    }
+    void expectIndicator(int section, Qt::SortOrder order)
+    {
+        EXPECT_EQ(header()->sortIndicatorSection(), section);
+        if (section >= 0)
+            EXPECT_EQ(header()->sortIndicatorOrder(), order);
+    }
+};
+
+TEST_F(ReportsHeaderTest, AHeaderClickSortsAndASecondOneTurnsTheDirection)
+{
+    store({
+        {.system = 101, .nickname = "Борис", .metal = "300", .date = "10.08.2026 09:00:00"},
+        {.system = 103, .nickname = "Анна", .metal = "100", .date = "10.08.2026 11:00:00"},
+        {.system = 102, .nickname = "Вера", .metal = "200", .date = "10.08.2026 10:00:00"},
+    });
+    open();
+    chooseAll(); // by time, newest first
+    press("cmd");
+    expectIndicator(M::kDate, Qt::DescendingOrder);
+    EXPECT_EQ(column(M::kMetal), QStringList({"100", "200", "300"}));
+
+    // A first click keeps the direction.
+    clickHeader(M::kMetal);
+    EXPECT_EQ(current("Combo5"), "По металлу");
+    EXPECT_EQ(current("Combo6"), "По убыванию");
+    EXPECT_EQ(colour("cmd"), kRed); // run, not only built
+    EXPECT_EQ(column(M::kMetal), QStringList({"300", "200", "100"}));
+    EXPECT_TRUE(text("Label7").endsWith("сортировка По металлу По убыванию")) << text("Label7").toStdString();
+    expectIndicator(M::kMetal, Qt::DescendingOrder);
+
+    clickHeader(M::kMetal);
+    EXPECT_EQ(current("Combo6"), "По возрастанию");
+    EXPECT_EQ(column(M::kMetal), QStringList({"100", "200", "300"}));
+    expectIndicator(M::kMetal, Qt::AscendingOrder);
+
+    // "По игрокам" "По возрастанию" runs from Я to А: the indicator says so.
+    clickHeader(M::kNickname);
+    EXPECT_EQ(current("Combo5"), "По игрокам");
+    EXPECT_EQ(current("Combo6"), "По возрастанию");
+    EXPECT_EQ(column(M::kNickname), QStringList({"Вера", "Борис", "Анна"}));
+    expectIndicator(M::kNickname, Qt::DescendingOrder);
+    clickHeader(M::kNickname);
+    EXPECT_EQ(column(M::kNickname), QStringList({"Анна", "Борис", "Вера"}));
+    expectIndicator(M::kNickname, Qt::AscendingOrder);
+
+    // Any of the three coordinates chooses "По координатам", and the indicator stands at the first.
+    clickHeader(M::kSystem);
+    EXPECT_EQ(current("Combo5"), "По координатам");
+    EXPECT_EQ(current("Combo6"), "По убыванию");
+    EXPECT_EQ(column(M::kSystem), QStringList({"103", "102", "101"}));
+    expectIndicator(M::kGalaxy, Qt::DescendingOrder);
+    clickHeader(M::kPosition);
+    EXPECT_EQ(current("Combo6"), "По возрастанию");
+    EXPECT_EQ(column(M::kSystem), QStringList({"101", "102", "103"}));
+    expectIndicator(M::kGalaxy, Qt::AscendingOrder);
+
+    clickHeader(M::kDistance);
+    EXPECT_EQ(current("Combo5"), "По расстоянию");
+    clickHeader(M::kDate);
+    EXPECT_EQ(current("Combo5"), "По времени");
+    clickHeader(M::kProfit);
+    EXPECT_EQ(current("Combo5"), "По добыче в час");
+    expectIndicator(M::kProfit, Qt::AscendingOrder); // the direction chosen two clicks before stays
+}
+
+TEST_F(ReportsHeaderTest, AColumnWithoutASortKeyDoesNothing)
+{
+    store({
+        {.system = 101, .metal = "300", .energy = "5", .date = "10.08.2026 09:00:00"},
+        {.system = 102, .metal = "100", .energy = "9", .date = "10.08.2026 11:00:00"},
+    });
+    open();
+    chooseAll(QStringLiteral("По металлу"), QStringLiteral("По убыванию"));
+    press("cmd");
+    const QStringList before = column(M::kMetal);
+    for (int c : {M::kNumber, M::kMoon, M::kEnergy, M::kLoot, M::kTransports, M::kButtons}) {
+        SCOPED_TRACE(c);
+        clickHeader(c);
+        EXPECT_EQ(current("Combo5"), "По металлу");
+        EXPECT_EQ(current("Combo6"), "По убыванию");
+        EXPECT_EQ(colour("cmd"), kRed); // nothing built, nothing run
+        EXPECT_EQ(column(M::kMetal), before);
+        expectIndicator(M::kMetal, Qt::DescendingOrder);
+    }
+}
+
+TEST_F(ReportsHeaderTest, TheIndicatorFollowsTheListsWhoeverSetsThem)
+{
+    open();
+    choose("Combo5", QStringLiteral("По флоту"));
+    choose("Combo6", QStringLiteral("По возрастанию"));
+    expectIndicator(M::kFleet, Qt::AscendingOrder);
+    choose("Combo5", QStringLiteral("По Меткам"));
+    expectIndicator(M::kMark, Qt::DescendingOrder);
+    choose("Combo5", QStringLiteral("По ресурсам")); // no column of its own
+    expectIndicator(-1, Qt::AscendingOrder);
+    page->applyDefaults(0, QString(), 0, QString(), 3, 1); // "По планетам", "По убыванию" from the defaults
+    expectIndicator(M::kPlanetName, Qt::DescendingOrder);
+}
+
+// Enter in the boxes of the query and F5 anywhere in the tab run "Выполнить"; PgDown and PgUp page the list
+// while "След" and "Пред" are enabled.
+TEST_F(ReportsPageTest, KeysRunTheQueryAndPageTheList)
+{
+    std::vector<Report> reports(60);
+    for (int i = 0; i < 60; ++i)
+        reports[static_cast<std::size_t>(i)].position = 1 + i % 15;
+    store(reports);
+    open();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    chooseAll();
+    ASSERT_EQ(colour("cmd"), kGreen);
+
+    // Enter in a box that is not one of the query's runs nothing.
+    QTest::keyClick(find("Combo7"), Qt::Key_Return);
+    EXPECT_EQ(text("Label5"), "0");
+    EXPECT_EQ(colour("cmd"), kGreen);
+
+    for (const char* box : {"Combo2", "Combo3", "Combo4"}) {
+        SCOPED_TRACE(box);
+        choose("Combo6", QStringLiteral("По возрастанию"));
+        choose("Combo6", QStringLiteral("По убыванию"));
+        ASSERT_EQ(colour("cmd"), kGreen);
+        QTest::keyClick(find(box), Qt::Key_Return);
+        EXPECT_EQ(colour("cmd"), kRed);
+        EXPECT_EQ(text("Label5"), "60");
+    }
+    choose("Combo2", QStringLiteral("По галактикам"));
+    ASSERT_TRUE(find("Text4")->isVisible());
+    QTest::keyClick(find("Text4"), Qt::Key_Enter); // the keypad's Enter too
+    EXPECT_EQ(colour("cmd"), kRed);
+    choose("Combo2", QStringLiteral("Все"));
+    choose("Combo3", QStringLiteral("Дни"));
+    ASSERT_TRUE(find("Text5")->isVisible());
+    QTest::keyClicks(find("Text5"), "9999");
+    ASSERT_EQ(colour("cmd"), kGreen);
+    QTest::keyClick(find("Text5"), Qt::Key_Return);
+    EXPECT_EQ(colour("cmd"), kRed);
+    choose("Combo3", QStringLiteral("Все"));
+
+    // F5 from the list itself.
+    ASSERT_EQ(colour("cmd"), kGreen);
+    table()->setFocus();
+    QTest::keyClick(table(), Qt::Key_F5);
+    EXPECT_EQ(colour("cmd"), kRed);
+    ASSERT_EQ(text("LabelNachalo"), "1");
+    ASSERT_EQ(text("LabeKonez"), "51");
+
+    // On the first page PgUp is the list's own key: the page stays.
+    QTest::keyClick(table(), Qt::Key_PageUp);
+    EXPECT_EQ(text("LabelNachalo"), "1");
+    QTest::keyClick(table(), Qt::Key_PageDown);
+    EXPECT_EQ(text("LabelNachalo"), "52");
+    EXPECT_EQ(text("LabeKonez"), "60");
+    QTest::keyClick(find("Combo5"), Qt::Key_PageUp); // anywhere in the tab
+    EXPECT_EQ(text("LabelNachalo"), "1");
+}
+
+// The header's right-click menu shows and hides columns; the choice is remembered, and hidden columns stay
+// in Ctrl+C.
+TEST_F(ReportsPageTest, TheHeaderMenuHidesColumnsAndRemembersThem)
+{
+    store({{.name = "Соседка", .metal = "368769779", .energy = "123456789012345"}});
+    open(600);
+    page->resize(1000, 600); // the reports tab of a window 1024 wide
+    chooseAll();
+    press("cmd");
+    QApplication::processEvents();
+    ASSERT_LE(page->width(), 1000);
+    auto rightEdgeShown = [&](int c) {
+        return table()->columnViewportPosition(c) + table()->columnWidth(c) <= table()->viewport()->width();
+    };
+    EXPECT_FALSE(rightEdgeShown(M::kProfit)); // the whole row is wider than the window
+    auto rightEdge = [&](int c) { return table()->columnViewportPosition(c) + table()->columnWidth(c); };
+    const int before = rightEdge(M::kProfit);
+    const int hiddenWidth = table()->columnWidth(M::kEnergy) + table()->columnWidth(M::kDate);
+    // The buttons take the room of four buttons, not of their long caption.
+    EXPECT_LT(table()->columnWidth(M::kButtons), 6 * table()->verticalHeader()->defaultSectionSize());
+
+    auto untick = [&](const QString& caption) {
+        QHeaderView* header = table()->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(M::kNumber) + 5, header->height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, header->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(header->viewport(), &event);
+        auto* menu = page->findChild<QMenu*>(QStringLiteral("columnMenu"));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->isVisible());
+        QStringList items;
+        QAction* found = nullptr;
+        for (QAction* a : menu->actions()) {
+            items << a->text();
+            if (a->text() == caption)
+                found = a;
+        }
+        // The row number and the buttons always stay; the alliance is never shown.
+        EXPECT_EQ(items, QStringList({"Луна", "Расстояние", "Координаты", "Название", "Ник", "Метка", "Металл",
+                                      "Кристалл", "Деитерий", "Энергия", "Флот", "Оборона", "Дата", "Добыча",
+                                      "Б. тр.", "Добыча/ч"}));
+        ASSERT_NE(found, nullptr) << caption.toStdString();
+        EXPECT_TRUE(found->isChecked());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(found).center());
+        QApplication::processEvents();
+    };
+    untick(QStringLiteral("Энергия"));
+    untick(QStringLiteral("Дата"));
+    EXPECT_TRUE(table()->isColumnHidden(M::kEnergy));
+    EXPECT_TRUE(table()->isColumnHidden(M::kDate));
+    EXPECT_FALSE(table()->isColumnHidden(M::kNumber));
+    EXPECT_EQ(rightEdge(M::kProfit), before - hiddenWidth); // the columns right of them move left
+
+    // Ctrl+C still copies the hidden values.
+    table()->selectRow(0);
+    QTest::keyClick(table(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(clipboard.content.contains("123456789012345")) << clipboard.content.toStdString();
+    EXPECT_TRUE(clipboard.content.contains("10.08.2026 11:00:00") || clipboard.content.contains("08.10.2026 11:00:00"))
+        << clipboard.content.toStdString();
+
+    // The next start hides them too.
+    open();
+    EXPECT_TRUE(table()->isColumnHidden(M::kEnergy));
+    EXPECT_TRUE(table()->isColumnHidden(M::kDate));
+    EXPECT_FALSE(table()->isColumnHidden(M::kMetal));
+    EXPECT_TRUE(table()->isColumnHidden(M::kAlliance));
 }
 
 } // namespace

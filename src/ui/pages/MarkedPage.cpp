@@ -219,6 +219,13 @@ void MarkedPage::refresh()
     m_frame->setVisible(count > 0);
 }
 
+void MarkedPage::setFullNumbers(bool full)
+{
+    m_fullNumbers = full;
+    m_model->setNumberForm(full ? browse::NumberForm::Full : browse::NumberForm::Compact);
+    sizeColumns();
+}
+
 void MarkedPage::sizeColumns()
 {
     m_view->sizeColumns(columns(), [this](int column) {
@@ -229,6 +236,13 @@ void MarkedPage::sizeColumns()
         const std::size_t n = column == M::kOrigin ? 0 : m_marked.textLength(M::fieldOf(column));
         return RowTableView::VariableWidth{browse::columnWidthTwips(n), widest};
     });
+    if (m_fullNumbers) {
+        std::vector<int> numbers;
+        for (int c = 0; c < M::kColumnCount; ++c)
+            if (M::isNumberColumn(c))
+                numbers.push_back(c);
+        m_view->widenToCells(numbers);
+    }
 }
 
 } // namespace talvir::ui

@@ -61,6 +61,9 @@ public:
     // The universe's speed and drives for the columns "Добыча/ч" (flown from each entry's origin planet).
     void setRaid(const browse::RaidSetting& raid);
 
+    // "Просмотр" > "Полные числа": the number cells in full, grouped, the columns as wide as they need.
+    void setFullNumbers(bool full);
+
     const browse::MarkedList& marked() const { return m_marked; }
     RowTableView* view() const { return m_view; }
 
@@ -87,6 +90,7 @@ private:
     MarkedTableModel* m_model = nullptr;
     std::vector<RowTableView::Button> m_buttons;
     browse::RaidSetting m_raid; // for the loot per hour of copied entries
+    bool m_fullNumbers = false;
 };
 
 } // namespace talvir::ui

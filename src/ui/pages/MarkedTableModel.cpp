@@ -44,6 +44,21 @@ void MarkedTableModel::computeLoot()
     }
 }
 
+void MarkedTableModel::setNumberForm(browse::NumberForm form)
+{
+    if (form == m_form)
+        return;
+    m_form = form;
+    // Not a reset: the row buttons stay in their cells.
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1), {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
+bool MarkedTableModel::isNumberColumn(int column)
+{
+    return (column >= kMetal && column <= kDefence) || (column >= kLoot && column <= kProfit);
+}
+
 int MarkedTableModel::fieldOf(int column)
 {
     return column >= 0 && column < kColumnCount ? kFields[static_cast<std::size_t>(column)] : 0;
@@ -78,10 +93,10 @@ browse::ListCell MarkedTableModel::cell(int row, int column) const
         if (static_cast<std::size_t>(row) >= m_loot.size())
             return {};
         const Loot& loot = m_loot[static_cast<std::size_t>(row)];
-        return browse::lootCell(column - kLoot, loot.shown, loot.full, browse::sectionsOf(fields));
+        return browse::lootCell(column - kLoot, loot.shown, loot.full, browse::sectionsOf(fields), m_form);
     }
     default:
-        return browse::fieldCell(fieldOf(column), fields);
+        return browse::fieldCell(fieldOf(column), fields, nullptr, m_form);
     }
 }
 

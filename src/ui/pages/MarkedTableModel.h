@@ -59,6 +59,9 @@ public:
     void setEntries(const std::vector<browse::MarkedEntry>* entries);
     // The universe's speed and drives for the loot per hour, flown from the planet in each entry's origin.
     void setRaid(const browse::RaidSetting& raid);
+    // The compact form of the number cells, or full numbers, grouped ("Просмотр" > "Полные числа").
+    void setNumberForm(browse::NumberForm form);
+    static bool isNumberColumn(int column); // the six report numbers and the three loot columns
     // The report field a column shows (1..78), or 0 for the number, the origin and the buttons.
     static int fieldOf(int column);
     QString cellText(int row, int column) const;
@@ -79,6 +82,7 @@ private:
         browse::LootCells shown, full;
     };
     std::vector<Loot> m_loot; // one per entry
+    browse::NumberForm m_form = browse::NumberForm::Compact;
 };
 
 } // namespace talvir::ui

@@ -2,10 +2,13 @@
 
 #include "browse/ListFormat.h"
 #include "browse/ResultExport.h"
+#include "ui/Preferences.h"
 #include "ui/pages/ReportCells.h"
 #include "ui/ports/BusyCursor.h"
 #include "ui/resources/RowIcons.h"
 
+#include <QHeaderView>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -48,6 +51,40 @@ const std::vector<Column>& columns()
     return kColumns;
 }
 
+// The columns the header's menu can hide, by the name they are remembered under; the coordinates go as one,
+// as their caption stands over the three. The row number and the buttons always stay; the alliance is never shown.
+struct Choosable
+{
+    const char* key;
+    QString caption;
+    std::vector<int> columns;
+};
+
+const std::vector<Choosable>& choosable()
+{
+    static const std::vector<Choosable> kChoosable = {
+        {"moon", QStringLiteral("Луна"), {M::kMoon}},
+        {"distance", QStringLiteral("Расстояние"), {M::kDistance}},
+        {"coordinates", QStringLiteral("Координаты"), {M::kGalaxy, M::kSystem, M::kPosition}},
+        {"planet", QStringLiteral("Название"), {M::kPlanetName}},
+        {"nickname", QStringLiteral("Ник"), {M::kNickname}},
+        {"mark", QStringLiteral("Метка"), {M::kMark}},
+        {"metal", QStringLiteral("Металл"), {M::kMetal}},
+        {"crystal", QStringLiteral("Кристалл"), {M::kCrystal}},
+        {"deuterium", QStringLiteral("Деитерий"), {M::kDeuterium}},
+        {"energy", QStringLiteral("Энергия"), {M::kEnergy}},
+        {"fleet", QStringLiteral("Флот"), {M::kFleet}},
+        {"defence", QStringLiteral("Оборона"), {M::kDefence}},
+        {"date", QStringLiteral("Дата"), {M::kDate}},
+        {"loot", QStringLiteral("Добыча"), {M::kLoot}},
+        {"transports", QStringLiteral("Б. тр."), {M::kTransports}},
+        {"profit", QStringLiteral("Добыча/ч"), {M::kProfit}},
+    };
+    return kChoosable;
+}
+
+const QString kHiddenColumnsKey = QStringLiteral("reportList/hiddenColumns");
+
 } // namespace
 
 ReportTable::ReportTable(Ports& ports, QWidget* parent) : QFrame(parent), m_ports(ports)
@@ -77,6 +114,46 @@ ReportTable::ReportTable(Ports& ports, QWidget* parent) : QFrame(parent), m_port
 
     setColumnWidths(browse::ResultIndex{});
     connect(m_view, &RowTableView::copyRequested, this, &ReportTable::copyRows);
+
+    QHeaderView* header = m_view->horizontalHeader();
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this,
+            [this, header](const QPoint& pos) { showColumnMenu(header->viewport()->mapToGlobal(pos)); });
+    applyHiddenColumns(openPreferences()->value(kHiddenColumnsKey).toStringList());
+}
+
+void ReportTable::applyHiddenColumns(const QStringList& hidden)
+{
+    for (const Choosable& c : choosable())
+        for (const int column : c.columns)
+            m_view->setColumnHidden(column, hidden.contains(QString::fromLatin1(c.key)));
+}
+
+void ReportTable::showColumnMenu(const QPoint& globalPos)
+{
+    if (m_columnMenu)
+        m_columnMenu->close();
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("columnMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const Choosable& c : choosable()) {
+        QAction* item = menu->addAction(c.caption);
+        item->setObjectName(QString::fromLatin1(c.key));
+        item->setCheckable(true);
+        item->setChecked(!m_view->isColumnHidden(c.columns.front()));
+        const QString key = QString::fromLatin1(c.key);
+        connect(item, &QAction::toggled, this, [this, key](bool shown) {
+            auto prefs = openPreferences();
+            QStringList hidden = prefs->value(kHiddenColumnsKey).toStringList();
+            hidden.removeAll(key);
+            if (!shown)
+                hidden.append(key);
+            prefs->setValue(kHiddenColumnsKey, hidden);
+            applyHiddenColumns(hidden);
+        });
+    }
+    m_columnMenu = menu;
+    menu->popup(globalPos);
 }
 
 void ReportTable::copyRows(const QList<int>& selected)
@@ -136,7 +213,33 @@ void ReportTable::showPage(const browse::ResultSet& rows, std::vector<std::int64
             emit rowButtonClicked(kOrder[i], slot);
         });
     }
+    fitNumberColumns();
     emit pageReplaced();
+}
+
+void ReportTable::setFullNumbers(bool full)
+{
+    m_model->setNumberForm(full ? browse::NumberForm::Full : browse::NumberForm::Compact);
+    // Back to the designed widths first: compact cells need less room than full ones had.
+    setColumnWidths(m_result ? *m_result : browse::ResultIndex{});
+    fitNumberColumns();
+}
+
+bool ReportTable::fullNumbers() const
+{
+    return m_model->numberForm() == browse::NumberForm::Full;
+}
+
+void ReportTable::fitNumberColumns()
+{
+    if (!fullNumbers())
+        return;
+    // Within one result the columns only grow, so paging does not make them jump back and forth.
+    std::vector<int> columns;
+    for (int c = 0; c < M::kColumnCount; ++c)
+        if (M::isNumberColumn(c))
+            columns.push_back(c);
+    m_view->widenToCells(columns);
 }
 
 void ReportTable::setHighlightedSlot(int slot)
@@ -146,6 +249,7 @@ void ReportTable::setHighlightedSlot(int slot)
 
 void ReportTable::setResult(const browse::ResultIndex& result)
 {
+    m_result = &result;
     setColumnWidths(result);
 }
 

@@ -13,6 +13,9 @@
 //   clicking CmdTransport of slot 1 emits rowButtonClicked(RowButton::Transport, 1)
 //   table.setHighlightedSlot(1);           // slot 1 yellow until another page or run is shown
 //   rows selected, Ctrl+C                  // their header and full values, tab-separated, on the clipboard
+//   right click on the header              // the menu `columnMenu`: a checkable item per column that can be
+//                                          // hidden (all but the row number and the buttons), remembered
+//                                          // for the next start; hidden columns stay in Ctrl+C and the export
 // moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
 #ifndef Q_MOC_RUN
 #include "browse/ResultIndex.h"
@@ -23,6 +26,10 @@
 #include "ui/Session.h"
 
 #include <QFrame>
+#include <QPointer>
+#include <QStringList>
+
+class QMenu;
 
 #include <cstdint>
 #include <vector>
@@ -48,6 +55,10 @@ public:
     // (or clearing it) puts the highlight out.
     void setHighlightedSlot(int slot);
 
+    // "Просмотр" > "Полные числа": the number cells in full, grouped, the columns as wide as they need.
+    void setFullNumbers(bool full);
+    bool fullNumbers() const;
+
     int areaHeight() const; // height of the row container the page size is computed from
     int rowHeight() const;
     RowTableView* view() const { return m_view; }
@@ -63,14 +74,19 @@ protected:
 
 private:
     void setColumnWidths(const browse::ResultIndex& result);
+    void fitNumberColumns(); // full numbers: the number columns widened to the shown cells
     void copyRows(const QList<int>& selected);
+    void showColumnMenu(const QPoint& globalPos);
+    void applyHiddenColumns(const QStringList& hidden);
 
     Ports& m_ports;
     const browse::ResultSet* m_pageRows = nullptr; // the shown page's rows, slot i = row i
+    const browse::ResultIndex* m_result = nullptr;  // the result the widths were made for (owned by the tab)
 
     RowTableView* m_view = nullptr;
     ReportTableModel* m_model = nullptr;
     std::vector<RowTableView::Button> m_buttons;
+    QPointer<QMenu> m_columnMenu;
 };
 
 } // namespace talvir::ui

@@ -50,6 +50,21 @@ void ReportTableModel::setHighlightedSlot(int slot)
             emit dataChanged(index(row, 0), index(row, kColumnCount - 1), {Qt::BackgroundRole});
 }
 
+void ReportTableModel::setNumberForm(browse::NumberForm form)
+{
+    if (form == m_form)
+        return;
+    m_form = form;
+    // Not a reset: the row buttons stay in their cells.
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1), {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
+bool ReportTableModel::isNumberColumn(int column)
+{
+    return (column >= kMetal && column <= kDefence) || (column >= kLoot && column <= kProfit);
+}
+
 int ReportTableModel::fieldOf(int column)
 {
     return column >= 0 && column < kColumnCount ? kFields[static_cast<std::size_t>(column)] : 0;
@@ -79,9 +94,9 @@ browse::ListCell ReportTableModel::cell(int slot, int column) const
             return {};
         const browse::LootCells none;
         const browse::LootCells& full = row < m_figures.fullLoot.size() ? m_figures.fullLoot[row] : none;
-        return browse::lootCell(column - kLoot, m_figures.loot[row], full, browse::sectionsOf(fields));
+        return browse::lootCell(column - kLoot, m_figures.loot[row], full, browse::sectionsOf(fields), m_form);
     }
-    return browse::fieldCell(fieldOf(column), fields, changeOf(slot, column));
+    return browse::fieldCell(fieldOf(column), fields, changeOf(slot, column), m_form);
 }
 
 const browse::Change* ReportTableModel::changeOf(int slot, int column) const

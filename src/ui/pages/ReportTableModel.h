@@ -56,6 +56,11 @@ public:
     // The slot painted yellow (-1: none); setPage clears it.
     void setHighlightedSlot(int slot);
     int highlightedSlot() const { return m_highlightedSlot; }
+    // The compact form of the number cells, or full numbers, grouped ("Просмотр" > "Полные числа").
+    void setNumberForm(browse::NumberForm form);
+    browse::NumberForm numberForm() const { return m_form; }
+    // The columns written as numbers, compact or in full: the six report numbers and the three loot columns.
+    static bool isNumberColumn(int column);
     // The result field a column shows (1..78), or 0 for the row number, the buttons and the loot columns.
     static int fieldOf(int column);
 
@@ -72,6 +77,7 @@ private:
     Figures m_figures;
     std::vector<std::int64_t> m_rowRecord;
     int m_highlightedSlot = -1;
+    browse::NumberForm m_form = browse::NumberForm::Compact;
 };
 
 } // namespace talvir::ui

@@ -19,7 +19,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -54,6 +57,51 @@ void fill(QComboBox* combo, const std::array<std::string_view, N>& items)
 std::string text(const QString& s)
 {
     return s.toStdString();
+}
+
+// The sort key a click on a column header chooses; the three coordinates share one.
+QString sortKeyOfColumn(int column)
+{
+    using M = ReportTableModel;
+    switch (column) {
+    case M::kDistance:
+        return QStringLiteral("По расстоянию");
+    case M::kGalaxy:
+    case M::kSystem:
+    case M::kPosition:
+        return QStringLiteral("По координатам");
+    case M::kPlanetName:
+        return QStringLiteral("По планетам");
+    case M::kNickname:
+        return QStringLiteral("По игрокам");
+    case M::kMark:
+        return QStringLiteral("По Меткам");
+    case M::kMetal:
+        return QStringLiteral("По металлу");
+    case M::kCrystal:
+        return QStringLiteral("По кристаллу");
+    case M::kDeuterium:
+        return QStringLiteral("По дейтерию");
+    case M::kFleet:
+        return QStringLiteral("По флоту");
+    case M::kDefence:
+        return QStringLiteral("По обороне");
+    case M::kDate:
+        return QStringLiteral("По времени");
+    case M::kProfit:
+        return QStringLiteral("По добыче в час");
+    default:
+        return {};
+    }
+}
+
+// The column whose header shows the sort indicator of a key (-1: none, as for "По ресурсам" and "По силе").
+int columnOfSortKey(const QString& key)
+{
+    for (int c = 0; c < ReportTableModel::kColumnCount; ++c)
+        if (!key.isEmpty() && sortKeyOfColumn(c) == key)
+            return c;
+    return -1;
 }
 
 DateTime toDateTime(const QDateTime& t)
@@ -121,6 +169,35 @@ ReportsPage::ReportsPage(Session& session, Ports& ports, QWidget* parent)
     connect(save, &QPushButton::clicked, this, [this] { saveCalendar(); });
     connect(cancel, &QPushButton::clicked, this, [this] { cancelCalendar(); });
     connect(m_table, &ReportTable::areaResized, this, [this] { pageLayout(); });
+
+    QHeaderView* header = m_table->view()->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(header, &QHeaderView::sectionClicked, this, &ReportsPage::headerClicked);
+    for (QComboBox* combo : {f.combo5, f.combo6})
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] { showSortIndicator(); });
+
+    auto* runKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    runKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(runKey, &QShortcut::activated, this, [this] { run(); });
+    m_nextKey = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
+    m_previousKey = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
+    for (QShortcut* key : {m_nextKey, m_previousKey}) {
+        key->setContext(Qt::WidgetWithChildrenShortcut);
+        key->setEnabled(false); // only while its button is enabled; the list keeps its page keys otherwise
+    }
+    connect(m_nextKey, &QShortcut::activated, this, [this] {
+        if (m_filters->nextButton->isEnabled())
+            nextPage();
+    });
+    connect(m_previousKey, &QShortcut::activated, this, [this] {
+        if (m_filters->lastButton->isEnabled())
+            previousPage();
+    });
+    m_runBoxes = {f.combo2, f.text4, f.combo4, f.combo1, f.combo3, f.text5};
+    for (QWidget* box : m_runBoxes)
+        box->installEventFilter(this);
     connect(m_table, &ReportTable::rowButtonClicked, this, &ReportsPage::rowButtonPressed);
     // The shown list may hold reports that are gone now.
     connect(m_cleanup, &CleanupPanel::archiveCleared, this, [this] {
@@ -144,6 +221,8 @@ void ReportsPage::initialise()
         b->setEnabled(false);
         setBackColour(b, buttonFace(b));
     }
+    m_nextKey->setEnabled(false);
+    m_previousKey->setEnabled(false);
 
     for (QComboBox* combo : {f.combo4, f.combo3, f.combo2, f.combo5, f.combo6}) {
         const QSignalBlocker quiet(combo);
@@ -419,6 +498,8 @@ void ReportsPage::showPagingButtons()
     };
     show(m_filters->lastButton, m_pager.previousEnabled());
     show(m_filters->nextButton, m_pager.nextEnabled());
+    m_previousKey->setEnabled(m_pager.previousEnabled());
+    m_nextKey->setEnabled(m_pager.nextEnabled());
 }
 
 void ReportsPage::resizeEvent(QResizeEvent* event)
@@ -433,7 +514,47 @@ bool ReportsPage::eventFilter(QObject* watched, QEvent* event)
     // panel moves down with them, so it never covers them.
     if (watched == m_filters && event->type() == QEvent::Resize && m_frame3->isVisible())
         m_frame3->move(calendarPosition());
+    if (event->type() == QEvent::KeyPress && m_runBoxes.contains(static_cast<QWidget*>(watched))) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            run();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void ReportsPage::headerClicked(int column)
+{
+    ReportFilters& f = *m_filters;
+    const int key = f.combo5->findText(sortKeyOfColumn(column), Qt::MatchExactly);
+    if (sortKeyOfColumn(column).isEmpty() || key < 0) {
+        showSortIndicator(); // the header's own click moved the indicator; the lists have not changed
+        return;
+    }
+    if (f.combo5->currentIndex() == key)
+        f.combo6->setCurrentIndex(f.combo6->currentIndex() == 0 ? 1 : 0);
+    else
+        f.combo5->setCurrentIndex(key);
+    showSortIndicator();
+    run();
+}
+
+void ReportsPage::showSortIndicator()
+{
+    const ReportFilters& f = *m_filters;
+    QHeaderView* header = m_table->view()->horizontalHeader();
+    const QString key = f.combo5->currentText();
+    const int column = columnOfSortKey(key);
+    if (column < 0 || f.combo6->currentIndex() < 0) {
+        header->setSortIndicator(-1, Qt::AscendingOrder);
+        return;
+    }
+    bool ascending = f.combo6->currentText() == QStringLiteral("По возрастанию");
+    // The player and mark orders pair the other way round: "По возрастанию" runs from Я to А.
+    if (key == QStringLiteral("По игрокам") || key == QStringLiteral("По Меткам"))
+        ascending = !ascending;
+    header->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 QPoint ReportsPage::calendarPosition() const

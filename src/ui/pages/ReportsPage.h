@@ -13,6 +13,14 @@
 //   page.resetQuery();          // query text cleared, page layout run
 //   // user: Combo2 "Все", press cmd -> Label5 "120", LabelNachalo "1", LabeKonez "51", Nextbtm green
 //
+// The list is driven from its header and the keyboard too. A click on a column header chooses that column's
+// sort key in `Combo5` (a second click on the column of the chosen key turns `Combo6` instead), as the user
+// would, and runs "Выполнить"; a column without a key (the row number, the moon, Энергия, Добыча, Б. тр.,
+// the buttons) does nothing. The header's sort indicator follows the two lists, whoever set them, and points
+// the way the rows run ("По игрокам" and "По Меткам" run from Я to А "По возрастанию"). Enter in a box of
+// "Выборка 1", "Выборка 2" or "За последние" and F5 anywhere in the tab run "Выполнить"; PgDown and PgUp
+// are "След" and "Пред" while those are enabled, before the list's own page keys.
+//
 // Controls carry their names as objectName (see ReportFilters and ReportTable); the calendar panel is
 // `Frame3` with `Calendar1`, "Сохранить" `Command11` and "Отмена" `Command10`; the clean-up frame is
 // CleanupPanel (`cleanupFrame`), whose clearing hides the list and turns "Выполнить" green.
@@ -37,6 +45,7 @@
 class QCalendarWidget;
 class QFrame;
 class QPushButton;
+class QShortcut;
 class QResizeEvent;
 
 namespace talvir::ui {
@@ -103,6 +112,8 @@ private:
     void saveCalendar();
     void cancelCalendar();
     browse::QueryControls controls() const;
+    void headerClicked(int column);
+    void showSortIndicator();
 
     Session& m_session;
     Ports& m_ports;
@@ -111,6 +122,9 @@ private:
     ReportTable* m_table = nullptr;
     QFrame* m_frame3 = nullptr;
     QCalendarWidget* m_calendar = nullptr;
+    QShortcut* m_nextKey = nullptr;     // PgDown: "След"
+    QShortcut* m_previousKey = nullptr; // PgUp: "Пред"
+    QList<QWidget*> m_runBoxes;         // Enter in these runs "Выполнить"
 
     browse::QueryState m_state; // the clauses and description parts between builds
     QString m_planetsUniverse;    // the universe whose own planets Combo7 lists

@@ -100,6 +100,7 @@ RowTableView::RowTableView(const QString& objectName, int firstCoordinateColumn,
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setFixedHeight(m_rowHeight + 2);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setTextElideMode(Qt::ElideRight);
     horizontalHeader()->setMinimumSectionSize(1);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -173,8 +174,22 @@ void RowTableView::sizeColumns(const std::vector<Column>& columns,
         // A caption stays readable: the columns it stands over are widened to it when narrower.
         if (c >= m_firstCoordinate && c <= m_firstCoordinate + 2)
             width = std::max(width, (captionWidth(m_firstCoordinate) + 2) / 3);
-        else
+        else if (column.kind != Column::Kind::Buttons)
             width = std::max(width, captionWidth(c));
+        // The long caption over the buttons is cut short with "…" (its tooltip has it whole) instead of
+        // doubling the width of four small buttons.
+        setColumnWidth(c, width);
+    }
+}
+
+void RowTableView::widenToCells(const std::vector<int>& columns)
+{
+    if (!model())
+        return;
+    for (const int c : columns) {
+        int width = columnWidth(c);
+        for (int row = 0; row < model()->rowCount(); ++row)
+            width = std::max(width, textWidth(model()->index(row, c).data().toString()));
         setColumnWidth(c, width);
     }
 }

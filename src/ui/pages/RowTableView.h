@@ -55,6 +55,8 @@ public:
     int textWidth(const QString& text) const; // what a cell needs to show `text`, its margins included
     // Sizes every column of the model; `variable` is asked for each Variable column.
     void sizeColumns(const std::vector<Column>& columns, const std::function<VariableWidth(int column)>& variable);
+    // Widens each of `columns` where a shown cell's text would not fit (never narrows it).
+    void widenToCells(const std::vector<int>& columns);
     // Puts the buttons into cell (row, column); each carries the property "slot" = row. Pressing button i
     // calls pressed(i). The bar goes with the row when the model is reset.
     void setRowButtons(int row, int column, const std::vector<Button>& buttons,
