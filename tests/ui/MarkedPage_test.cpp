@@ -583,7 +583,7 @@ TEST_F(MarkedPageTest, FullNumbersInBothListsRemembered)
     window.reset();
     window = std::make_unique<MainWindow>(db.path(), Ports{prompter, clipboard, clock});
     window->show();
-    click(find<QPushButton>("selectUniverseButton"));
+    // The universe chosen last in this archive is chosen again by the start itself.
     choose("Combo2", QStringLiteral("Все"));
     press("cmd");
     EXPECT_TRUE(find<QAction>("fullNumbers")->isChecked());
