@@ -1006,7 +1006,6 @@ TEST_F(ReportsPageTest, TheHeaderMenuHidesColumnsAndRemembersThem)
     EXPECT_FALSE(rightEdgeShown(M::kProfit)); // the whole row is wider than the window
     auto rightEdge = [&](int c) { return table()->columnViewportPosition(c) + table()->columnWidth(c); };
     const int before = rightEdge(M::kProfit);
-    const int hiddenWidth = table()->columnWidth(M::kEnergy) + table()->columnWidth(M::kDate);
     // The buttons take the room of four buttons, not of their long caption.
     EXPECT_LT(table()->columnWidth(M::kButtons), 6 * table()->verticalHeader()->defaultSectionSize());
 
@@ -1039,7 +1038,13 @@ TEST_F(ReportsPageTest, TheHeaderMenuHidesColumnsAndRemembersThem)
     EXPECT_TRUE(table()->isColumnHidden(M::kEnergy));
     EXPECT_TRUE(table()->isColumnHidden(M::kDate));
     EXPECT_FALSE(table()->isColumnHidden(M::kNumber));
-    EXPECT_EQ(rightEdge(M::kProfit), before - hiddenWidth); // the columns right of them move left
+    // Short of room, the columns give up what they have beyond their widest text: with these two hidden,
+    // "Добыча/ч" is seen whole in a window 1024 wide, and the numbers still fit their cells.
+    EXPECT_LT(rightEdge(M::kProfit), before);
+    EXPECT_TRUE(rightEdgeShown(M::kProfit)) << rightEdge(M::kProfit) << " > " << table()->viewport()->width();
+    for (const auto& [c, widest] : {std::pair{M::kMetal, "0 + [00]"}, {M::kFleet, "0 + [00] ▲"}, {M::kProfit, "0 + [00] ?"}})
+        EXPECT_GE(table()->columnWidth(c), table()->fontMetrics().horizontalAdvance(QString::fromUtf8(widest))) << c;
+    EXPECT_EQ(table()->model()->headerData(M::kDistance, Qt::Horizontal, Qt::ToolTipRole).toString(), "Расстояние");
 
     // Ctrl+C still copies the hidden values.
     table()->selectRow(0);

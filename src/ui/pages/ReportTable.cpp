@@ -99,6 +99,8 @@ ReportTable::ReportTable(Ports& ports, QWidget* parent) : QFrame(parent), m_port
 
     m_model = new ReportTableModel(this);
     m_view = new RowTableView(QStringLiteral("poletablizi"), M::kGalaxy, this);
+    // A small screen sees more of a row: short of room, the columns give up what they have beyond their text.
+    m_view->setFitToWidth(true);
     m_view->setModel(m_model);
     m_view->setColumnHidden(M::kAlliance, true); // the alliance column is not offered
 
@@ -126,7 +128,7 @@ void ReportTable::applyHiddenColumns(const QStringList& hidden)
 {
     for (const Choosable& c : choosable())
         for (const int column : c.columns)
-            m_view->setColumnHidden(column, hidden.contains(QString::fromLatin1(c.key)));
+            m_view->setColumnShown(column, !hidden.contains(QString::fromLatin1(c.key)));
 }
 
 void ReportTable::showColumnMenu(const QPoint& globalPos)

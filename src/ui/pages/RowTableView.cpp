@@ -151,9 +151,12 @@ void RowTableView::sizeColumns(const std::vector<Column>& columns,
         return header.horizontalAdvance(model()->headerData(column, Qt::Horizontal).toString()) + 12;
     };
     const int count = std::min(static_cast<int>(columns.size()), model() ? model()->columnCount() : 0);
+    m_designed.assign(static_cast<std::size_t>(count), 0);
+    m_least.assign(static_cast<std::size_t>(count), 0);
     for (int c = 0; c < count; ++c) {
         const Column& column = columns[static_cast<std::size_t>(c)];
         int width = 0;
+        VariableWidth texts{0, 0}; // a variable column's
         switch (column.kind) {
         case Column::Kind::Buttons: {
             int gaps = 100;
@@ -162,11 +165,10 @@ void RowTableView::sizeColumns(const std::vector<Column>& columns,
             width = kButtonCount * m_rowHeight + twipsToPixels(gaps);
             break;
         }
-        case Column::Kind::Variable: {
-            const VariableWidth v = variable(c);
-            width = std::max(twipsToPixels(v.twips + column.gapTwips), v.textPixels);
+        case Column::Kind::Variable:
+            texts = variable(c);
+            width = std::max(twipsToPixels(texts.twips + column.gapTwips), texts.textPixels);
             break;
-        }
         case Column::Kind::Fixed:
             width = std::max(twipsToPixels(column.twips + column.gapTwips), textWidth(column.sample));
             break;
@@ -178,8 +180,70 @@ void RowTableView::sizeColumns(const std::vector<Column>& columns,
             width = std::max(width, captionWidth(c));
         // The long caption over the buttons is cut short with "…" (its tooltip has it whole) instead of
         // doubling the width of four small buttons.
-        setColumnWidth(c, width);
+        m_designed[static_cast<std::size_t>(c)] = width;
+        // Short of room, a fixed column can give up what its designed width has beyond its widest possible
+        // text, and a variable one what it has beyond its widest text; a caption is then cut short with
+        // "…", the header's tooltip giving it whole. The coordinates and the buttons keep their widths.
+        int least = width;
+        if (c < m_firstCoordinate || c > m_firstCoordinate + 2) {
+            if (column.kind == Column::Kind::Fixed)
+                least = textWidth(column.sample);
+            else if (column.kind == Column::Kind::Variable)
+                least = texts.textPixels > 0 ? std::max(texts.textPixels, textWidth(QStringLiteral("--"))) : width;
+        }
+        m_least[static_cast<std::size_t>(c)] = std::min(width, least);
     }
+    fitColumns();
+}
+
+void RowTableView::fitColumns()
+{
+    const int count = std::min(static_cast<int>(m_designed.size()), model() ? model()->columnCount() : 0);
+    int wanted = 0;
+    int spare = 0;
+    for (int c = 0; c < count; ++c) {
+        if (isColumnHidden(c))
+            continue;
+        wanted += m_designed[static_cast<std::size_t>(c)];
+        spare += m_designed[static_cast<std::size_t>(c)] - m_least[static_cast<std::size_t>(c)];
+    }
+    // Where the shown columns are wider than the list, the fixed columns give up their spare room in
+    // proportion to it, so that as many columns as can fit are seen whole; with room enough every column
+    // keeps its designed width.
+    const int excess = m_fitToWidth ? std::clamp(wanted - viewport()->width(), 0, spare) : 0;
+    int given = 0;
+    int spareSoFar = 0;
+    for (int c = 0; c < count; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        int width = m_designed[i];
+        if (!isColumnHidden(c) && excess > 0) {
+            // Rounded on the running totals, so the columns together give up exactly `excess`.
+            spareSoFar += m_designed[i] - m_least[i];
+            const int upToHere = static_cast<int>(static_cast<long long>(excess) * spareSoFar / spare);
+            width -= upToHere - given;
+            given = upToHere;
+        }
+        if (columnWidth(c) != width)
+            setColumnWidth(c, width);
+    }
+}
+
+void RowTableView::setFitToWidth(bool on)
+{
+    m_fitToWidth = on;
+    fitColumns();
+}
+
+void RowTableView::setColumnShown(int column, bool shown)
+{
+    setColumnHidden(column, !shown);
+    fitColumns();
+}
+
+void RowTableView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    fitColumns();
 }
 
 void RowTableView::widenToCells(const std::vector<int>& columns)
@@ -187,11 +251,18 @@ void RowTableView::widenToCells(const std::vector<int>& columns)
     if (!model())
         return;
     for (const int c : columns) {
-        int width = columnWidth(c);
+        if (c < 0 || c >= static_cast<int>(m_designed.size()))
+            continue;
+        const auto i = static_cast<std::size_t>(c);
+        int cells = 0;
         for (int row = 0; row < model()->rowCount(); ++row)
-            width = std::max(width, textWidth(model()->index(row, c).data().toString()));
-        setColumnWidth(c, width);
+            cells = std::max(cells, textWidth(model()->index(row, c).data().toString()));
+        // A cell's whole text is what the column needs at least; it gives up nothing below it.
+        const int width = std::max(m_designed[i], cells);
+        m_least[i] = std::min(width, std::max(m_least[i], cells));
+        m_designed[i] = width;
     }
+    fitColumns();
 }
 
 void RowTableView::setRowButtons(int row, int column, const std::vector<Button>& buttons,

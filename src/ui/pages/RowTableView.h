@@ -9,7 +9,10 @@
 // Widths follow the designed twips at 15 twips per pixel, the gap before a cell added to its column. A
 // variable column is W(n) of its longest text length n (so it stays the same on every page of a result).
 // The designed widths counted on a smaller font than today's screens use, so a column is widened where its
-// longest text (or, for a fixed column, its widest possible text) or its caption would not fit.
+// longest text (or, for a fixed column, its widest possible text) or its caption would not fit. With
+// setFitToWidth (the report list), when the shown columns are wider than the list (a small screen), the
+// columns give up their room beyond their widest text, so more of the row is seen; with room enough they
+// keep their designed widths.
 //
 //   RowTableView view(QStringLiteral("poletablizi"), kGalaxy);   // columns kGalaxy..kGalaxy + 2 share a caption
 //   view.sizeColumns(columns, [&](int c) { return VariableWidth{columnWidthTwips(n[c]), widest[c]}; });
@@ -57,6 +60,11 @@ public:
     void sizeColumns(const std::vector<Column>& columns, const std::function<VariableWidth(int column)>& variable);
     // Widens each of `columns` where a shown cell's text would not fit (never narrows it).
     void widenToCells(const std::vector<int>& columns);
+    // Hides or shows a column, the others fitted again (fitColumns).
+    void setColumnShown(int column, bool shown);
+    // On: short of room, columns give up what they have beyond their widest text (see the top). Off (the
+    // default): every column keeps the width sizeColumns and widenToCells gave it.
+    void setFitToWidth(bool on);
     // Puts the buttons into cell (row, column); each carries the property "slot" = row. Pressing button i
     // calls pressed(i). The bar goes with the row when the model is reset.
     void setRowButtons(int row, int column, const std::vector<Button>& buttons,
@@ -70,10 +78,18 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Every column at its designed width when the shown ones fit the list; else the fixed ones narrowed
+    // toward their least width, in proportion to what each can give.
+    void fitColumns();
+
     int m_firstCoordinate;
     int m_rowHeight = 17;
+    std::vector<int> m_designed; // per column: the width sizeColumns and widenToCells gave it
+    std::vector<int> m_least;    // per column: the narrowest it may get when room is short
+    bool m_fitToWidth = false;
 };
 
 } // namespace talvir::ui
