@@ -10,7 +10,7 @@
 //   sectionLetters(s) == "fb"              // "-" for none; the column "Разделы"
 //   fieldCell(57, row).text == "?",  .tip == "Оборона не видна в докладе"
 //   fieldCell(56, row, &up).text == "2 + [4] ▲",  .tip == "25000\nВ предыдущем докладе (08.10.2026 08:00:00): 1000"
-//   lootCell(2, cells, full, s).text == "3 + [6] ?",  .tip == "3 040 541\nДобыча известна, риск — нет: оборона …"
+//   lootCell(2, cells, full, s).text == "3 + [6] ?",  .tip == "3 040 541\nДобыча известна, риск неизвестен: оборона …"
 //   fieldCell(10, row, nullptr, NumberForm::Full).text == "368 769 779", .tip == ""   ("Просмотр" > "Полные числа")
 //
 // Full numbers, in a tooltip or in a cell, are grouped by threes with U+202F (narrow no-break space):

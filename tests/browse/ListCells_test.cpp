@@ -65,7 +65,7 @@ TEST(ListCell, CompactOrFullNumbers)
     EXPECT_EQ(lootCell(1, shown, full, noDefence), (ListCell{"7376", ""}));
     EXPECT_EQ(lootCell(1, shown, full, noDefence, NumberForm::Full), (ListCell{"7\u202F376", ""}));
     EXPECT_EQ(lootCell(2, shown, full, noDefence, NumberForm::Full),
-              (ListCell{"3\u202F040\u202F541 ?", "Добыча известна, риск — нет: оборона не видна в докладе"}));
+              (ListCell{"3\u202F040\u202F541 ?", "Добыча известна, риск неизвестен: оборона не видна в докладе"}));
     EXPECT_EQ(lootCell(2, {"", "", "--"}, {"", "", "--"}, noDefence, NumberForm::Full), (ListCell{"--", ""}));
 }
 

@@ -520,7 +520,7 @@ TEST_F(MarkedPageTest, AnEntryShowsTheSectionsItsReportDidNotSee)
     EXPECT_EQ(tip(0, K::kDefence), "Оборона не видна в докладе");
     // 500000 loot flown from [1:100:5] to 1:100:1 (1020) at 12000: 3237 s each way, 278035 an hour.
     EXPECT_EQ(cell(0, K::kProfit), "2 + [5] ?");
-    EXPECT_EQ(tip(0, K::kProfit), "278\u202F035\nДобыча известна, риск — нет: оборона не видна в докладе");
+    EXPECT_EQ(tip(0, K::kProfit), "278\u202F035\nДобыча известна, риск неизвестен: оборона не видна в докладе");
     EXPECT_EQ(tip(0, K::kMetal), "1\u202F000\u202F000");
     EXPECT_EQ(cell(1, K::kFleet), "?");
     EXPECT_EQ(tip(1, K::kFleet), "Флот не виден в докладе");

@@ -789,11 +789,11 @@ TEST_F(ReportsPageTest, AFleetOrDefenceTheReportDidNotSeeIsAQuestionMark)
     EXPECT_EQ(cell(1, M::kProfit), "3 + [6]");
     EXPECT_EQ(tip(1, M::kProfit), "3\u202F040\u202F541");
     EXPECT_EQ(cell(0, M::kProfit), "3 + [6] ?");
-    EXPECT_EQ(tip(0, M::kProfit), "3\u202F040\u202F541\nДобыча известна, риск — нет: оборона не видна в докладе");
-    EXPECT_EQ(tip(3, M::kProfit), "3\u202F040\u202F541\nДобыча известна, риск — нет: флот не виден в докладе");
+    EXPECT_EQ(tip(0, M::kProfit), "3\u202F040\u202F541\nДобыча известна, риск неизвестен: оборона не видна в докладе");
+    EXPECT_EQ(tip(3, M::kProfit), "3\u202F040\u202F541\nДобыча известна, риск неизвестен: флот не виден в докладе");
     // 250 loot flown to 1:90:5 (3650) in 7731 s each way: 58 an hour, not compact, so the note alone.
     EXPECT_EQ(cell(2, M::kProfit), "58 ?");
-    EXPECT_EQ(tip(2, M::kProfit), "Добыча известна, риск — нет: флот и оборона не видны в докладе");
+    EXPECT_EQ(tip(2, M::kProfit), "Добыча известна, риск неизвестен: флот и оборона не видны в докладе");
     EXPECT_EQ(cell(1, M::kLoot), "5 + [5]");
     EXPECT_EQ(tip(1, M::kLoot), "500\u202F000");
     EXPECT_EQ(cell(1, M::kTransports), "20");
