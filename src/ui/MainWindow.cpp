@@ -51,8 +51,10 @@ QWidget* emptyPage(const char* name)
     return page;
 }
 
-// The smallest a page is laid out: below it, its tab scrolls.
-constexpr QSize kPageMinimum(1000, 560);
+// The smallest a page is laid out: below it, its tab scrolls. 480 high leaves the report list with its
+// scroll bars whole in a window that fills a 1024 × 600 screen; a page whose own layout needs more (the
+// universe tab) keeps that and scrolls.
+constexpr QSize kPageMinimum(1000, 480);
 constexpr QSize kFirstSize(1280, 860);
 
 // A tab's page in a scroll area. The page shares one grid cell with a spacer of the least size, so the

@@ -8,7 +8,7 @@
 // (empty, never enabled), 5 "Добавление" (IntakePage), 6 "Настройки" (SettingsPage, never enabled),
 // 7 "Вселенная" (UniversePage). Menus and items carry their internal names as object names (file/compactdb,
 // View/ViewDoc, ...); the menu "Вселенная" has none of its own and is called UniMenu. Each page lies in a
-// scroll area (content at least 1000 × 560), so a small screen scrolls a tab instead of cutting it off.
+// scroll area (content at least 1000 × 480), so a small screen scrolls a tab instead of cutting it off.
 //
 // Remembered between runs (ui/Preferences), never in the archive: the window's size, place and maximized
 // state ("window/..."), and per archive, under a key made from its canonical path, the universe selected

@@ -63,7 +63,7 @@ TEST_F(SmallScreen, TheFirstStartFillsTheScreenAndEveryTabScrolls)
     const QWidget* content = universe->widget();
     ASSERT_NE(content, nullptr);
     EXPECT_GE(content->width(), 1000);
-    EXPECT_GE(content->height(), 560);
+    EXPECT_GE(content->height(), 480);
     const QWidget* drive = window->findChild<QWidget*>("hyperspaceDriveLevel");
     ASSERT_NE(drive, nullptr);
     EXPECT_TRUE(content->rect().contains(QRect(drive->mapTo(content, QPoint(0, 0)), drive->size())));
