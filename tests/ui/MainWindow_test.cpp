@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -237,6 +238,31 @@ TEST_F(MainWindowTest, SelectingAUniverseOpensTheReportTabsAndTheMenuLeadsBack)
     trigger("SelectUni");
     EXPECT_EQ(enabledTabs(), std::vector<int>{7});
     EXPECT_EQ(tabs()->currentIndex(), 7);
+}
+
+TEST_F(MainWindowTest, F5RunsTheQueryAsSoonAsTheReportsTabIsInFront)
+{
+    addUniverse("3", "0");
+    storage::ReportStore(db.path()).saveBatch({test::makeReport(3, "сосед", "06.15.2026 09:00:00")});
+    start();
+    QApplication::setActiveWindow(window.get());
+    QTest::mouseClick(find<QPushButton>("selectUniverseButton"), Qt::LeftButton);
+    ASSERT_EQ(tabs()->currentIndex(), 0);
+    // Wherever the focus went from the button that is gone now, and with the tab bar clicked, the key runs.
+    for (bool onTabBar : {false, true}) {
+        SCOPED_TRACE(onTabBar);
+        if (onTabBar)
+            tabs()->tabBar()->setFocus();
+        find<QLabel>("LabeKonez")->setText(QString());
+        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        QTest::keyClick(focused, Qt::Key_F5);
+        EXPECT_EQ(find<QLabel>("LabeKonez")->text(), QStringLiteral("1"));
+    }
+    // On another tab the key does nothing to the list.
+    tabs()->setCurrentIndex(2);
+    find<QLabel>("LabeKonez")->setText(QString());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_F5);
+    EXPECT_EQ(find<QLabel>("LabeKonez")->text(), QString());
 }
 
 TEST_F(MainWindowTest, ChoosingTheSameUniverseAgainKeepsTheChosenOwnPlanet)

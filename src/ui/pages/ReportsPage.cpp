@@ -178,8 +178,10 @@ ReportsPage::ReportsPage(Session& session, Ports& ports, QWidget* parent)
     for (QComboBox* combo : {f.combo5, f.combo6})
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { showSortIndicator(); });
 
+    // F5 runs the query whenever this tab is in front, wherever the focus is (the tab bar, or nowhere after
+    // the universe button that had it was disabled); a hidden page's shortcut does not fire.
     auto* runKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    runKey->setContext(Qt::WidgetWithChildrenShortcut);
+    runKey->setContext(Qt::WindowShortcut);
     connect(runKey, &QShortcut::activated, this, [this] { run(); });
     m_nextKey = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
     m_previousKey = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
