@@ -153,6 +153,7 @@ void RowTableView::sizeColumns(const std::vector<Column>& columns,
     const int count = std::min(static_cast<int>(columns.size()), model() ? model()->columnCount() : 0);
     m_designed.assign(static_cast<std::size_t>(count), 0);
     m_least.assign(static_cast<std::size_t>(count), 0);
+    m_leastCaptioned.assign(static_cast<std::size_t>(count), 0);
     for (int c = 0; c < count; ++c) {
         const Column& column = columns[static_cast<std::size_t>(c)];
         int width = 0;
@@ -192,6 +193,9 @@ void RowTableView::sizeColumns(const std::vector<Column>& columns,
                 least = texts.textPixels > 0 ? std::max(texts.textPixels, textWidth(QStringLiteral("--"))) : width;
         }
         m_least[static_cast<std::size_t>(c)] = std::min(width, least);
+        m_leastCaptioned[static_cast<std::size_t>(c)] =
+            least == width || column.kind == Column::Kind::Buttons ? width
+                                                                   : std::min(width, std::max(least, captionWidth(c)));
     }
     fitColumns();
 }
@@ -199,33 +203,43 @@ void RowTableView::sizeColumns(const std::vector<Column>& columns,
 void RowTableView::fitColumns()
 {
     const int count = std::min(static_cast<int>(m_designed.size()), model() ? model()->columnCount() : 0);
-    int wanted = 0;
-    int spare = 0;
-    for (int c = 0; c < count; ++c) {
-        if (isColumnHidden(c))
-            continue;
-        wanted += m_designed[static_cast<std::size_t>(c)];
-        spare += m_designed[static_cast<std::size_t>(c)] - m_least[static_cast<std::size_t>(c)];
-    }
-    // Where the shown columns are wider than the list, the fixed columns give up their spare room in
-    // proportion to it, so that as many columns as can fit are seen whole; with room enough every column
-    // keeps its designed width.
-    const int excess = m_fitToWidth ? std::clamp(wanted - viewport()->width(), 0, spare) : 0;
-    int given = 0;
-    int spareSoFar = 0;
-    for (int c = 0; c < count; ++c) {
-        const auto i = static_cast<std::size_t>(c);
-        int width = m_designed[i];
-        if (!isColumnHidden(c) && excess > 0) {
-            // Rounded on the running totals, so the columns together give up exactly `excess`.
-            spareSoFar += m_designed[i] - m_least[i];
-            const int upToHere = static_cast<int>(static_cast<long long>(excess) * spareSoFar / spare);
-            width -= upToHere - given;
-            given = upToHere;
+    std::vector<int> widths(m_designed.begin(), m_designed.begin() + count);
+    if (m_fitToWidth) {
+        int wanted = 0;
+        for (int c = 0; c < count; ++c)
+            if (!isColumnHidden(c))
+                wanted += widths[static_cast<std::size_t>(c)];
+        int excess = wanted - viewport()->width();
+        // Where the shown columns are wider than the list, the columns give up room in proportion to what
+        // each can spare: first down to their widest text with the caption still whole, then, if that is not
+        // enough, down to the text alone with the caption cut short. With room enough every column keeps
+        // its designed width.
+        for (const std::vector<int>* floor : {&m_leastCaptioned, &m_least}) {
+            if (excess <= 0)
+                break;
+            int spare = 0;
+            for (int c = 0; c < count; ++c)
+                if (!isColumnHidden(c))
+                    spare += widths[static_cast<std::size_t>(c)] - (*floor)[static_cast<std::size_t>(c)];
+            const int cut = std::min(excess, spare);
+            int given = 0;
+            int spareSoFar = 0;
+            for (int c = 0; c < count && cut > 0; ++c) {
+                const auto i = static_cast<std::size_t>(c);
+                if (isColumnHidden(c))
+                    continue;
+                // Rounded on the running totals, so the columns together give up exactly `cut`.
+                spareSoFar += widths[i] - (*floor)[i];
+                const int upToHere = static_cast<int>(static_cast<long long>(cut) * spareSoFar / spare);
+                widths[i] -= upToHere - given;
+                given = upToHere;
+            }
+            excess -= cut;
         }
-        if (columnWidth(c) != width)
-            setColumnWidth(c, width);
     }
+    for (int c = 0; c < count; ++c)
+        if (columnWidth(c) != widths[static_cast<std::size_t>(c)])
+            setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
 }
 
 void RowTableView::setFitToWidth(bool on)
@@ -260,6 +274,7 @@ void RowTableView::widenToCells(const std::vector<int>& columns)
         // A cell's whole text is what the column needs at least; it gives up nothing below it.
         const int width = std::max(m_designed[i], cells);
         m_least[i] = std::min(width, std::max(m_least[i], cells));
+        m_leastCaptioned[i] = std::min(width, std::max(m_leastCaptioned[i], cells));
         m_designed[i] = width;
     }
     fitColumns();

@@ -81,14 +81,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Every column at its designed width when the shown ones fit the list; else the fixed ones narrowed
-    // toward their least width, in proportion to what each can give.
+    // Every column at its designed width when the shown ones fit the list; else narrowed toward their
+    // least widths, in proportion to what each can give (captions kept whole as long as that is enough).
     void fitColumns();
 
     int m_firstCoordinate;
     int m_rowHeight = 17;
     std::vector<int> m_designed; // per column: the width sizeColumns and widenToCells gave it
     std::vector<int> m_least;    // per column: the narrowest it may get when room is short
+    std::vector<int> m_leastCaptioned; // per column: the narrowest with its caption whole
     bool m_fitToWidth = false;
 };
 
