@@ -989,6 +989,46 @@ TEST_F(ReportsPageTest, KeysRunTheQueryAndPageTheList)
     EXPECT_EQ(text("LabelNachalo"), "1");
 }
 
+// A list a little short of room narrows its number columns toward their widest text and keeps every caption
+// whole; with room enough every column has its designed width again.
+TEST_F(ReportsPageTest, AListShortOfRoomNarrowsColumnsBeforeItCutsACaption)
+{
+    store({{.name = "Соседка", .metal = "368769779"}});
+    open(600);
+    page->resize(1900, 600);
+    chooseAll();
+    press("cmd");
+    QApplication::processEvents();
+    std::vector<int> designed;
+    int wanted = 0;
+    for (int c = 0; c < table()->model()->columnCount(); ++c) {
+        designed.push_back(table()->columnWidth(c));
+        if (!table()->isColumnHidden(c))
+            wanted += table()->columnWidth(c);
+    }
+    ASSERT_LT(wanted, table()->viewport()->width());
+    page->resize(page->width() - (table()->viewport()->width() - wanted) - 30, 600); // 30 pixels short
+    QApplication::processEvents();
+    const QFontMetrics header = table()->horizontalHeader()->fontMetrics();
+    int shown = 0;
+    for (int c = 0; c < table()->model()->columnCount(); ++c) {
+        if (table()->isColumnHidden(c))
+            continue;
+        shown += table()->columnWidth(c);
+        const QString caption = table()->model()->headerData(c, Qt::Horizontal).toString();
+        if (c != M::kButtons && (c < M::kGalaxy || c > M::kPosition))
+            EXPECT_GE(table()->columnWidth(c), std::min(designed[static_cast<std::size_t>(c)],
+                                                        header.horizontalAdvance(caption) + 12))
+                << caption.toStdString();
+    }
+    EXPECT_EQ(shown, table()->viewport()->width());
+    EXPECT_LT(table()->columnWidth(M::kMetal), designed[static_cast<std::size_t>(M::kMetal)]);
+    page->resize(1900, 600);
+    QApplication::processEvents();
+    for (int c = 0; c < table()->model()->columnCount(); ++c)
+        EXPECT_EQ(table()->columnWidth(c), designed[static_cast<std::size_t>(c)]) << c;
+}
+
 // The header's right-click menu shows and hides columns; the choice is remembered, and hidden columns stay
 // in Ctrl+C.
 TEST_F(ReportsPageTest, TheHeaderMenuHidesColumnsAndRemembersThem)
