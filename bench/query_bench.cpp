@@ -131,11 +131,13 @@ const std::filesystem::path& archive()
     return file;
 }
 
-browse::QueryControls controls()
+browse::QueryRequest controls()
 {
     // Aggregate initialisation: assigning literals member by member trips a false -Wrestrict in g++ 12 -O2.
-    return browse::QueryControls{"Все", "20001", "Все", "1", "Нет", "", "По времени", "По убыванию", "[5:250:8] Родина",
-                                 0};
+    return browse::QueryRequest{
+        browse::Selection::All,   "20001", browse::TimeWindow::All, "1",
+        browse::FilterKind::None, "",      browse::SortKey::Time,   browse::SortDirection::Descending,
+        "[5:250:8] Родина",       0};
 }
 
 void explain(const std::string& name, const browse::Query& q)
@@ -182,7 +184,7 @@ void RawPass(benchmark::State& state)
 }
 
 // From "Выполнить" to the first page: the result's order and widths, then its first page read by ID.
-double runFirstPage(benchmark::State& state, const browse::QueryControls& c, const browse::QueryState& q,
+double runFirstPage(benchmark::State& state, const browse::QueryRequest& c, const browse::QueryState& q,
                     const std::string& name)
 {
     explain(name, browse::statement(q));
@@ -212,7 +214,7 @@ double runFirstPage(benchmark::State& state, const browse::QueryControls& c, con
     return mean;
 }
 
-browse::QueryState queryState(const browse::QueryControls& c)
+browse::QueryState queryState(const browse::QueryRequest& c)
 {
     browse::QueryContext x;
     x.ownPlanets = {kOwn};
@@ -221,16 +223,16 @@ browse::QueryState queryState(const browse::QueryControls& c)
     return browse::buildQuery(c, x, browse::QueryState{}).state;
 }
 
-double runQuery(benchmark::State& state, const browse::QueryControls& c, const std::string& name)
+double runQuery(benchmark::State& state, const browse::QueryRequest& c, const std::string& name)
 {
     return runFirstPage(state, c, queryState(c), name);
 }
 
 void FullResultByDistance(benchmark::State& state)
 {
-    browse::QueryControls c = controls();
-    c.sortKey = "По расстоянию";
-    c.sortDirection = "По возрастанию";
+    browse::QueryRequest c = controls();
+    c.sortKey = browse::SortKey::Distance;
+    c.sortDirection = browse::SortDirection::Ascending;
     g_fullSeconds = runQuery(state, c, "full result by distance");
 }
 
@@ -242,8 +244,8 @@ void FullResultByTime(benchmark::State& state)
 // "По добыче в час": the pass reads the resources too and sorts by the loot per hour of every row.
 void FullResultByProfit(benchmark::State& state)
 {
-    browse::QueryControls c = controls();
-    c.sortKey = "По добыче в час";
+    browse::QueryRequest c = controls();
+    c.sortKey = browse::SortKey::Profit;
     const double mean = runQuery(state, c, "full result by loot per hour");
     if (g_timeSeconds > 0)
         state.counters["over_time"] = mean / g_timeSeconds;
@@ -252,7 +254,7 @@ void FullResultByProfit(benchmark::State& state)
 // "Только последние" over the whole archive, newest first: each row asks the planet index for a newer one.
 void LatestOnlyByTime(benchmark::State& state)
 {
-    browse::QueryControls c = controls();
+    browse::QueryRequest c = controls();
     c.latestOnly = true;
     const double mean = runQuery(state, c, "latest reports by time");
     if (g_timeSeconds > 0)
@@ -262,7 +264,7 @@ void LatestOnlyByTime(benchmark::State& state)
 // What a page adds on the reports tab: its rows read by ID with their loot cells, then the ▲/▼ query.
 void FirstPageFigures(benchmark::State& state)
 {
-    const browse::QueryControls c = controls();
+    const browse::QueryRequest c = controls();
     const browse::RunOutcome out =
         browse::runResult(archive(), queryState(c), &kOwn, c.sortKey, c.sortDirection, kRaid);
     if (!out.ok) {
@@ -288,15 +290,15 @@ void FirstPageFigures(benchmark::State& state)
 
 void DistanceLimited(benchmark::State& state)
 {
-    browse::QueryControls c = controls();
-    c.selectionMode = "По расстоянию";
+    browse::QueryRequest c = controls();
+    c.selectionMode = browse::Selection::Distance;
     runQuery(state, c, "distance below 20001");
 }
 
 void Last24Hours(benchmark::State& state)
 {
-    browse::QueryControls c = controls();
-    c.timeMode = "Часы";
+    browse::QueryRequest c = controls();
+    c.timeMode = browse::TimeWindow::Hours;
     c.timeAmount = "24";
     g_daySeconds = runQuery(state, c, "last 24 hours");
 }
@@ -304,16 +306,16 @@ void Last24Hours(benchmark::State& state)
 // About 1% of the archive: 7 of its 720 hours.
 void Last7Hours(benchmark::State& state)
 {
-    browse::QueryControls c = controls();
-    c.timeMode = "Часы";
+    browse::QueryRequest c = controls();
+    c.timeMode = browse::TimeWindow::Hours;
     c.timeAmount = std::to_string(7); // a one-letter literal here trips a false -Wrestrict in g++ 12 -O2
     g_sevenHoursSeconds = runQuery(state, c, "last 7 hours");
 }
 
 void OnePlayer(benchmark::State& state)
 {
-    browse::QueryControls c = controls();
-    c.filterKind = "Игроки";
+    browse::QueryRequest c = controls();
+    c.filterKind = browse::FilterKind::Players;
     c.filterValue = kPlayer;
     runQuery(state, c, "one player");
 }
@@ -334,9 +336,9 @@ void IndexSpeedup(benchmark::State& state)
 // "След" in the middle of the full result sorted by distance: one page of 51 rows read by ID.
 void PageMove(benchmark::State& state)
 {
-    browse::QueryControls c = controls();
-    c.sortKey = "По расстоянию";
-    c.sortDirection = "По возрастанию";
+    browse::QueryRequest c = controls();
+    c.sortKey = browse::SortKey::Distance;
+    c.sortDirection = browse::SortDirection::Ascending;
     const browse::RunOutcome out = browse::runResult(archive(), queryState(c), &kOwn, c.sortKey, c.sortDirection);
     if (!out.ok) {
         state.SkipWithError("nothing found");

@@ -1,18 +1,20 @@
 // libFuzzer target: the report query of the reports tab built from any texts in its filter controls, twice
 // in a row (the second build starts from the first one's state, as the window does). The first five bytes
-// choose the five lists' items (a byte past a list's end gives a text the list does not hold), the sixth
+// choose the five choices (any value of a choice table, the ones only the command line gives included; a byte
+// past the table's end chooses nothing, as an empty list does), the sixth
 // the own planet's index and the seventh the hour offset; the rest, cut at NUL bytes, gives the texts of
 // the amount boxes Text4 and Text5, the filter value and the own planet's list text.
 // The builder must not crash or trip a sanitizer, and the statement must bind exactly one value per "?".
 //
 //   input "\x03\x04\x00\x00\x01\x00\x00" "40000\0" "1/1/26 18:30\0" "\0" "[1:150:7] Родина"
-//     -> "По расстоянию", "Календарь", "Нет", "По времени", "По убыванию", planet 0, offset 0
+//     -> Selection::Distance, TimeWindow::Calendar, FilterKind::None, SortKey::Distance,
+//        SortDirection::Descending, planet 0, offset 0
 #include "browse/QueryBuilder.h"
-#include "universe/Settings.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,9 +28,10 @@ void require(bool condition)
         __builtin_trap();
 }
 
-template <class List> std::string item(const List& list, std::uint8_t byte)
+template <class E> std::optional<E> item(std::uint8_t byte)
 {
-    return byte < list.size() ? std::string(list[byte]) : "Альянсы";
+    const auto table = browse::choicesOf<E>();
+    return byte < table.size() ? std::optional<E>(table[byte].value) : std::nullopt;
 }
 
 std::string_view nextText(std::string_view& rest)
@@ -52,12 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::size_t kHead = 7;
     if (size < kHead)
         return 0;
-    browse::QueryControls c;
-    c.selectionMode = item(universe::kSelectionModes, data[0]);
-    c.timeMode = item(universe::kTimeModes, data[1]);
-    c.filterKind = item(universe::kFilterKinds, data[2]);
-    c.sortKey = item(universe::kSortKeys, data[3]);
-    c.sortDirection = item(universe::kSortDirections, data[4]);
+    browse::QueryRequest c;
+    c.selectionMode = item<browse::Selection>(data[0]);
+    c.timeMode = item<browse::TimeWindow>(data[1]);
+    c.filterKind = item<browse::FilterKind>(data[2]);
+    c.sortKey = item<browse::SortKey>(data[3]);
+    c.sortDirection = item<browse::SortDirection>(data[4]);
     c.ownPlanetIndex = static_cast<int>(data[5]) - 2; // -2..253: none, the two planets, and far past them
     std::string_view rest(reinterpret_cast<const char*>(data + kHead), size - kHead);
     c.selectionAmount = nextText(rest);

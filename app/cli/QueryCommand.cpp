@@ -37,7 +37,6 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
-#include <map>
 #include <optional>
 
 namespace talvir::cli {
@@ -45,20 +44,6 @@ namespace talvir::cli {
 namespace {
 
 const char* const kName = "query";
-
-const std::map<std::string, std::string> kSelections{
-    {"all", "Все"}, {"galaxies", "По галактикам"}, {"systems", "По системам"}, {"distance", "По расстоянию"}};
-const std::map<std::string, std::string> kTimes{
-    {"all", "Все"}, {"hours", "Часы"}, {"minutes", "Минуты"}, {"days", "Дни"}, {"calendar", "Календарь"}};
-const std::map<std::string, std::string> kFilters{
-    {"none", "Нет"}, {"players", "Игроки"}, {"marks", "Метки"}, {"alliances", "Альянсы"}};
-const std::map<std::string, std::string> kSorts{
-    {"distance", "По расстоянию"}, {"time", "По времени"},     {"coordinates", "По координатам"},
-    {"planets", "По планетам"},    {"players", "По игрокам"},  {"marks", "По Меткам"},
-    {"resources", "По ресурсам"},  {"metal", "По металлу"},    {"crystal", "По кристаллу"},
-    {"deuterium", "По дейтерию"},  {"power", "По силе"},       {"fleet", "По флоту"},
-    {"defence", "По обороне"},     {"alliances", "По альянсам"}, {"profit", "По добыче в час"}};
-const std::map<std::string, std::string> kDirections{{"ascending", "По возрастанию"}, {"descending", "По убыванию"}};
 
 // A list page with PageSize 50 shows 51 rows; the whole result is read in larger pieces.
 constexpr std::size_t kListPageRows = 51;
@@ -70,8 +55,13 @@ struct Options
     std::string universe;
     storage::OwnPlanetRow own;
     bool haveOwn = false;
-    // Control texts given on the command line; the rest come from the settings row.
-    std::optional<std::string> selection, amount, time, timeAmount, filter, value, sort, direction;
+    // Choices and texts given on the command line; the rest come from the settings row.
+    std::optional<browse::Selection> selection;
+    std::optional<browse::TimeWindow> time;
+    std::optional<browse::FilterKind> filter;
+    std::optional<browse::SortKey> sort;
+    std::optional<browse::SortDirection> direction;
+    std::optional<std::string> amount, timeAmount, value;
     std::optional<std::int16_t> offset;
     std::optional<std::int64_t> page; // --page K, from 1
     std::string refusal;              // a value the window would repair: the message naming its option
@@ -79,14 +69,6 @@ struct Options
     bool latest = false;              // --latest: "Только последние"
     DateTime now = localNow();
 };
-
-std::optional<std::string> choice(const std::map<std::string, std::string>& names, const std::string& name)
-{
-    const auto it = names.find(name);
-    if (it == names.end())
-        return std::nullopt;
-    return it->second;
-}
 
 bool readOwnPlanet(const std::string& text, storage::OwnPlanetRow& own)
 {
@@ -113,13 +95,14 @@ bool readOptions(const std::vector<std::string>& args, Options& o)
     o.latest = given->takeFlag("latest");
     bool ok = true;
     auto take = [&](const char* name) { return given->take(name); };
-    auto pick = [&](const char* name, const std::map<std::string, std::string>& names) -> std::optional<std::string> {
+    // A choice by its command-line name; an unknown name is a usage error.
+    auto pick = [&]<class E>(const char* name, E) -> std::optional<E> {
         const auto value = take(name);
         if (!value)
             return std::nullopt;
-        auto text = choice(names, *value);
-        ok = ok && text.has_value();
-        return text;
+        const std::optional<E> chosen = browse::fromCliName<E>(*value);
+        ok = ok && chosen.has_value();
+        return chosen;
     };
 
     const auto db = take("db");
@@ -134,14 +117,14 @@ bool readOptions(const std::vector<std::string>& args, Options& o)
     o.universe = std::to_string(*number);
     if (!readOwnPlanet(*own, o.own))
         return false;
-    o.selection = pick("select", kSelections);
+    o.selection = pick("select", browse::Selection{});
     o.amount = take("amount");
-    o.time = pick("time", kTimes);
+    o.time = pick("time", browse::TimeWindow{});
     o.timeAmount = take("time-amount");
-    o.filter = pick("filter", kFilters);
+    o.filter = pick("filter", browse::FilterKind{});
     o.value = take("value");
-    o.sort = pick("sort", kSorts);
-    o.direction = pick("direction", kDirections);
+    o.sort = pick("sort", browse::SortKey{});
+    o.direction = pick("direction", browse::SortDirection{});
     // A value the window would repair is refused by name (the first one found), after the usage checks.
     const auto refuse = [&o](const char* option, const std::string& value, const std::string& wanted) {
         if (o.refusal.empty())
@@ -175,11 +158,12 @@ bool readOptions(const std::vector<std::string>& args, Options& o)
 // "1" is refused. "" when both are fine. Galaxy and system counts are 16-bit numbers from 0; a distance is a
 // 32-bit one from 1 (the mode "Все" uses no amount and takes either); a time amount N is a 16-bit number
 // from 0 with HourOffset - N within 16 bits, or in "Календарь" a date.
-std::string amountRefusal(const Options& o, const browse::QueryControls& controls, std::int16_t hourOffset)
+std::string amountRefusal(const Options& o, const browse::QueryRequest& controls, std::int16_t hourOffset)
 {
     if (o.amount) {
-        const bool counts = controls.selectionMode == "По галактикам" || controls.selectionMode == "По системам";
-        const bool distance = controls.selectionMode == "По расстоянию";
+        const bool counts = controls.selectionMode == browse::Selection::Galaxies ||
+                            controls.selectionMode == browse::Selection::Systems;
+        const bool distance = controls.selectionMode == browse::Selection::Distance;
         const std::int64_t low = distance ? 1 : 0;
         const std::int64_t high = counts ? 32767 : 2147483647;
         if (!wholeNumber(*o.amount, low, high))
@@ -187,7 +171,7 @@ std::string amountRefusal(const Options& o, const browse::QueryControls& control
                               "нужно целое число от " + std::to_string(low) + " до " + std::to_string(high));
     }
     if (o.timeAmount) {
-        if (controls.timeMode == "Календарь") {
+        if (controls.timeMode == browse::TimeWindow::Calendar) {
             if (!browse::calendarDate(*o.timeAmount))
                 return wrongValue("time-amount", escapeField(*o.timeAmount),
                                   "нужна дата, например 27/6/2009, 27.06.2009 или 2009-06-27");
@@ -217,17 +201,18 @@ int runQuery(const std::vector<std::string>& args)
             return refused;
         const storage::SettingsRow settings = storage::SettingsStore(o.db).read().value_or(storage::SettingsRow{});
         const universe::ReportDefaults defaults = universe::defaultsFromRow(settings);
-        auto at = [](const auto& list, int index) { return std::string(list.at(static_cast<std::size_t>(index))); };
-
-        browse::QueryControls controls;
-        controls.selectionMode = o.selection.value_or(at(universe::kSelectionModes, defaults.selectionIndex));
+        // The stored indexes are brought into their lists already.
+        browse::QueryRequest controls;
+        controls.selectionMode =
+            o.selection ? o.selection : browse::fromStoredIndex<browse::Selection>(defaults.selectionIndex);
         controls.selectionAmount = o.amount.value_or(defaults.selectionValue);
-        controls.timeMode = o.time.value_or(at(universe::kTimeModes, defaults.timeIndex));
+        controls.timeMode = o.time ? o.time : browse::fromStoredIndex<browse::TimeWindow>(defaults.timeIndex);
         controls.timeAmount = o.timeAmount.value_or(defaults.timeAmount);
-        controls.filterKind = o.filter.value_or("Нет");
-        controls.filterValue = controls.filterKind == "Нет" ? "" : o.value.value_or("");
-        controls.sortKey = o.sort.value_or(at(universe::kSortKeys, defaults.sortIndex));
-        controls.sortDirection = o.direction.value_or(at(universe::kSortDirections, defaults.directionIndex));
+        controls.filterKind = o.filter.value_or(browse::FilterKind::None);
+        controls.filterValue = controls.filterKind == browse::FilterKind::None ? "" : o.value.value_or("");
+        controls.sortKey = o.sort ? o.sort : browse::fromStoredIndex<browse::SortKey>(defaults.sortIndex);
+        controls.sortDirection =
+            o.direction ? o.direction : browse::fromStoredIndex<browse::SortDirection>(defaults.directionIndex);
         controls.ownPlanetText = "[" + o.own.galaxy + ":" + o.own.system + ":" + o.own.position + "] ";
         controls.ownPlanetIndex = 0;
         controls.latestOnly = o.latest;
@@ -252,7 +237,9 @@ int runQuery(const std::vector<std::string>& args)
         // A galaxy or system count of 1000 already reaches past the first and the last one from any planet of the
         // game; a larger one selects the same range and is brought to 1000, so the 16-bit range arithmetic of
         // the coordinate section does not overflow (the window's box would then keep its last clause).
-        if (o.amount && (controls.selectionMode == "По галактикам" || controls.selectionMode == "По системам") &&
+        if (o.amount &&
+            (controls.selectionMode == browse::Selection::Galaxies ||
+             controls.selectionMode == browse::Selection::Systems) &&
             *wholeNumber(*o.amount, 0, 32767) > 1000)
             controls.selectionAmount = "1000";
 

@@ -8,19 +8,27 @@
 
 namespace talvir::browse {
 
-std::optional<std::vector<std::string>> filterValues(const std::filesystem::path& db, const std::string& filterKind,
-                                                     const std::string& universe)
+std::optional<std::vector<std::string>> filterValues(const std::filesystem::path& db,
+                                                     std::optional<FilterKind> filterKind, const std::string& universe)
 {
     using Column = storage::ReportStore::Column;
     Column column;
-    if (filterKind == "Альянсы")
-        column = Column::Alliance;
-    else if (filterKind == "Игроки")
-        column = Column::Nickname;
-    else if (filterKind == "Метки")
-        column = Column::Mark;
-    else
+    if (!filterKind)
         return std::nullopt;
+    switch (*filterKind) {
+    case FilterKind::Alliances:
+        column = Column::Alliance;
+        break;
+    case FilterKind::Players:
+        column = Column::Nickname;
+        break;
+    case FilterKind::Marks:
+        column = Column::Mark;
+        break;
+    case FilterKind::None:
+    default:
+        return std::nullopt;
+    }
 
     // A universe text that is not a number names no universe, so the list is empty.
     std::string_view text = universe;

@@ -2,7 +2,9 @@
 // The value list of the filter box: the distinct players, marks or alliances of the universe's reports,
 // in Russian alphabetical order.
 //
-//   filterValues(db, "Игроки", "3") == {"Анна", "борис", "Вера"}   // nullopt for "Нет"
+//   filterValues(db, FilterKind::Players, "3") == {"Анна", "борис", "Вера"}   // nullopt for FilterKind::None
+#include "browse/QueryChoices.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,8 +12,8 @@
 
 namespace talvir::browse {
 
-// The filter value list for a filter kind ("Игроки", "Метки", "Альянсы"); nullopt for any other kind.
-std::optional<std::vector<std::string>> filterValues(const std::filesystem::path& db, const std::string& filterKind,
-                                                     const std::string& universe);
+// The filter value list for players, marks or alliances; nullopt for FilterKind::None or none chosen.
+std::optional<std::vector<std::string>> filterValues(const std::filesystem::path& db,
+                                                     std::optional<FilterKind> filterKind, const std::string& universe);
 
 } // namespace talvir::browse

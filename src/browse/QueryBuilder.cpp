@@ -140,42 +140,47 @@ std::string windowText(const DateTime& start, const DateTime& now)
     return " за время с " + start.displayText() + " по " + now.displayText();
 }
 
-// Order clauses: the text when the direction is not "По возрастанию", then the one when it is. The three
-// text keys of players, alliances and marks pair the other way round.
+// Order clauses: " ORDER BY " + the expression, with " DESC" when the direction is not "По возрастанию". The
+// three text keys of players, alliances and marks pair the other way round (`reversed`).
 struct OrderRow
 {
-    std::string_view key;
-    std::string_view otherwise;
-    std::string_view ascending;
+    SortKey key;
+    std::string_view expression;
+    bool reversed = false;
 };
 constexpr std::array<OrderRow, 15> kOrders{{
-    {"По времени", " ORDER BY date DESC", " ORDER BY date"},
-    {"По координатам", " ORDER BY GalaxyID DESC, SolarsystemID DESC, PlanetID DESC",
-     " ORDER BY GalaxyID, SolarsystemID, PlanetID"},
-    {"По планетам", " ORDER BY PlanetName COLLATE russian DESC", " ORDER BY PlanetName COLLATE russian"},
-    {"По игрокам", " ORDER BY nic COLLATE russian", " ORDER BY nic COLLATE russian DESC"},
-    {"По альянсам", " ORDER BY aliance COLLATE russian", " ORDER BY aliance COLLATE russian DESC"},
-    {"По Меткам", " ORDER BY metka COLLATE russian", " ORDER BY metka COLLATE russian DESC"},
-    {"По ресурсам", " ORDER BY Metal + Crystal * 1.5 + Deuterium * 2 DESC",
-     " ORDER BY Metal + Crystal * 1.5 + Deuterium * 2"},
-    {"По металлу", " ORDER BY Metal DESC", " ORDER BY Metal"},
-    {"По кристаллу", " ORDER BY Crystal DESC", " ORDER BY Crystal"},
-    {"По дейтерию", " ORDER BY Deuterium DESC", " ORDER BY Deuterium"},
-    {"По флоту", " ORDER BY AssaultPower DESC", " ORDER BY AssaultPower"},
-    {"По обороне", " ORDER BY DefencePower DESC", " ORDER BY DefencePower"},
-    {"По силе", " ORDER BY DefencePower + AssaultPower DESC", " ORDER BY DefencePower + AssaultPower"},
+    {SortKey::Time, "date"},
+    {SortKey::Coords, {}}, // the three coordinates, each in the direction (orderSql)
+    {SortKey::Planets, "PlanetName COLLATE russian"},
+    {SortKey::Players, "nic COLLATE russian", true},
+    {SortKey::Alliances, "aliance COLLATE russian", true},
+    {SortKey::Marks, "metka COLLATE russian", true},
+    {SortKey::Resources, "Metal + Crystal * 1.5 + Deuterium * 2"},
+    {SortKey::Metal, "Metal"},
+    {SortKey::Crystal, "Crystal"},
+    {SortKey::Deuterium, "Deuterium"},
+    {SortKey::Fleet, "AssaultPower"},
+    {SortKey::Defence, "DefencePower"},
+    {SortKey::Power, "DefencePower + AssaultPower"},
     // The database orders by the distance from the fixed planet 1:11:11; the loader re-sorts the rows by
     // their distance from the chosen own planet, so this order only decides how equal distances come in.
-    {"По расстоянию", " ORDER BY talvir_distance(1, 11, 11, GalaxyID, SolarsystemID, PlanetID) DESC",
-     " ORDER BY talvir_distance(1, 11, 11, GalaxyID, SolarsystemID, PlanetID)"},
+    {SortKey::Distance, "talvir_distance(1, 11, 11, GalaxyID, SolarsystemID, PlanetID)"},
     // Loot per hour needs the own planet and the universe's drives: the result is sorted by it after the pass
     // (ResultIndex); the database's order is the loot, which it follows wherever the flights are equally long.
-    {"По добыче в час", " ORDER BY Metal + Crystal + Deuterium DESC", " ORDER BY Metal + Crystal + Deuterium"},
+    {SortKey::Profit, "Metal + Crystal + Deuterium"},
 }};
 
-void buildCoordinates(const QueryControls& c, const QueryContext& context, std::int32_t d, BuildResult& out)
+std::string orderSql(const OrderRow& row, bool descending)
 {
-    if (c.selectionMode == "Все") {
+    if (row.key == SortKey::Coords)
+        return descending ? " ORDER BY GalaxyID DESC, SolarsystemID DESC, PlanetID DESC"
+                          : " ORDER BY GalaxyID, SolarsystemID, PlanetID";
+    return " ORDER BY " + std::string(row.expression) + (descending ? " DESC" : "");
+}
+
+void buildCoordinates(const QueryRequest& c, const QueryContext& context, std::int32_t d, BuildResult& out)
+{
+    if (c.selectionMode == Selection::All) {
         // The unary "+" keeps the meaning and keeps this catch-all range off the coordinate index, so the
         // planner serves the universe, date, player and mark conditions and the order from their own indexes.
         out.state.coordinate = Clause{
@@ -185,9 +190,9 @@ void buildCoordinates(const QueryControls& c, const QueryContext& context, std::
         out.selectionAmountVisible = false;
         return;
     }
-    const bool galaxies = c.selectionMode == "По галактикам";
-    const bool systems = c.selectionMode == "По системам";
-    const bool distance = c.selectionMode == "По расстоянию";
+    const bool galaxies = c.selectionMode == Selection::Galaxies;
+    const bool systems = c.selectionMode == Selection::Systems;
+    const bool distance = c.selectionMode == Selection::Distance;
     if (!galaxies && !systems && !distance)
         return;
     // Every other mode works from the chosen own planet; without one the section keeps what it had.
@@ -232,7 +237,7 @@ void buildCoordinates(const QueryControls& c, const QueryContext& context, std::
     out.selectionAmountVisible = true;
 }
 
-void buildTime(const QueryControls& c, const QueryContext& context, const std::string& amount, std::int16_t n,
+void buildTime(const QueryRequest& c, const QueryContext& context, const std::string& amount, std::int16_t n,
                BuildResult& out)
 {
     const std::int64_t h = context.hourOffset;
@@ -241,17 +246,17 @@ void buildTime(const QueryControls& c, const QueryContext& context, const std::s
     // hours of reports: the window ends at the server's now instead. With the usual negative offsets the end
     // stays the local now.
     const DateTime now = h > 0 ? context.now.addSeconds(h * 3600) : context.now;
-    if (c.timeMode == "Все") {
+    if (c.timeMode == TimeWindow::All) {
         out.state.time = Clause{};
         out.state.timePart.clear();
         out.timeAmountVisible = false;
         return;
     }
-    if (c.timeMode == "Часы" || c.timeMode == "Минуты" || c.timeMode == "Дни") {
+    if (c.timeMode == TimeWindow::Hours || c.timeMode == TimeWindow::Minutes || c.timeMode == TimeWindow::Days) {
         std::int64_t seconds = 0;
-        if (c.timeMode == "Часы")
+        if (c.timeMode == TimeWindow::Hours)
             seconds = (h - n) * 3600;
-        else if (c.timeMode == "Минуты")
+        else if (c.timeMode == TimeWindow::Minutes)
             seconds = (60 * h - n) * 60;
         else
             seconds = -std::int64_t{n} * 86400;
@@ -261,7 +266,7 @@ void buildTime(const QueryControls& c, const QueryContext& context, const std::s
         out.timeAmountVisible = true;
         return;
     }
-    if (c.timeMode == "Календарь") {
+    if (c.timeMode == TimeWindow::Calendar) {
         if (const auto day = parseCalendarDate(amount))
             out.state.time = window(*day, now);
         else
@@ -272,33 +277,40 @@ void buildTime(const QueryControls& c, const QueryContext& context, const std::s
     }
 }
 
-void buildFilter(const QueryControls& c, const QueryContext& context, BuildResult& out)
+void buildFilter(const QueryRequest& c, const QueryContext& context, BuildResult& out)
 {
     const Value uni = numberOrText(context.universe);
     const char* column = nullptr;
-    if (c.filterKind == "Нет") {
+    if (!c.filterKind)
+        return;
+    switch (*c.filterKind) {
+    case FilterKind::None:
         out.state.filter = Clause{" AND Uni = ?", {uni}};
         out.state.filterPart.clear();
         return;
-    }
-    if (c.filterKind == "Альянсы")
+    case FilterKind::Alliances:
         column = "aliance";
-    else if (c.filterKind == "Игроки")
+        break;
+    case FilterKind::Players:
         column = "nic";
-    else if (c.filterKind == "Метки")
+        break;
+    case FilterKind::Marks:
         column = "metka";
-    else
-        return;
+        break;
+    }
     out.state.filter = Clause{std::string(" AND ") + column + " = ? AND Uni = ?", {c.filterValue, uni}};
-    out.state.filterPart = " из " + c.filterKind + " по " + c.filterValue;
+    out.state.filterPart = " из " + std::string(caption(*c.filterKind)) + " по " + c.filterValue;
 }
 
-void buildOrder(const QueryControls& c, BuildResult& out)
+void buildOrder(const QueryRequest& c, BuildResult& out)
 {
-    const bool ascending = c.sortDirection == "По возрастанию";
+    const bool ascending = c.sortDirection == SortDirection::Ascending;
     for (const OrderRow& row : kOrders) {
         if (row.key == c.sortKey) {
-            out.state.order = Clause{std::string(ascending ? row.ascending : row.otherwise), {}};
+            const bool descending = row.reversed ? ascending : !ascending;
+            out.state.order = Clause{orderSql(row, descending), {}};
+            out.state.orderKey = row.key;
+            out.state.orderDescending = descending;
             return;
         }
     }
@@ -306,7 +318,7 @@ void buildOrder(const QueryControls& c, BuildResult& out)
 
 } // namespace
 
-BuildResult buildQuery(const QueryControls& controls, const QueryContext& context, const QueryState& previous)
+BuildResult buildQuery(const QueryRequest& controls, const QueryContext& context, const QueryState& previous)
 {
     BuildResult out;
     out.state = previous;
@@ -319,7 +331,7 @@ BuildResult buildQuery(const QueryControls& controls, const QueryContext& contex
     std::int16_t n = 1;
     if (timeAmount.empty())
         out.timeAmountText = timeAmount = kOne;
-    if (controls.timeMode != "Календарь") {
+    if (controls.timeMode != TimeWindow::Calendar) {
         const auto value = parseInt16(timeAmount);
         if (!value || !fitsInt16(std::int64_t{context.hourOffset} - *value)) {
             if (timeAmount != kOne)
@@ -335,7 +347,7 @@ BuildResult buildQuery(const QueryControls& controls, const QueryContext& contex
     // 16-bit numbers; a distance reaches 160000 (eight galaxies), so there, and in the modes where the box is
     // hidden, the amount is read in 32 bits and a typed 40000 is not lost on the way.
     std::int32_t d = 1;
-    const bool counts = controls.selectionMode == "По галактикам" || controls.selectionMode == "По системам";
+    const bool counts = controls.selectionMode == Selection::Galaxies || controls.selectionMode == Selection::Systems;
     const auto amount = counts ? std::optional<std::int32_t>(parseInt16(controls.selectionAmount))
                                : parseInt32(controls.selectionAmount);
     const std::int32_t lowest = counts ? -32768 : std::numeric_limits<std::int32_t>::min();
@@ -356,7 +368,8 @@ BuildResult buildQuery(const QueryControls& controls, const QueryContext& contex
     }
 
     out.description = out.state.planetPart + out.state.timePart + out.state.coordinatePart + out.state.filterPart +
-                      out.state.latestPart + " сортировка " + controls.sortKey + " " + controls.sortDirection;
+                      out.state.latestPart + " сортировка " + std::string(caption(controls.sortKey)) + " " +
+                      std::string(caption(controls.sortDirection));
     return out;
 }
 

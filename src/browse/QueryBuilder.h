@@ -1,11 +1,13 @@
 #pragma once
-// The report query of the reports tab, built from the texts of its filter controls. The query has four
-// sections (coordinates, time, filter, order); each one reads its own controls and yields a clause with
-// bound parameters and a part of the description. A section whose control text it does not know, or a
-// coordinate section whose numbers do not read, keeps the clause and description part of the last build.
+// The report query of the reports tab, built from the choices of its lists (QueryChoices.h) and the texts
+// typed into its boxes. The query has four sections (coordinates, time, filter, order); each one reads its
+// own controls and yields a clause with bound parameters and a part of the description. A section whose list
+// has nothing chosen, or a coordinate section whose numbers do not read, keeps the clause and description
+// part of the last build.
 //
-//   QueryControls c;  c.selectionMode = "По расстоянию"; c.selectionAmount = "20001"; c.timeMode = "Все";
-//   c.filterKind = "Нет"; c.sortKey = "По времени"; c.sortDirection = "По убыванию";
+//   QueryRequest c;  c.selectionMode = Selection::Distance; c.selectionAmount = "20001";
+//   c.timeMode = TimeWindow::All; c.filterKind = FilterKind::None; c.sortKey = SortKey::Time;
+//   c.sortDirection = SortDirection::Descending;
 //   c.ownPlanetText = "[1:150:7] Родина"; c.ownPlanetIndex = 0;          // context: OwnPlanets, universe "3"
 //   auto r = buildQuery(c, context, QueryState{});
 //   r.description == "От планеты [1:150:7] Родина С расстояние до 20001 сортировка По времени По убыванию"
@@ -15,6 +17,7 @@
 // Every value is bound; the time windows are bound as "YYYY-MM-DD HH:MM:SS" moments computed once per build
 // from context.now (a window ends at the server's now, that is now + HourOffset hours when the server is ahead,
 // else now), and text orders use COLLATE russian.
+#include "browse/QueryChoices.h"
 #include "common/DateTime.h"
 #include "storage/Connection.h"
 #include "storage/Stores.h"
@@ -27,18 +30,18 @@
 
 namespace talvir::browse {
 
-struct QueryControls // the current texts of the filter controls of the reports tab
+struct QueryRequest // the filter controls of the reports tab: the lists' choices (none: nothing chosen), the texts
 {
-    std::string selectionMode;   // Combo2: "Все", "По галактикам", "По системам", "По расстоянию"
-    std::string selectionAmount; // Text4
-    std::string timeMode;        // Combo3: "Все", "Часы", "Минуты", "Дни", "Календарь"
-    std::string timeAmount;      // Text5
-    std::string filterKind;      // Combo4: "Нет", "Игроки", "Метки" (and "Альянсы")
-    std::string filterValue;     // Combo1
-    std::string sortKey;         // Combo5: the 13 keys (and "По альянсам")
-    std::string sortDirection;   // Combo6: "По возрастанию", "По убыванию"
-    std::string ownPlanetText;   // Combo7 text
-    int ownPlanetIndex = -1;     // Combo7 index
+    std::optional<Selection> selectionMode;     // Combo2
+    std::string selectionAmount;                // Text4
+    std::optional<TimeWindow> timeMode;         // Combo3
+    std::string timeAmount;                     // Text5 (in "Календарь" the calendar text)
+    std::optional<FilterKind> filterKind;       // Combo4 (FilterKind::Alliances from the command line)
+    std::string filterValue;                    // Combo1
+    std::optional<SortKey> sortKey;             // Combo5 (SortKey::Alliances from the command line)
+    std::optional<SortDirection> sortDirection; // Combo6
+    std::string ownPlanetText;                  // Combo7 text
+    int ownPlanetIndex = -1;                    // Combo7 index
     bool latestOnly = false;     // "Только последние" (latestOnly): of each planet only its newest report
 };
 
@@ -63,6 +66,8 @@ struct QueryState // held by the window between builds; all empty at start-up
     Clause latest; // "Только последние": no newer report of the planet among the selected ones; empty when off
     std::string planetPart, timePart, coordinatePart, filterPart;
     std::string latestPart; // " последние доклады" when set
+    std::optional<SortKey> orderKey; // the key `order` sorts by; none while it is empty
+    bool orderDescending = false;    // `order` sorts downwards
 };
 
 struct BuildResult
@@ -76,7 +81,7 @@ struct BuildResult
     bool calendarPanelPlaced = false;               // "Календарь": Frame3 goes to its display position
 };
 
-BuildResult buildQuery(const QueryControls& controls, const QueryContext& context, const QueryState& previous);
+BuildResult buildQuery(const QueryRequest& controls, const QueryContext& context, const QueryState& previous);
 
 struct Query
 {

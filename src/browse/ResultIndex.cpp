@@ -34,11 +34,6 @@ constexpr const char* kResourceColumns = ", Metal, Crystal, Deuterium";
 constexpr int kMetalColumn = 9;
 constexpr std::size_t kWidthFields = ResultIndex::kLastWidthField - ResultIndex::kFirstWidthField + 1;
 
-// The order clauses of the two orders sorted here (as the query builder writes them).
-constexpr std::string_view kDistanceOrder = " ORDER BY talvir_distance(1, 11, 11, GalaxyID, SolarsystemID, PlanetID)";
-constexpr std::string_view kTimeOrder = " ORDER BY date";
-constexpr std::string_view kDescending = " DESC";
-
 // Below this many IDs the pass runs on the calling thread alone; above it is split into ID ranges.
 constexpr std::int64_t kSplitFrom = 200000;
 constexpr std::int64_t kLargestHalf = (std::int64_t{1} << 31) - 1;
@@ -148,12 +143,9 @@ storage::Bindings whereBindings(const QueryState& state)
 // the order serves the ties as well).
 std::string orderWithTies(const QueryState& state)
 {
-    const std::string& order = state.order.sql;
-    if (order.empty())
+    if (!state.orderKey)
         return " ORDER BY ID";
-    const bool descending = order.size() >= kDescending.size() &&
-                            order.compare(order.size() - kDescending.size(), kDescending.size(), kDescending) == 0;
-    return order + (descending ? ", ID DESC" : ", ID");
+    return state.order.sql + (state.orderDescending ? ", ID DESC" : ", ID");
 }
 
 // Runs one pass. `range` limits it to IDs low..high (a part of a split pass; no order clause then).
@@ -352,7 +344,8 @@ std::size_t ResultIndex::memoryBytes() const
 }
 
 RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, const storage::OwnPlanetRow* ownPlanet,
-                     const std::string& sortKey, const std::string& sortDirection, const RaidSetting& raid)
+                     std::optional<SortKey> sortKey, std::optional<SortDirection> sortDirection,
+                     const RaidSetting& raid)
 {
     if (!ownPlanet)
         return {};
@@ -368,18 +361,18 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
     Plan plan;
     plan.own = {*g, *s, *p};
     plan.raid = readRaid(raid);
-    plan.byOwnDistance = sortKey == "По расстоянию";
-    plan.ownDescending = sortDirection != "По возрастанию";
-    const std::string& order = state.order.sql;
-    if (plan.byOwnDistance && (order == kDistanceOrder || order == std::string(kDistanceOrder) + " DESC")) {
+    plan.byOwnDistance = sortKey == SortKey::Distance;
+    plan.ownDescending = sortDirection != SortDirection::Ascending;
+    // The state's order is that of the key of its last build that had one.
+    if (plan.byOwnDistance && state.orderKey == SortKey::Distance) {
         plan.kind = OrderKind::Distance;
-        plan.descending = order != kDistanceOrder;
-    } else if (!plan.byOwnDistance && (order == kTimeOrder || order == std::string(kTimeOrder) + " DESC")) {
+        plan.descending = state.orderDescending;
+    } else if (!plan.byOwnDistance && state.orderKey == SortKey::Time) {
         plan.kind = OrderKind::Time;
-        plan.descending = order != kTimeOrder;
-    } else if (sortKey == "По добыче в час") {
+        plan.descending = state.orderDescending;
+    } else if (sortKey == SortKey::Profit) {
         plan.kind = OrderKind::Profit;
-        plan.descending = sortDirection != "По возрастанию";
+        plan.descending = sortDirection != SortDirection::Ascending;
     }
     if (!state.latest.sql.empty())
         storage::ensurePlanetIndex(db); // an archive from before the index gets it once; without it still right

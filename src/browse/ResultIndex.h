@@ -12,7 +12,7 @@
 // read in the same pass (16 bytes a row), split over a few threads on a large archive; every other order is
 // the database's. Each page carries the loot cells of its rows.
 //
-//   auto out = runResult(db, built.state, &own, "По расстоянию", "По возрастанию");
+//   auto out = runResult(db, built.state, &own, SortKey::Distance, SortDirection::Ascending);
 //   out.ok && out.result.size() == 120 && out.result.id(0) == 17;        // report 17 is the nearest
 //   PageRows page = readPage(db, out.result, 51, 51);                     // rows 52..102 of the result
 //   page.positions[0] == 51, page.rows.field(0, 78) == its distance text  // a report deleted since is left out
@@ -72,7 +72,8 @@ struct RunOutcome // !ok: "Не удалось обнаружить доклад
 // the loot per hour (its sort and the pages' loot cells). With "Только последние" an archive that lacks the
 // planet index gets it first (storage/PlanetIndex.h); a read-only one is queried without it.
 RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, const storage::OwnPlanetRow* ownPlanet,
-                     const std::string& sortKey, const std::string& sortDirection, const RaidSetting& raid = {});
+                     std::optional<SortKey> sortKey, std::optional<SortDirection> sortDirection,
+                     const RaidSetting& raid = {});
 
 struct PageRows
 {

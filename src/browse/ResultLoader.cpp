@@ -35,7 +35,7 @@ std::string_view integerText(std::int64_t v, char* buffer, std::size_t size)
 } // namespace
 
 LoadOutcome loadResult(const std::filesystem::path& db, const Query& query, const storage::OwnPlanetRow* ownPlanet,
-                       const std::string& sortKey, const std::string& sortDirection)
+                       std::optional<SortKey> sortKey, std::optional<SortDirection> sortDirection)
 {
     LoadOutcome out;
     if (!ownPlanet)
@@ -46,7 +46,7 @@ LoadOutcome loadResult(const std::filesystem::path& db, const Query& query, cons
     if (!g || !s || !p)
         return out;
 
-    const bool byDistance = sortKey == "По расстоянию";
+    const bool byDistance = sortKey == SortKey::Distance;
     std::vector<std::int64_t> distances;
     ResultSet rows;
     try {
@@ -96,7 +96,7 @@ LoadOutcome loadResult(const std::filesystem::path& db, const Query& query, cons
         // Stable: rows at the same distance stay in the order the database gave them.
         std::vector<std::size_t> order(rows.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
-        if (sortDirection == "По возрастанию")
+        if (sortDirection == SortDirection::Ascending)
             std::stable_sort(order.begin(), order.end(),
                              [&](std::size_t a, std::size_t b) { return distances[a] < distances[b]; });
         else
@@ -123,7 +123,7 @@ std::optional<RowCopy> loadRowById(const std::filesystem::path& db, std::int64_t
             return std::nullopt;
     }
     const Query query{"SELECT * FROM planet WHERE ID = ? AND Uni = ?", key};
-    const LoadOutcome out = loadResult(db, query, &ownPlanet, "", "");
+    const LoadOutcome out = loadResult(db, query, &ownPlanet, std::nullopt, std::nullopt);
     if (!out.ok || out.rows.size() != 1)
         throw storage::Error(SQLITE_ERROR, "Доклад " + std::to_string(id) + " не удалось прочитать.");
     return out.rows.copyRow(0);

@@ -2,7 +2,7 @@
 // The loaded result of a report query, kept compact: all texts of a row live in one character buffer and
 // each field is found by a small offset, so a typical report takes a few hundred bytes.
 //
-//   auto out = loadResult(db, statement(state), &ownPlanets[0], "По расстоянию", "По возрастанию");
+//   auto out = loadResult(db, statement(state), &ownPlanets[0], SortKey::Distance, SortDirection::Ascending);
 //   if (out.ok) out.rows.field(0, 78) == "5";      // the own planet's own report comes first
 #include "browse/QueryBuilder.h"
 #include "common/RowCopy.h"
@@ -71,9 +71,9 @@ struct LoadOutcome // !ok: "Не удалось обнаружить докла�
 };
 
 // Runs the query, loads every row with its distance from `ownPlanet` (nullptr/unreadable -> !ok), re-sorts by
-// distance (stable) when sortKey is "По расстоянию" (ascending when direction is "По возрастанию", else descending).
+// distance (stable) when sortKey is SortKey::Distance (ascending with SortDirection::Ascending, else descending).
 LoadOutcome loadResult(const std::filesystem::path& db, const Query& query, const storage::OwnPlanetRow* ownPlanet,
-                       const std::string& sortKey, const std::string& sortDirection);
+                       std::optional<SortKey> sortKey, std::optional<SortDirection> sortDirection);
 
 // The stored report `id` of universe `uni` as the list loads it: the 79 texts of a list row, slot 78 its
 // distance from `ownPlanet`. nullopt when the universe holds no report of that ID (a report of another

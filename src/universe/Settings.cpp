@@ -14,20 +14,20 @@ int indexOrFirst(int index, std::size_t count)
 ReportDefaults defaultsFromRow(const storage::SettingsRow& row)
 {
     ReportDefaults d;
-    d.timeIndex = indexOrFirst(row.timeUnit, kTimeModes.size());
+    d.timeIndex = indexOrFirst(row.timeUnit, kTimeModeCount);
     d.timeAmount = std::to_string(row.timeAmount);
-    d.selectionIndex = indexOrFirst(row.selectionMode, kSelectionModes.size());
+    d.selectionIndex = indexOrFirst(row.selectionMode, kSelectionModeCount);
     d.selectionValue = std::to_string(row.selectionValue);
-    d.sortIndex = indexOrFirst(row.sortKey, kSortKeys.size());
-    d.directionIndex = indexOrFirst(row.sortDirection, kSortDirections.size());
+    d.sortIndex = indexOrFirst(row.sortKey, kSortKeyCount);
+    d.directionIndex = indexOrFirst(row.sortDirection, kSortDirectionCount);
     return d;
 }
 
 std::optional<storage::SettingsRow> rowFromDefaults(const ReportDefaults& defaults, std::int16_t hourOffset)
 {
     auto inList = [](int index, std::size_t count) { return indexOrFirst(index, count) == index; };
-    if (!inList(defaults.timeIndex, kTimeModes.size()) || !inList(defaults.selectionIndex, kSelectionModes.size()) ||
-        !inList(defaults.sortIndex, kSortKeys.size()) || !inList(defaults.directionIndex, kSortDirections.size()))
+    if (!inList(defaults.timeIndex, kTimeModeCount) || !inList(defaults.selectionIndex, kSelectionModeCount) ||
+        !inList(defaults.sortIndex, kSortKeyCount) || !inList(defaults.directionIndex, kSortDirectionCount))
         return std::nullopt;
     const auto amount = parseWholeInt16(defaults.timeAmount);
     // The selection value is a distance and may reach 160000; the other amount keeps to 16 bits.

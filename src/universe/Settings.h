@@ -23,34 +23,32 @@
 
 namespace talvir::universe {
 
-// The lists of the reports tab, in list order.
-inline constexpr std::array<std::string_view, 5> kTimeModes{"Все", "Часы", "Минуты", "Дни", "Календарь"};
-inline constexpr std::array<std::string_view, 4> kSelectionModes{"Все", "По галактикам", "По системам",
-                                                                 "По расстоянию"};
-inline constexpr std::array<std::string_view, 14> kSortKeys{
-    "По расстоянию", "По времени", "По координатам", "По планетам", "По игрокам", "По Меткам", "По ресурсам",
-    "По металлу",    "По кристаллу", "По дейтерию", "По силе",     "По флоту",   "По обороне",
-    "По добыче в час"}; // the loot per hour of a raid, after the thirteen of the list
-inline constexpr std::array<std::string_view, 2> kSortDirections{"По возрастанию", "По убыванию"};
-inline constexpr std::array<std::string_view, 3> kFilterKinds{"Нет", "Игроки", "Метки"};
+// How many items of the reports tab's lists the stored indexes can name (the lists themselves, with their
+// stored indexes, are the query's choice tables in browse/QueryChoices.h).
+inline constexpr std::size_t kTimeModeCount = 5;      // "Все" .. "Календарь"
+inline constexpr std::size_t kSelectionModeCount = 4; // "Все" .. "По расстоянию"
+inline constexpr std::size_t kSortKeyCount = 14;      // "По расстоянию" .. "По добыче в час"
+inline constexpr std::size_t kSortDirectionCount = 2; // "По возрастанию", "По убыванию"
 
-// The option buttons of the report-defaults panel, index for index with the lists above.
-inline constexpr std::array<std::string_view, 5> kTimeOptions{"Все", "Часы", "Минуты", "Дни", "Календать"};
-inline constexpr std::array<std::string_view, 4> kSelectionOptions = kSelectionModes;
-inline constexpr std::array<std::string_view, 14> kSortOptions{
+// The option buttons of the report-defaults panel, index for index with the stored indexes.
+inline constexpr std::array<std::string_view, kTimeModeCount> kTimeOptions{"Все", "Часы", "Минуты", "Дни",
+                                                                           "Календать"};
+inline constexpr std::array<std::string_view, kSelectionModeCount> kSelectionOptions{"Все", "По галактикам",
+                                                                                     "По системам", "По расстоянию"};
+inline constexpr std::array<std::string_view, kSortKeyCount> kSortOptions{
     "По расстоянию", "По времени", "По координатам", "По планетам", "По игрокам",
     "По меткам",     "По ресурсам", "По металлу",    "По кристаллу", "По деитерию",
     "По силе (флот + оборона)", "По флоту", "По обороне", "По добыче в час"};
-inline constexpr std::array<std::string_view, 2> kDirectionOptions = kSortDirections;
+inline constexpr std::array<std::string_view, kSortDirectionCount> kDirectionOptions{"По возрастанию", "По убыванию"};
 
 struct ReportDefaults
 {
-    int timeIndex = 0;          // TimeUnit: index into kTimeModes
+    int timeIndex = 0;          // TimeUnit: stored index of the time window
     std::string timeAmount;     // TimeAmount, as the amount box holds it
-    int selectionIndex = 0;     // SelectionMode: index into kSelectionModes
+    int selectionIndex = 0;     // SelectionMode: stored index of the selection
     std::string selectionValue; // SelectionValue, as the value box holds it
-    int sortIndex = 0;          // SortKey: index into kSortKeys
-    int directionIndex = 0;     // SortDirection: index into kSortDirections
+    int sortIndex = 0;          // SortKey: stored index of the sort key
+    int directionIndex = 0;     // SortDirection: stored index of the direction
     bool operator==(const ReportDefaults&) const = default;
 };
 

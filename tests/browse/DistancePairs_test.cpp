@@ -37,14 +37,14 @@ void storePairs(const std::filesystem::path& db)
     test::storeReports(db, reports);
 }
 
-QueryState stateFor(const std::string& selection, const std::string& amount, const std::string& direction)
+QueryState stateFor(Selection selection, const std::string& amount, SortDirection direction)
 {
-    QueryControls c;
+    QueryRequest c;
     c.selectionMode = selection;
     c.selectionAmount = amount;
-    c.timeMode = "Все";
-    c.filterKind = "Нет";
-    c.sortKey = "По расстоянию";
+    c.timeMode = TimeWindow::All;
+    c.filterKind = FilterKind::None;
+    c.sortKey = SortKey::Distance;
     c.sortDirection = direction;
     c.ownPlanetText = test::kPairOwnText;
     c.ownPlanetIndex = 0;
@@ -61,10 +61,10 @@ struct Listed
     std::map<std::int64_t, RowCopy> rows;
 };
 
-Listed listed(const std::filesystem::path& db, const QueryState& state, const std::string& direction)
+Listed listed(const std::filesystem::path& db, const QueryState& state, SortDirection direction)
 {
     Listed out;
-    const RunOutcome run = runResult(db, state, &kOwn, "По расстоянию", direction);
+    const RunOutcome run = runResult(db, state, &kOwn, SortKey::Distance, direction);
     if (!run.ok)
         return out;
     const PageRows page = readPage(db, run.result, 0, run.result.size());
@@ -94,7 +94,7 @@ TEST(DistancePairs, ListDatabaseDetailTabAndCalculatorAgree)
 {
     test::TempDatabase db;
     storePairs(db.path());
-    const Listed all = listed(db.path(), stateFor("Все", "1", "По возрастанию"), "По возрастанию");
+    const Listed all = listed(db.path(), stateFor(Selection::All, "1", SortDirection::Ascending), SortDirection::Ascending);
     ASSERT_EQ(all.rows.size(), std::size(kDistancePairs));
     storage::Connection connection = storage::Connection::openExisting(db.path(), true);
     for (std::size_t k = 0; k < std::size(kDistancePairs); ++k) {
@@ -134,7 +134,7 @@ TEST(DistancePairs, TheFilterKeepsWhatIsStrictlyCloser)
         const std::int64_t id = static_cast<std::int64_t>(k) + 1;
         for (const std::int64_t limit : {pair.distance, pair.distance + 1}) {
             const Listed within =
-                listed(db.path(), stateFor("По расстоянию", std::to_string(limit), "По возрастанию"), "По возрастанию");
+                listed(db.path(), stateFor(Selection::Distance, std::to_string(limit), SortDirection::Ascending), SortDirection::Ascending);
             EXPECT_EQ(within.rows.count(id) == 1, limit > pair.distance) << "limit " << limit;
             // Whatever the limit, every row it keeps is closer than it.
             for (const auto& [other, row] : within.rows)
@@ -143,7 +143,7 @@ TEST(DistancePairs, TheFilterKeepsWhatIsStrictlyCloser)
     }
     // From 3:112:8 "3000" keeps what is within three systems and leaves out 56 systems down.
     const Listed within3000 =
-        listed(db.path(), stateFor("По расстоянию", "3000", "По возрастанию"), "По возрастанию");
+        listed(db.path(), stateFor(Selection::Distance, "3000", SortDirection::Ascending), SortDirection::Ascending);
     EXPECT_EQ(within3000.order, (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7}));
 }
 
@@ -155,13 +155,13 @@ TEST(DistancePairs, SortByDistanceThenFromElevenElevenThenId)
     // before 4:112:8 (60000); 1:13:1 (2890) before 1:1:1 (3650) before 5:1:1 (80000); the rest of galaxy 3 is
     // 40000 from there, so the ID decides.
     const std::vector<std::int64_t> up{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 13, 16, 15, 17};
-    EXPECT_EQ(listed(db.path(), stateFor("Все", "1", "По возрастанию"), "По возрастанию").order, up);
-    EXPECT_EQ(listed(db.path(), stateFor("Все", "1", "По убыванию"), "По убыванию").order,
+    EXPECT_EQ(listed(db.path(), stateFor(Selection::All, "1", SortDirection::Ascending), SortDirection::Ascending).order, up);
+    EXPECT_EQ(listed(db.path(), stateFor(Selection::All, "1", SortDirection::Descending), SortDirection::Descending).order,
               std::vector<std::int64_t>(up.rbegin(), up.rend()));
     // Below 40000 the two galaxies away drop out and the rest keeps its order.
     const std::vector<std::int64_t> near(up.begin(), up.end() - 3);
-    EXPECT_EQ(listed(db.path(), stateFor("По расстоянию", "40000", "По возрастанию"), "По возрастанию").order, near);
-    EXPECT_EQ(listed(db.path(), stateFor("По расстоянию", "40000", "По убыванию"), "По убыванию").order,
+    EXPECT_EQ(listed(db.path(), stateFor(Selection::Distance, "40000", SortDirection::Ascending), SortDirection::Ascending).order, near);
+    EXPECT_EQ(listed(db.path(), stateFor(Selection::Distance, "40000", SortDirection::Descending), SortDirection::Descending).order,
               std::vector<std::int64_t>(near.rbegin(), near.rend()));
 }
 
@@ -169,7 +169,7 @@ TEST(DistancePairs, MarkedEntriesReadBackMeasureFromTheirOrigin)
 {
     test::TempDatabase db;
     storePairs(db.path());
-    const Listed all = listed(db.path(), stateFor("Все", "1", "По возрастанию"), "По возрастанию");
+    const Listed all = listed(db.path(), stateFor(Selection::All, "1", SortDirection::Ascending), SortDirection::Ascending);
     ASSERT_EQ(all.rows.size(), std::size(kDistancePairs));
     // Entries kept by an earlier version carry its distance text; what reads is measured again from the origin.
     std::vector<MarkedEntry> kept;

@@ -7,7 +7,7 @@
 #include "storage/Connection.h"
 #include "storage/PlanetIndex.h"
 #include "support/TempDatabase.h"
-#include "universe/Settings.h"
+#include "browse/QueryChoices.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +24,20 @@ using test::StoredReport;
 const storage::OwnPlanetRow kOwn{"2", "20", "5", "Родина"};
 const DateTime kNow = *DateTime::make(2026, 6, 15, 12, 0, 0);
 
-struct Selection
+struct Chosen
 {
     const char* name;
-    const char* selection;
+    browse::Selection selection;
     const char* amount;
-    const char* time;
+    TimeWindow time;
     const char* timeAmount;
-    const char* filter;
+    FilterKind filter;
     const char* value;
 };
 
-QueryState stateFor(const Selection& s, const std::string& key, const std::string& direction, bool latest)
+QueryState stateFor(const Chosen& s, SortKey key, SortDirection direction, bool latest)
 {
-    QueryControls c{s.selection, s.amount, s.time, s.timeAmount, s.filter, s.value, key, direction,
+    QueryRequest c{s.selection, s.amount, s.time, s.timeAmount, s.filter, s.value, key, direction,
                     "[2:20:5] Родина", 0, latest};
     QueryContext x;
     x.ownPlanets = {kOwn};
@@ -100,13 +100,13 @@ std::vector<std::int64_t> newestOf(const std::vector<std::int64_t>& result, cons
     return out;
 }
 
-const Selection kSelections[] = {
-    {"everything", "Все", "1", "Все", "1", "Нет", ""},
-    {"last 20 hours", "Все", "1", "Часы", "20", "Нет", ""},
-    {"one player", "Все", "1", "Все", "1", "Игроки", "Анна"},
-    {"two systems around, last day", "По системам", "2", "Дни", "1", "Нет", ""},
-    {"distance below 20001, player", "По расстоянию", "20001", "Все", "1", "Игроки", "Борис"},
-    {"galaxies", "По галактикам", "1", "Минуты", "900", "Нет", ""},
+const Chosen kSelections[] = {
+    {"everything", Selection::All, "1", TimeWindow::All, "1", FilterKind::None, ""},
+    {"last 20 hours", Selection::All, "1", TimeWindow::Hours, "20", FilterKind::None, ""},
+    {"one player", Selection::All, "1", TimeWindow::All, "1", FilterKind::Players, "Анна"},
+    {"two systems around, last day", Selection::Systems, "2", TimeWindow::Days, "1", FilterKind::None, ""},
+    {"distance below 20001, player", Selection::Distance, "20001", TimeWindow::All, "1", FilterKind::Players, "Борис"},
+    {"galaxies", Selection::Galaxies, "1", TimeWindow::Minutes, "900", FilterKind::None, ""},
 };
 
 TEST(LatestOnly, KeepsTheNewestReportOfEachPlanetAmongTheSelectedOnesInEveryOrder)
@@ -115,11 +115,14 @@ TEST(LatestOnly, KeepsTheNewestReportOfEachPlanetAmongTheSelectedOnesInEveryOrde
     const auto stored = archive();
     test::storeReports(db.path(), stored);
     std::size_t dropped = 0;
-    for (const Selection& s : kSelections) {
-        for (const auto key : universe::kSortKeys) {
-            for (const auto direction : universe::kSortDirections) {
-                const std::string k(key), d(direction);
-                SCOPED_TRACE(std::string(s.name) + ", " + k + " " + d);
+    for (const Chosen& s : kSelections) {
+        for (const auto& key : kSortKeyChoices) {
+            if (!key.listed)
+                continue;
+            for (const auto& direction : kSortDirectionChoices) {
+                const SortKey k = key.value;
+                const SortDirection d = direction.value;
+                SCOPED_TRACE(std::string(s.name) + ", " + std::string(key.caption) + " " + std::string(direction.caption));
                 const RunOutcome all = runResult(db.path(), stateFor(s, k, d, false), &kOwn, k, d, {"1", "0", "0", "0"});
                 ASSERT_TRUE(all.ok);
                 const RunOutcome latest =
@@ -139,9 +142,9 @@ TEST(LatestOnly, PagesReadTheNewestReportsInTheirOrder)
     test::TempDatabase db;
     const auto stored = archive();
     test::storeReports(db.path(), stored);
-    const Selection everything = kSelections[0];
+    const Chosen everything = kSelections[0];
     const RunOutcome out =
-        runResult(db.path(), stateFor(everything, "По времени", "По убыванию", true), &kOwn, "По времени", "По убыванию");
+        runResult(db.path(), stateFor(everything, SortKey::Time, SortDirection::Descending, true), &kOwn, SortKey::Time, SortDirection::Descending);
     ASSERT_TRUE(out.ok);
     ASSERT_GT(out.result.size(), 51u);
     std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t, std::string>> seen;
@@ -161,7 +164,7 @@ TEST(LatestOnly, PagesReadTheNewestReportsInTheirOrder)
 
 TEST(LatestOnly, DescriptionSaysSo)
 {
-    QueryControls c{"Все", "1", "Все", "1", "Игроки", "Анна", "По времени", "По убыванию", "[2:20:5] Родина", 0, true};
+    QueryRequest c{Selection::All, "1", TimeWindow::All, "1", FilterKind::Players, "Анна", SortKey::Time, SortDirection::Descending, "[2:20:5] Родина", 0, true};
     QueryContext x;
     x.ownPlanets = {kOwn};
     x.universe = "3";
@@ -181,17 +184,17 @@ TEST(LatestOnly, AnArchiveWithoutThePlanetIndexGetsItAndGivesTheSameResult)
     test::TempDatabase db;
     const auto stored = archive();
     test::storeReports(db.path(), stored);
-    const Selection s = kSelections[2];
-    const RunOutcome before = runResult(db.path(), stateFor(s, "По металлу", "По убыванию", true), &kOwn, "По металлу",
-                                        "По убыванию");
+    const Chosen s = kSelections[2];
+    const RunOutcome before = runResult(db.path(), stateFor(s, SortKey::Metal, SortDirection::Descending, true), &kOwn, SortKey::Metal,
+                                        SortDirection::Descending);
     {
         storage::Connection c = storage::Connection::open(db.path());
         ASSERT_TRUE(storage::hasPlanetIndex(c)); // a new archive has it from the start
         c.exec("DROP INDEX planet_uni_planet");
         ASSERT_FALSE(storage::hasPlanetIndex(c));
     }
-    const RunOutcome after = runResult(db.path(), stateFor(s, "По металлу", "По убыванию", true), &kOwn, "По металлу",
-                                       "По убыванию");
+    const RunOutcome after = runResult(db.path(), stateFor(s, SortKey::Metal, SortDirection::Descending, true), &kOwn, SortKey::Metal,
+                                       SortDirection::Descending);
     EXPECT_EQ(ids(after.result), ids(before.result));
     storage::Connection c = storage::Connection::openExisting(db.path(), true);
     EXPECT_TRUE(storage::hasPlanetIndex(c));

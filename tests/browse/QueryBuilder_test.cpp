@@ -11,16 +11,16 @@ using storage::Bindings;
 
 const DateTime kNow = *DateTime::make(2026, 6, 15, 12, 0, 0);
 
-QueryControls controls()
+QueryRequest controls()
 {
-    QueryControls c;
-    c.selectionMode = "Все";
+    QueryRequest c;
+    c.selectionMode = Selection::All;
     c.selectionAmount = "20001";
-    c.timeMode = "Все";
+    c.timeMode = TimeWindow::All;
     c.timeAmount = "1";
-    c.filterKind = "Нет";
-    c.sortKey = "По времени";
-    c.sortDirection = "По убыванию";
+    c.filterKind = FilterKind::None;
+    c.sortKey = SortKey::Time;
+    c.sortDirection = SortDirection::Descending;
     c.ownPlanetText = "[1:150:7] Родина";
     c.ownPlanetIndex = 0;
     return c;
@@ -36,7 +36,7 @@ QueryContext context(std::int16_t hourOffset = 0)
     return x;
 }
 
-BuildResult build(const QueryControls& c, const QueryContext& x = context(), const QueryState& previous = {})
+BuildResult build(const QueryRequest& c, const QueryContext& x = context(), const QueryState& previous = {})
 {
     return buildQuery(c, x, previous);
 }
@@ -62,7 +62,7 @@ TEST(QueryBuilder, CoordinateSections)
     struct Case
     {
         const char* name;
-        const char* mode;
+        std::optional<Selection> mode;
         const char* amount;
         int planet;
         std::string sql;
@@ -70,28 +70,28 @@ TEST(QueryBuilder, CoordinateSections)
         std::string part;
     };
     const Case cases[] = {
-        {"distance", "По расстоянию", "20001", 0,
+        {"distance", Selection::Distance, "20001", 0,
          " WHERE talvir_distance(?, ?, ?, GalaxyID, SolarsystemID, PlanetID) < ?",
          {std::int64_t{1}, std::int64_t{150}, std::int64_t{7}, std::int64_t{20001}}, " С расстояние до 20001"},
-        {"distance keeps the typed text", "По расстоянию", " 2.5 ", 0,
+        {"distance keeps the typed text", Selection::Distance, " 2.5 ", 0,
          " WHERE talvir_distance(?, ?, ?, GalaxyID, SolarsystemID, PlanetID) < ?",
          {std::int64_t{1}, std::int64_t{150}, std::int64_t{7}, std::int64_t{2}}, " С расстояние до  2.5 "},
-        {"systems raised to 1", "По системам", "10", 1,
+        {"systems raised to 1", Selection::Systems, "10", 1,
          " WHERE GalaxyID = ? AND SolarsystemID > ? AND SolarsystemID < ?",
          {std::int64_t{2}, std::int64_t{0}, std::int64_t{16}}, " От координат 2:1:9 до 2:15:9 "},
-        {"systems lowered to 499", "По системам", "450", 2,
+        {"systems lowered to 499", Selection::Systems, "450", 2,
          " WHERE GalaxyID = ? AND SolarsystemID > ? AND SolarsystemID < ?",
          {std::int64_t{8}, std::int64_t{0}, std::int64_t{500}}, " От координат 8:1:4 до 8:499:4 "},
-        {"galaxies lowered to 9", "По галактикам", "3", 2, " WHERE GalaxyID > ? AND GalaxyID < ?",
+        {"galaxies lowered to 9", Selection::Galaxies, "3", 2, " WHERE GalaxyID > ? AND GalaxyID < ?",
          {std::int64_t{4}, std::int64_t{10}}, " От координат 5:100:4 до 9:100:4 "},
-        {"galaxies raised to 1", "По галактикам", "4", 1, " WHERE GalaxyID > ? AND GalaxyID < ?",
+        {"galaxies raised to 1", Selection::Galaxies, "4", 1, " WHERE GalaxyID > ? AND GalaxyID < ?",
          {std::int64_t{0}, std::int64_t{7}}, " От координат 1:5:9 до 6:5:9 "},
-        {"negative amount gives an empty range", "По галактикам", "-2", 0, " WHERE GalaxyID > ? AND GalaxyID < ?",
+        {"negative amount gives an empty range", Selection::Galaxies, "-2", 0, " WHERE GalaxyID > ? AND GalaxyID < ?",
          {std::int64_t{2}, std::int64_t{0}}, " От координат 3:150:7 до -1:150:7 "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QueryControls in = controls();
+        QueryRequest in = controls();
         in.selectionMode = c.mode;
         in.selectionAmount = c.amount;
         in.ownPlanetIndex = c.planet;
@@ -105,30 +105,30 @@ TEST(QueryBuilder, CoordinateSections)
 
 TEST(QueryBuilder, FailedCoordinateSectionKeepsThePreviousOne)
 {
-    QueryControls first = controls();
-    first.selectionMode = "По расстоянию";
+    QueryRequest first = controls();
+    first.selectionMode = Selection::Distance;
     const QueryState previous = build(first).state;
 
     struct Case
     {
         const char* name;
-        const char* mode;
+        std::optional<Selection> mode;
         const char* amount;
         int planet;
         storage::OwnPlanetRow own;
     };
     const Case cases[] = {
-        {"no own planet chosen", "По расстоянию", "100", -1, {"1", "150", "7", ""}},
-        {"index beyond the list", "По системам", "100", 5, {"1", "150", "7", ""}},
-        {"unreadable galaxy", "По расстоянию", "100", 0, {"x", "150", "7", ""}},
-        {"unreadable system", "По системам", "100", 0, {"1", "", "7", ""}},
-        {"16-bit overflow of low", "По галактикам", "32767", 0, {"-5", "150", "7", ""}},
-        {"16-bit overflow of high", "По системам", "32767", 0, {"1", "150", "7", ""}},
-        {"unknown mode", "По вселенным", "100", 0, {"1", "150", "7", ""}},
+        {"no own planet chosen", Selection::Distance, "100", -1, {"1", "150", "7", ""}},
+        {"index beyond the list", Selection::Systems, "100", 5, {"1", "150", "7", ""}},
+        {"unreadable galaxy", Selection::Distance, "100", 0, {"x", "150", "7", ""}},
+        {"unreadable system", Selection::Systems, "100", 0, {"1", "", "7", ""}},
+        {"16-bit overflow of low", Selection::Galaxies, "32767", 0, {"-5", "150", "7", ""}},
+        {"16-bit overflow of high", Selection::Systems, "32767", 0, {"1", "150", "7", ""}},
+        {"nothing chosen", std::nullopt, "100", 0, {"1", "150", "7", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QueryControls in = controls();
+        QueryRequest in = controls();
         in.selectionMode = c.mode;
         in.selectionAmount = c.amount;
         in.ownPlanetIndex = c.planet;
@@ -143,8 +143,8 @@ TEST(QueryBuilder, FailedCoordinateSectionKeepsThePreviousOne)
         EXPECT_EQ(r.description, "От планеты  С расстояние до 20001 сортировка По времени По убыванию");
     }
     // Before any successful coordinate section the statement has no WHERE, so it cannot run.
-    QueryControls none = controls();
-    none.selectionMode = "По расстоянию";
+    QueryRequest none = controls();
+    none.selectionMode = Selection::Distance;
     none.ownPlanetIndex = -1;
     EXPECT_EQ(statement(build(none).state).sql, "SELECT * FROM planet AND Uni = ? ORDER BY date DESC");
 }
@@ -152,7 +152,7 @@ TEST(QueryBuilder, FailedCoordinateSectionKeepsThePreviousOne)
 TEST(QueryBuilder, SelectionWithoutOwnPlanetNeedsNone)
 {
     // "Все" reads no coordinate of the own planet, so an empty own-planet list does not stop it.
-    QueryControls in = controls();
+    QueryRequest in = controls();
     in.ownPlanetIndex = -1;
     QueryContext x = context();
     x.ownPlanets.clear();
@@ -164,7 +164,7 @@ TEST(QueryBuilder, TimeWindows)
     struct Case
     {
         const char* name;
-        const char* mode;
+        TimeWindow mode;
         const char* amount;
         std::int16_t offset;
         std::string start; // bound start of the window
@@ -172,28 +172,28 @@ TEST(QueryBuilder, TimeWindows)
         std::string part;
     };
     const Case cases[] = {
-        {"hours with offset -1", "Часы", "5", -1, "2026-06-15 06:00:00", "2026-06-15 12:00:00",
+        {"hours with offset -1", TimeWindow::Hours, "5", -1, "2026-06-15 06:00:00", "2026-06-15 12:00:00",
          " за время с 15.06.2026 06:00:00 по 15.06.2026 12:00:00"},
-        {"minutes with offset -1", "Минуты", "30", -1, "2026-06-15 10:30:00", "2026-06-15 12:00:00",
+        {"minutes with offset -1", TimeWindow::Minutes, "30", -1, "2026-06-15 10:30:00", "2026-06-15 12:00:00",
          " за время с 15.06.2026 10:30:00 по 15.06.2026 12:00:00"},
-        {"days ignore the offset at the start", "Дни", "2", 5, "2026-06-13 12:00:00", "2026-06-15 17:00:00",
+        {"days ignore the offset at the start", TimeWindow::Days, "2", 5, "2026-06-13 12:00:00", "2026-06-15 17:00:00",
          " за время с 13.06.2026 12:00:00 по 15.06.2026 17:00:00"},
         // N - H = -2: the window starts two hours after the local now, and ends at the server's now three
         // hours after it: the server's last hour.
-        {"double minus", "Часы", "1", 3, "2026-06-15 14:00:00", "2026-06-15 15:00:00",
+        {"double minus", TimeWindow::Hours, "1", 3, "2026-06-15 14:00:00", "2026-06-15 15:00:00",
          " за время с 15.06.2026 14:00:00 по 15.06.2026 15:00:00"},
-        {"minutes with the server ahead", "Минуты", "30", 2, "2026-06-15 13:30:00", "2026-06-15 14:00:00",
+        {"minutes with the server ahead", TimeWindow::Minutes, "30", 2, "2026-06-15 13:30:00", "2026-06-15 14:00:00",
          " за время с 15.06.2026 13:30:00 по 15.06.2026 14:00:00"},
-        {"days across a month", "Дни", "20", 0, "2026-05-26 12:00:00", "2026-06-15 12:00:00",
+        {"days across a month", TimeWindow::Days, "20", 0, "2026-05-26 12:00:00", "2026-06-15 12:00:00",
          " за время с 26.05.2026 12:00:00 по 15.06.2026 12:00:00"},
-        {"calendar from midnight", "Календарь", "27/6/2009", 3, "2009-06-27 00:00:00", "2026-06-15 15:00:00",
+        {"calendar from midnight", TimeWindow::Calendar, "27/6/2009", 3, "2009-06-27 00:00:00", "2026-06-15 15:00:00",
          " за время с 27/6/2009 по 15.06.2026 15:00:00"},
-        {"calendar day first", "Календарь", "3/12/2025", 0, "2025-12-03 00:00:00", "2026-06-15 12:00:00",
+        {"calendar day first", TimeWindow::Calendar, "3/12/2025", 0, "2025-12-03 00:00:00", "2026-06-15 12:00:00",
          " за время с 3/12/2025 по 15.06.2026 12:00:00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QueryControls in = controls();
+        QueryRequest in = controls();
         in.timeMode = c.mode;
         in.timeAmount = c.amount;
         const BuildResult r = build(in, context(c.offset));
@@ -202,7 +202,7 @@ TEST(QueryBuilder, TimeWindows)
         EXPECT_EQ(r.state.timePart, c.part);
         EXPECT_EQ(r.timeAmountVisible, true);
         EXPECT_FALSE(r.timeAmountText);
-        EXPECT_EQ(r.calendarPanelPlaced, std::string(c.mode) == "Календарь");
+        EXPECT_EQ(r.calendarPanelPlaced, c.mode == TimeWindow::Calendar);
     }
 }
 
@@ -222,8 +222,8 @@ TEST(QueryBuilder, CalendarTextReadsTheDatesAUserTypes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        QueryControls in = controls();
-        in.timeMode = "Календарь";
+        QueryRequest in = controls();
+        in.timeMode = TimeWindow::Calendar;
         in.timeAmount = c.text;
         const BuildResult r = build(in);
         EXPECT_EQ(r.state.time.sql, " AND date BETWEEN ? AND ?");
@@ -238,8 +238,8 @@ TEST(QueryBuilder, CalendarTextThatIsNoDate)
                              "2026-1", "26-01-01", "2026-02-30", "29.02.2027", "1/1/26 25:00", "1/1/26 18",
                              "1/1/26 18:3", "1/1/26 18:30:1", "1/1/2618:30", "1/1/26 18:30 x", "1/13/26"}) {
         SCOPED_TRACE(text);
-        QueryControls in = controls();
-        in.timeMode = "Календарь";
+        QueryRequest in = controls();
+        in.timeMode = TimeWindow::Calendar;
         in.timeAmount = text;
         const BuildResult r = build(in);
         EXPECT_EQ(r.state.time.sql, " AND 0");
@@ -254,28 +254,28 @@ TEST(QueryBuilder, AmountRepairs)
     struct Case
     {
         const char* name;
-        const char* timeMode;
+        TimeWindow timeMode;
         const char* timeAmount;
         std::int16_t offset;
         const char* selectionAmount;
         std::optional<std::string> timeRepair, selectionRepair;
     };
     const Case cases[] = {
-        {"empty selection amount", "Все", "1", 0, "", std::nullopt, "1"},
-        {"letters in the selection amount", "Все", "1", 0, "abc", std::nullopt, "1"},
-        {"distance beyond 32 bits", "Все", "1", 0, "2147483648", std::nullopt, "1"},
-        {"the smallest 32-bit distance", "Все", "1", 0, "-2147483648", std::nullopt, "1"},
-        {"letters in hours", "Часы", "abc", 0, "5", "1", std::nullopt},
-        {"empty time amount, even in all", "Все", "", 0, "5", "1", std::nullopt},
-        {"letters repaired outside the calendar too", "Все", "x", 0, "5", "1", std::nullopt},
-        {"offset minus amount leaves 16 bits", "Часы", "-32000", 1000, "5", "1", std::nullopt},
-        {"empty calendar text", "Календарь", "", 0, "5", "1", std::nullopt},
-        {"fraction is read, not repaired", "Часы", "2.5", 0, "7.5", std::nullopt, std::nullopt},
+        {"empty selection amount", TimeWindow::All, "1", 0, "", std::nullopt, "1"},
+        {"letters in the selection amount", TimeWindow::All, "1", 0, "abc", std::nullopt, "1"},
+        {"distance beyond 32 bits", TimeWindow::All, "1", 0, "2147483648", std::nullopt, "1"},
+        {"the smallest 32-bit distance", TimeWindow::All, "1", 0, "-2147483648", std::nullopt, "1"},
+        {"letters in hours", TimeWindow::Hours, "abc", 0, "5", "1", std::nullopt},
+        {"empty time amount, even in all", TimeWindow::All, "", 0, "5", "1", std::nullopt},
+        {"letters repaired outside the calendar too", TimeWindow::All, "x", 0, "5", "1", std::nullopt},
+        {"offset minus amount leaves 16 bits", TimeWindow::Hours, "-32000", 1000, "5", "1", std::nullopt},
+        {"empty calendar text", TimeWindow::Calendar, "", 0, "5", "1", std::nullopt},
+        {"fraction is read, not repaired", TimeWindow::Hours, "2.5", 0, "7.5", std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QueryControls in = controls();
-        in.selectionMode = "По расстоянию";
+        QueryRequest in = controls();
+        in.selectionMode = Selection::Distance;
         in.timeMode = c.timeMode;
         in.timeAmount = c.timeAmount;
         in.selectionAmount = c.selectionAmount;
@@ -288,8 +288,8 @@ TEST(QueryBuilder, AmountRepairs)
         }
     }
     // The repaired hour count is the one the window uses: letters in "Часы" give the last hour.
-    QueryControls in = controls();
-    in.timeMode = "Часы";
+    QueryRequest in = controls();
+    in.timeMode = TimeWindow::Hours;
     in.timeAmount = "abc";
     EXPECT_EQ(build(in).state.time.bindings.front(), storage::Value(std::string("2026-06-15 11:00:00")));
 }
@@ -301,26 +301,26 @@ TEST(QueryBuilder, TheAmountReadsForTheModeInUse)
     struct Case
     {
         const char* name;
-        const char* mode;
+        Selection mode;
         const char* amount;
         std::optional<std::string> repair;
         storage::Value lastBinding;
     };
     const Case cases[] = {
-        {"two galaxies away", "По расстоянию", "40000", std::nullopt, std::int64_t{40000}},
-        {"the largest distance", "По расстоянию", "2147483647", std::nullopt, std::int64_t{2147483647}},
-        {"a rounded distance", "По расстоянию", "40000.5", std::nullopt, std::int64_t{40000}},
-        {"beyond 32 bits", "По расстоянию", "2147483648", "1", std::int64_t{1}},
-        {"-32768 galaxies", "По галактикам", "-32768", "1", std::int64_t{3}},
-        {"-32768 is a distance like another", "По расстоянию", "-32768", std::nullopt, std::int64_t{-32768}},
-        {"40000 galaxies", "По галактикам", "40000", "1", std::int64_t{3}},
-        {"40000 systems", "По системам", "40000", "1", std::int64_t{152}},
-        {"32767 systems would overflow", "По системам", "32767", std::nullopt, std::monostate{}},
-        {"a hidden amount is left as typed", "Все", "40000", std::nullopt, std::monostate{}},
+        {"two galaxies away", Selection::Distance, "40000", std::nullopt, std::int64_t{40000}},
+        {"the largest distance", Selection::Distance, "2147483647", std::nullopt, std::int64_t{2147483647}},
+        {"a rounded distance", Selection::Distance, "40000.5", std::nullopt, std::int64_t{40000}},
+        {"beyond 32 bits", Selection::Distance, "2147483648", "1", std::int64_t{1}},
+        {"-32768 galaxies", Selection::Galaxies, "-32768", "1", std::int64_t{3}},
+        {"-32768 is a distance like another", Selection::Distance, "-32768", std::nullopt, std::int64_t{-32768}},
+        {"40000 galaxies", Selection::Galaxies, "40000", "1", std::int64_t{3}},
+        {"40000 systems", Selection::Systems, "40000", "1", std::int64_t{152}},
+        {"32767 systems would overflow", Selection::Systems, "32767", std::nullopt, std::monostate{}},
+        {"a hidden amount is left as typed", Selection::All, "40000", std::nullopt, std::monostate{}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QueryControls in = controls();
+        QueryRequest in = controls();
         in.selectionMode = c.mode;
         in.selectionAmount = c.amount;
         const BuildResult r = build(in);
@@ -328,8 +328,8 @@ TEST(QueryBuilder, TheAmountReadsForTheModeInUse)
         const auto& bindings = r.state.coordinate.bindings;
         EXPECT_EQ(bindings.empty() ? storage::Value{} : bindings.back(), c.lastBinding);
     }
-    QueryControls in = controls();
-    in.selectionMode = "По расстоянию";
+    QueryRequest in = controls();
+    in.selectionMode = Selection::Distance;
     in.selectionAmount = "40000";
     EXPECT_EQ(build(in).state.coordinatePart, " С расстояние до 40000");
 }
@@ -339,7 +339,7 @@ TEST(QueryBuilder, Filters)
     struct Case
     {
         const char* name;
-        const char* kind;
+        FilterKind kind;
         const char* value;
         const char* universe;
         std::string sql;
@@ -347,19 +347,19 @@ TEST(QueryBuilder, Filters)
         std::string part;
     };
     const Case cases[] = {
-        {"none", "Нет", "Вася", "7", " AND Uni = ?", {std::int64_t{7}}, ""},
-        {"players", "Игроки", "P", "7", " AND nic = ? AND Uni = ?", {std::string("P"), std::int64_t{7}},
+        {"none", FilterKind::None, "Вася", "7", " AND Uni = ?", {std::int64_t{7}}, ""},
+        {"players", FilterKind::Players, "P", "7", " AND nic = ? AND Uni = ?", {std::string("P"), std::int64_t{7}},
          " из Игроки по P"},
-        {"marks with an apostrophe", "Метки", "д'Артаньян", "7", " AND metka = ? AND Uni = ?",
+        {"marks with an apostrophe", FilterKind::Marks, "д'Артаньян", "7", " AND metka = ? AND Uni = ?",
          {std::string("д'Артаньян"), std::int64_t{7}}, " из Метки по д'Артаньян"},
-        {"alliances", "Альянсы", "--", "12", " AND aliance = ? AND Uni = ?", {std::string("--"), std::int64_t{12}},
+        {"alliances", FilterKind::Alliances, "--", "12", " AND aliance = ? AND Uni = ?", {std::string("--"), std::int64_t{12}},
          " из Альянсы по --"},
-        {"universe that is no number", "Нет", "", "3; DROP TABLE planet", " AND Uni = ?",
+        {"universe that is no number", FilterKind::None, "", "3; DROP TABLE planet", " AND Uni = ?",
          {std::string("3; DROP TABLE planet")}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QueryControls in = controls();
+        QueryRequest in = controls();
         in.filterKind = c.kind;
         in.filterValue = c.value;
         QueryContext x = context();
@@ -371,58 +371,63 @@ TEST(QueryBuilder, Filters)
     }
 }
 
-TEST(QueryBuilder, UnknownTextsKeepTheirSections)
+TEST(QueryBuilder, ListsWithNothingChosenKeepTheirSections)
 {
-    QueryControls first = controls();
-    first.timeMode = "Часы";
+    QueryRequest first = controls();
+    first.timeMode = TimeWindow::Hours;
     first.timeAmount = "5";
-    first.filterKind = "Игроки";
+    first.filterKind = FilterKind::Players;
     first.filterValue = "P";
-    first.sortKey = "По металлу";
+    first.sortKey = SortKey::Metal;
     const QueryState previous = build(first).state;
 
-    QueryControls in = first;
-    in.timeMode = "Годы";
-    in.filterKind = "Кланы";
-    in.sortKey = "По луне";
-    in.sortDirection = "Вбок";
+    QueryRequest in = first;
+    in.timeMode = std::nullopt;
+    in.filterKind = std::nullopt;
+    in.sortKey = std::nullopt;
+    in.sortDirection = std::nullopt;
     const BuildResult r = build(in, context(), previous);
     EXPECT_EQ(r.state.time, previous.time);
     EXPECT_EQ(r.state.timePart, previous.timePart);
     EXPECT_EQ(r.state.filter, previous.filter);
     EXPECT_EQ(r.state.filterPart, previous.filterPart);
     EXPECT_EQ(r.state.order, previous.order);
+    EXPECT_EQ(r.state.orderKey, SortKey::Metal);
+    EXPECT_TRUE(r.state.orderDescending);
     EXPECT_FALSE(r.timeAmountVisible);
-    // The description still names the texts the controls show.
+    // The description names what the lists show: nothing for the empty sort lists.
     EXPECT_EQ(r.description, "От планеты [1:150:7] Родина за время с 15.06.2026 07:00:00 по 15.06.2026 12:00:00 "
-                             "От координат 1:1:1 до 9:499:15  из Игроки по P сортировка По луне Вбок");
+                             "От координат 1:1:1 до 9:499:15  из Игроки по P сортировка  ");
 
-    // A known direction with an unknown one: anything but "По возрастанию" counts as descending.
+    // A key with no direction chosen: anything but "По возрастанию" counts as descending.
     in = first;
-    in.sortDirection = "Вбок";
+    in.sortDirection = std::nullopt;
     EXPECT_EQ(build(in).state.order.sql, " ORDER BY Metal DESC");
 }
 
 TEST(QueryBuilder, ReversedTextKeys)
 {
-    QueryControls in = controls();
-    in.sortKey = "По игрокам";
-    in.sortDirection = "По возрастанию";
+    QueryRequest in = controls();
+    in.sortKey = SortKey::Players;
+    in.sortDirection = SortDirection::Ascending;
     EXPECT_EQ(build(in).state.order.sql, " ORDER BY nic COLLATE russian DESC");
-    in.sortDirection = "По убыванию";
+    EXPECT_TRUE(build(in).state.orderDescending);
+    in.sortDirection = SortDirection::Descending;
     EXPECT_EQ(build(in).state.order.sql, " ORDER BY nic COLLATE russian");
+    EXPECT_FALSE(build(in).state.orderDescending);
+    EXPECT_EQ(build(in).state.orderKey, SortKey::Players);
 }
 
 TEST(QueryBuilder, FullDescription)
 {
-    QueryControls in = controls();
-    in.selectionMode = "По расстоянию";
-    in.timeMode = "Минуты";
+    QueryRequest in = controls();
+    in.selectionMode = Selection::Distance;
+    in.timeMode = TimeWindow::Minutes;
     in.timeAmount = "30";
-    in.filterKind = "Метки";
+    in.filterKind = FilterKind::Marks;
     in.filterValue = "ферма";
-    in.sortKey = "По расстоянию";
-    in.sortDirection = "По возрастанию";
+    in.sortKey = SortKey::Distance;
+    in.sortDirection = SortDirection::Ascending;
     const BuildResult r = build(in, context(-1));
     EXPECT_EQ(r.description, "От планеты [1:150:7] Родина за время с 15.06.2026 10:30:00 по 15.06.2026 12:00:00 "
                              "С расстояние до 20001 из Метки по ферма сортировка По расстоянию По возрастанию");

@@ -18,16 +18,16 @@ using test::StoredReport;
 
 const DateTime kNow = *DateTime::make(2026, 6, 15, 12, 0, 0);
 
-QueryControls controls()
+QueryRequest controls()
 {
-    QueryControls c;
-    c.selectionMode = "Все";
+    QueryRequest c;
+    c.selectionMode = Selection::All;
     c.selectionAmount = "20001";
-    c.timeMode = "Все";
+    c.timeMode = TimeWindow::All;
     c.timeAmount = "1";
-    c.filterKind = "Нет";
-    c.sortKey = "По времени";
-    c.sortDirection = "По возрастанию";
+    c.filterKind = FilterKind::None;
+    c.sortKey = SortKey::Time;
+    c.sortDirection = SortDirection::Ascending;
     c.ownPlanetText = "[1:100:5] Родина";
     c.ownPlanetIndex = 0;
     return c;
@@ -44,7 +44,7 @@ QueryContext context(storage::OwnPlanetRow own = {"1", "100", "5", "Родина
 }
 
 // IDs of the loaded rows in list order; empty when nothing was found.
-std::vector<std::string> ids(const std::filesystem::path& db, const QueryControls& c, const QueryContext& x)
+std::vector<std::string> ids(const std::filesystem::path& db, const QueryRequest& c, const QueryContext& x)
 {
     const BuildResult built = buildQuery(c, x, QueryState{});
     const LoadOutcome out = loadResult(db, statement(built.state), &x.ownPlanets.at(0), c.sortKey, c.sortDirection);
@@ -60,21 +60,21 @@ TEST(QuerySelection, EverySectionCombinationRuns)
 {
     test::TempDatabase db;
     test::storeReports(db.path(), {{}, {.galaxy = 2, .nic = "O'Neil"}});
-    const char* selections[] = {"Все", "По галактикам", "По системам", "По расстоянию"};
-    const std::pair<const char*, const char*> times[] = {
-        {"Все", "1"}, {"Часы", "5"}, {"Минуты", "30"}, {"Дни", "2"}, {"Календарь", "27/6/2009"}, {"Календарь", "x"}};
-    const char* filters[] = {"Нет", "Игроки", "Метки", "Альянсы"};
-    const char* sorts[] = {"По расстоянию", "По времени", "По координатам", "По планетам", "По игрокам",
-                           "По Меткам",     "По ресурсам", "По металлу",    "По кристаллу", "По дейтерию",
-                           "По силе",       "По флоту",   "По обороне",     "По альянсам"};
+    const Selection selections[] = {Selection::All, Selection::Galaxies, Selection::Systems, Selection::Distance};
+    const std::pair<TimeWindow, const char*> times[] = {
+        {TimeWindow::All, "1"}, {TimeWindow::Hours, "5"}, {TimeWindow::Minutes, "30"}, {TimeWindow::Days, "2"}, {TimeWindow::Calendar, "27/6/2009"}, {TimeWindow::Calendar, "x"}};
+    const FilterKind filters[] = {FilterKind::None, FilterKind::Players, FilterKind::Marks, FilterKind::Alliances};
+    const SortKey sorts[] = {SortKey::Distance, SortKey::Time, SortKey::Coords, SortKey::Planets, SortKey::Players,
+                           SortKey::Marks,     SortKey::Resources, SortKey::Metal,    SortKey::Crystal, SortKey::Deuterium,
+                           SortKey::Power,       SortKey::Fleet,   SortKey::Defence,     SortKey::Alliances};
     storage::Connection connection = storage::Connection::openExisting(db.path(), true);
     int statements = 0;
-    for (const char* selection : selections)
+    for (const Selection selection : selections)
         for (const auto& [time, amount] : times)
-            for (const char* filter : filters)
-                for (const char* sort : sorts)
-                    for (const char* direction : {"По возрастанию", "По убыванию"}) {
-                        QueryControls c = controls();
+            for (const FilterKind filter : filters)
+                for (const SortKey sort : sorts)
+                    for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
+                        QueryRequest c = controls();
                         c.selectionMode = selection;
                         c.selectionAmount = std::string("3");
                         c.timeMode = time;
@@ -105,9 +105,9 @@ TEST(QuerySelection, DistanceLimitIsStrictlyLess)
                                       {.galaxy = 3, .system = 1, .position = 1},   // 6: 40000
                                       {.galaxy = 1, .system = 100, .position = 4}, // 7: 1005
                                   });
-    QueryControls c = controls();
-    c.selectionMode = "По расстоянию";
-    c.sortKey = "По координатам";
+    QueryRequest c = controls();
+    c.selectionMode = Selection::Distance;
+    c.sortKey = SortKey::Coords;
     struct Case { const char* limit; Ids expected; };
     const Case cases[] = {
         {"2795", {"7", "1"}},
@@ -138,15 +138,15 @@ TEST(QuerySelection, GalaxyAndSystemRanges)
                                       {.galaxy = 2, .system = 16, .position = 9},  // 6
                                       {.galaxy = 3, .system = 5, .position = 9},   // 7
                                   });
-    QueryControls c = controls();
-    c.sortKey = "По координатам";
-    c.selectionMode = "По галактикам";
+    QueryRequest c = controls();
+    c.sortKey = SortKey::Coords;
+    c.selectionMode = Selection::Galaxies;
     c.selectionAmount = std::string("3");
     EXPECT_EQ(ids(db.path(), c, context({"8", "100", "4", ""})), (Ids{"2", "3"}));
-    c.selectionMode = "По системам";
+    c.selectionMode = Selection::Systems;
     c.selectionAmount = "10";
     EXPECT_EQ(ids(db.path(), c, context({"2", "5", "9", ""})), (Ids{"4", "5"}));
-    c.selectionMode = "Все";
+    c.selectionMode = Selection::All;
     EXPECT_EQ(ids(db.path(), c, context({"2", "5", "9", ""})), (Ids{"4", "5", "6", "7", "1", "2", "3"}));
 }
 
@@ -165,10 +165,10 @@ TEST(QuerySelection, RowsWithCoordinatesBeyondSixteenBitsAreShownAndBreakNoQuery
                                       {.galaxy = kMin, .system = kMin, .position = kMin}, // 5: beyond reach
                                       {.galaxy = 1, .system = 100, .position = kMax},     // 6: beyond reach
                                   });
-    QueryControls c = controls();
-    c.sortKey = "По расстоянию";
-    c.sortDirection = "По возрастанию";
-    auto distances = [&](const QueryControls& k) {
+    QueryRequest c = controls();
+    c.sortKey = SortKey::Distance;
+    c.sortDirection = SortDirection::Ascending;
+    auto distances = [&](const QueryRequest& k) {
         const BuildResult built = buildQuery(k, context(), QueryState{});
         const LoadOutcome out =
             loadResult(db.path(), statement(built.state), &context().ownPlanets[0], k.sortKey, k.sortDirection);
@@ -178,10 +178,10 @@ TEST(QuerySelection, RowsWithCoordinatesBeyondSixteenBitsAreShownAndBreakNoQuery
         return rows;
     };
     const std::string far = std::to_string(kMax);
-    c.selectionMode = "По расстоянию";
+    c.selectionMode = Selection::Distance;
     EXPECT_EQ(distances(c), (Ids{"1@5"}));
     // The galaxy range covers the rows of galaxy 1, whatever their system and position.
-    c.selectionMode = "По галактикам";
+    c.selectionMode = Selection::Galaxies;
     c.selectionAmount = "1";
     const Ids byDistance = distances(c);
     ASSERT_EQ(byDistance.size(), 4u);
@@ -189,7 +189,7 @@ TEST(QuerySelection, RowsWithCoordinatesBeyondSixteenBitsAreShownAndBreakNoQuery
     EXPECT_EQ(byDistance[1], "4@3793200");
     EXPECT_EQ(std::set<std::string>(byDistance.begin() + 2, byDistance.end()),
               (std::set<std::string>{"3@" + far, "6@" + far}));
-    c.sortKey = "По координатам";
+    c.sortKey = SortKey::Coords;
     EXPECT_EQ(distances(c), (Ids{"1@5", "6@" + far, "4@3793200", "3@" + far}));
 }
 
@@ -205,24 +205,24 @@ TEST(QuerySelection, TimeWindows)
                                       {.date = "2026-06-15 00:00:00"}, // 6: midnight today
                                       {.date = "2026-06-14 23:59:59"}, // 7: just before
                                   });
-    struct Case { const char* name; const char* mode; const char* amount; std::int16_t offset; Ids expected; };
+    struct Case { const char* name; TimeWindow mode; const char* amount; std::int16_t offset; Ids expected; };
     const Case cases[] = {
-        {"last hour", "Часы", "1", 0, {"1"}},
-        {"hours with offset -1", "Часы", "5", -1, {"2", "1"}},
-        {"hours with the server 2 hours ahead: its last 3 hours", "Часы", "3", 2, {"1", "5"}},
-        {"hours: the server's last hour holds nothing", "Часы", "1", 3, {}},
-        {"minutes with offset -1", "Минуты", "30", -1, {"1"}},
-        {"minutes", "Минуты", "120", 0, {"2", "1"}},
-        {"days", "Дни", "1", 0, {"7", "6", "2", "1"}},
-        {"days start regardless of the offset", "Дни", "2", 10, {"3", "7", "6", "2", "1", "5"}},
-        {"calendar from midnight", "Календарь", "15/6/2026", 0, {"6", "2", "1"}},
-        {"calendar", "Календарь", "12/6/2026", 0, {"4", "3", "7", "6", "2", "1"}},
-        {"calendar text that is no date", "Календарь", "вчера", 0, {}},
-        {"everything", "Все", "1", 0, {"4", "3", "7", "6", "2", "1", "5"}},
+        {"last hour", TimeWindow::Hours, "1", 0, {"1"}},
+        {"hours with offset -1", TimeWindow::Hours, "5", -1, {"2", "1"}},
+        {"hours with the server 2 hours ahead: its last 3 hours", TimeWindow::Hours, "3", 2, {"1", "5"}},
+        {"hours: the server's last hour holds nothing", TimeWindow::Hours, "1", 3, {}},
+        {"minutes with offset -1", TimeWindow::Minutes, "30", -1, {"1"}},
+        {"minutes", TimeWindow::Minutes, "120", 0, {"2", "1"}},
+        {"days", TimeWindow::Days, "1", 0, {"7", "6", "2", "1"}},
+        {"days start regardless of the offset", TimeWindow::Days, "2", 10, {"3", "7", "6", "2", "1", "5"}},
+        {"calendar from midnight", TimeWindow::Calendar, "15/6/2026", 0, {"6", "2", "1"}},
+        {"calendar", TimeWindow::Calendar, "12/6/2026", 0, {"4", "3", "7", "6", "2", "1"}},
+        {"calendar text that is no date", TimeWindow::Calendar, "вчера", 0, {}},
+        {"everything", TimeWindow::All, "1", 0, {"4", "3", "7", "6", "2", "1", "5"}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        QueryControls c = controls();
+        QueryRequest c = controls();
         c.timeMode = k.mode;
         c.timeAmount = k.amount;
         EXPECT_EQ(ids(db.path(), c, context({"1", "100", "5", ""}, k.offset)), k.expected);
@@ -238,21 +238,21 @@ TEST(QuerySelection, FiltersByExactValueAndUniverse)
                                       {.nic = "O'Neil", .uni = 4},             // 3: another universe
                                       {.nic = "Вася", .aliance = "Орден", .metka = "д'Артаньян"}, // 4
                                   });
-    struct Case { const char* kind; const char* value; const char* universe; Ids expected; };
+    struct Case { FilterKind kind; const char* value; const char* universe; Ids expected; };
     const Case cases[] = {
-        {"Игроки", "O'Neil", "3", {"1"}},
-        {"Игроки", "O'Neil", "4", {"3"}},
-        {"Игроки", "O'", "3", {}},
-        {"Метки", "д'Артаньян", "3", {"1", "4"}},
-        {"Альянсы", "Орден", "3", {"2", "4"}},
-        {"Нет", "", "3", {"1", "2", "4"}},
-        {"Нет", "", " 3 ", {"1", "2", "4"}},
-        {"Нет", "", "3 OR 1=1", {}},
-        {"Нет", "", "", {}},
+        {FilterKind::Players, "O'Neil", "3", {"1"}},
+        {FilterKind::Players, "O'Neil", "4", {"3"}},
+        {FilterKind::Players, "O'", "3", {}},
+        {FilterKind::Marks, "д'Артаньян", "3", {"1", "4"}},
+        {FilterKind::Alliances, "Орден", "3", {"2", "4"}},
+        {FilterKind::None, "", "3", {"1", "2", "4"}},
+        {FilterKind::None, "", " 3 ", {"1", "2", "4"}},
+        {FilterKind::None, "", "3 OR 1=1", {}},
+        {FilterKind::None, "", "", {}},
     };
     for (const auto& k : cases) {
-        SCOPED_TRACE(std::string(k.kind) + " " + k.value + " / " + k.universe);
-        QueryControls c = controls();
+        SCOPED_TRACE(std::string(caption(k.kind)) + " " + k.value + " / " + k.universe);
+        QueryRequest c = controls();
         c.filterKind = k.kind;
         c.filterValue = k.value;
         QueryContext x = context();
@@ -281,40 +281,40 @@ TEST(QuerySelection, Orders)
             {.nic = "Анна", .uni = 4}, // another universe: never listed
         });
     // Ascending order of each key over reports 1-4; the text keys in Russian alphabetical order, case ignored.
-    struct Case { const char* key; Ids ascending; };
+    struct Case { SortKey key; Ids ascending; };
     const Case cases[] = {
-        {"По времени", {"4", "1", "3", "2"}},
-        {"По координатам", {"2", "1", "4", "3"}},
-        {"По планетам", {"3", "1", "2", "4"}},
-        {"По игрокам", {"2", "1", "4", "3"}},
-        {"По Меткам", {"4", "1", "3", "2"}},
-        {"По альянсам", {"2", "1", "3", "4"}},
-        {"По ресурсам", {"1", "3", "2", "4"}}, // 103, 121, 152, 225
-        {"По металлу", {"2", "3", "4", "1"}},
-        {"По кристаллу", {"3", "1", "4", "2"}},
-        {"По дейтерию", {"1", "2", "4", "3"}},
-        {"По флоту", {"3", "4", "1", "2"}},
-        {"По обороне", {"2", "4", "3", "1"}},
-        {"По силе", {"4", "3", "1", "2"}},   // 10, 30, 60, 70
+        {SortKey::Time, {"4", "1", "3", "2"}},
+        {SortKey::Coords, {"2", "1", "4", "3"}},
+        {SortKey::Planets, {"3", "1", "2", "4"}},
+        {SortKey::Players, {"2", "1", "4", "3"}},
+        {SortKey::Marks, {"4", "1", "3", "2"}},
+        {SortKey::Alliances, {"2", "1", "3", "4"}},
+        {SortKey::Resources, {"1", "3", "2", "4"}}, // 103, 121, 152, 225
+        {SortKey::Metal, {"2", "3", "4", "1"}},
+        {SortKey::Crystal, {"3", "1", "4", "2"}},
+        {SortKey::Deuterium, {"1", "2", "4", "3"}},
+        {SortKey::Fleet, {"3", "4", "1", "2"}},
+        {SortKey::Defence, {"2", "4", "3", "1"}},
+        {SortKey::Power, {"4", "3", "1", "2"}},   // 10, 30, 60, 70
         // From 1:100:5: 11915, then 12010 twice (entered in the database's order), then 20000.
-        {"По расстоянию", {"4", "1", "2", "3"}},
+        {SortKey::Distance, {"4", "1", "2", "3"}},
     };
     const auto reversed = [](Ids v) {
         std::reverse(v.begin(), v.end());
         return v;
     };
     for (const auto& k : cases) {
-        SCOPED_TRACE(k.key);
-        const std::string key = k.key;
+        SCOPED_TRACE(std::string(caption(k.key)));
+        const SortKey key = k.key;
         // Players, marks and alliances pair the other way round: "По возрастанию" lists them backwards.
-        const bool textKey = key == "По игрокам" || key == "По Меткам" || key == "По альянсам";
-        QueryControls c = controls();
+        const bool textKey = key == SortKey::Players || key == SortKey::Marks || key == SortKey::Alliances;
+        QueryRequest c = controls();
         c.sortKey = k.key;
-        c.sortDirection = "По возрастанию";
+        c.sortDirection = SortDirection::Ascending;
         const Ids up = ids(db.path(), c, context());
-        c.sortDirection = "По убыванию";
+        c.sortDirection = SortDirection::Descending;
         const Ids down = ids(db.path(), c, context());
-        if (key == "По расстоянию") {
+        if (key == SortKey::Distance) {
             ASSERT_EQ(up.size(), 4u);
             ASSERT_EQ(down.size(), 4u);
             EXPECT_EQ((Ids{up[0], up[3], down[0], down[3]}), (Ids{"4", "3", "3", "4"}));
@@ -337,13 +337,13 @@ TEST(QuerySelection, FilterValueLists)
                                       {.nic = "Вера"},
                                       {.nic = "Гость", .uni = 4},
                                   });
-    EXPECT_EQ(filterValues(db.path(), "Игроки", "3"), (std::vector<std::string>{"Анна", "борис", "Вера", "Ёжик"}));
-    EXPECT_EQ(filterValues(db.path(), "Метки", "3"), (std::vector<std::string>{"--", "ферма"}));
-    EXPECT_EQ(filterValues(db.path(), "Альянсы", "3"), (std::vector<std::string>{"--", "Орден"}));
-    EXPECT_EQ(filterValues(db.path(), "Игроки", "4"), (std::vector<std::string>{"Гость"}));
-    EXPECT_EQ(filterValues(db.path(), "Игроки", "абв"), std::vector<std::string>{});
-    EXPECT_EQ(filterValues(db.path(), "Нет", "3"), std::nullopt);
-    EXPECT_EQ(filterValues(db.path(), "Кланы", "3"), std::nullopt);
+    EXPECT_EQ(filterValues(db.path(), FilterKind::Players, "3"), (std::vector<std::string>{"Анна", "борис", "Вера", "Ёжик"}));
+    EXPECT_EQ(filterValues(db.path(), FilterKind::Marks, "3"), (std::vector<std::string>{"--", "ферма"}));
+    EXPECT_EQ(filterValues(db.path(), FilterKind::Alliances, "3"), (std::vector<std::string>{"--", "Орден"}));
+    EXPECT_EQ(filterValues(db.path(), FilterKind::Players, "4"), (std::vector<std::string>{"Гость"}));
+    EXPECT_EQ(filterValues(db.path(), FilterKind::Players, "абв"), std::vector<std::string>{});
+    EXPECT_EQ(filterValues(db.path(), FilterKind::None, "3"), std::nullopt);
+    EXPECT_EQ(filterValues(db.path(), std::nullopt, "3"), std::nullopt); // nothing chosen
 }
 
 } // namespace

@@ -128,14 +128,14 @@ TEST(RaidFigures, OriginCoordinatesOfAnOwnPlanetText)
         EXPECT_FALSE(originCoordinates(bad)) << bad;
 }
 
-QueryState profitState(const std::string& direction, bool latest = false)
+QueryState profitState(SortDirection direction, bool latest = false)
 {
-    QueryControls c;
-    c.selectionMode = "Все";
+    QueryRequest c;
+    c.selectionMode = Selection::All;
     c.selectionAmount = "1";
-    c.timeMode = "Все";
-    c.filterKind = "Нет";
-    c.sortKey = "По добыче в час";
+    c.timeMode = TimeWindow::All;
+    c.filterKind = FilterKind::None;
+    c.sortKey = SortKey::Profit;
     c.sortDirection = direction;
     c.ownPlanetText = "[5:100:5] Родина";
     c.ownPlanetIndex = 0;
@@ -176,14 +176,14 @@ TEST(RaidFigures, ResultSortsByLootPerHourBothWaysAndPagesCarryTheCells)
                                           {5, 100, 5}, {r.galaxy, r.system, r.position}, flight);
         expected.emplace_back(profitKey(f), static_cast<std::int64_t>(i + 1));
     }
-    for (const char* direction : {"По возрастанию", "По убыванию"}) {
-        SCOPED_TRACE(direction);
-        const bool up = std::string(direction) == "По возрастанию";
+    for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
+        SCOPED_TRACE(std::string(caption(direction)));
+        const bool up = direction == SortDirection::Ascending;
         auto want = expected;
         std::sort(want.begin(), want.end());
         if (!up)
             std::reverse(want.begin(), want.end());
-        const RunOutcome out = runResult(db.path(), profitState(direction), &own, "По добыче в час", direction, setting);
+        const RunOutcome out = runResult(db.path(), profitState(direction), &own, SortKey::Profit, direction, setting);
         ASSERT_TRUE(out.ok);
         ASSERT_EQ(out.result.size(), want.size());
         for (std::size_t i = 0; i < want.size(); ++i)
@@ -199,7 +199,7 @@ TEST(RaidFigures, ResultSortsByLootPerHourBothWaysAndPagesCarryTheCells)
         }
     }
     // Without a usable universe every figure is "--" and the order is the IDs'.
-    const RunOutcome none = runResult(db.path(), profitState("По убыванию"), &own, "По добыче в час", "По убыванию");
+    const RunOutcome none = runResult(db.path(), profitState(SortDirection::Descending), &own, SortKey::Profit, SortDirection::Descending);
     ASSERT_TRUE(none.ok);
     EXPECT_EQ(none.result.id(0), 300);
     EXPECT_EQ(readPage(db.path(), none.result, 0, 1).loot.at(0).perHour, "--");

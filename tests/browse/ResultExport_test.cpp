@@ -21,13 +21,13 @@ const storage::OwnPlanetRow kOwn{"1", "100", "5", "Родина"};
 
 QueryState byTime()
 {
-    QueryControls c;
-    c.selectionMode = "Все";
+    QueryRequest c;
+    c.selectionMode = Selection::All;
     c.selectionAmount = "1";
-    c.timeMode = "Все";
-    c.filterKind = "Нет";
-    c.sortKey = "По времени";
-    c.sortDirection = "По убыванию";
+    c.timeMode = TimeWindow::All;
+    c.filterKind = FilterKind::None;
+    c.sortKey = SortKey::Time;
+    c.sortDirection = SortDirection::Descending;
     c.ownPlanetText = "[1:100:5] Родина";
     c.ownPlanetIndex = 0;
     QueryContext x;
@@ -38,7 +38,7 @@ QueryState byTime()
 
 ResultIndex run(const test::TempDatabase& db)
 {
-    RunOutcome out = runResult(db.path(), byTime(), &kOwn, "По времени", "По убыванию");
+    RunOutcome out = runResult(db.path(), byTime(), &kOwn, SortKey::Time, SortDirection::Descending);
     EXPECT_TRUE(out.ok);
     return std::move(out.result);
 }

@@ -6,7 +6,7 @@
 #include "browse/ResultSet.h"
 #include "storage/Connection.h"
 #include "support/TempDatabase.h"
-#include "universe/Settings.h"
+#include "browse/QueryChoices.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +19,14 @@ using test::StoredReport;
 
 const storage::OwnPlanetRow kOwn{"5", "100", "5", "Родина"};
 
-QueryState stateFor(const std::string& selection, const std::string& sortKey, const std::string& direction,
+QueryState stateFor(Selection selection, SortKey sortKey, SortDirection direction,
                     const std::string& universe = "3")
 {
-    QueryControls c;
+    QueryRequest c;
     c.selectionMode = selection;
     c.selectionAmount = "20001";
-    c.timeMode = "Все";
-    c.filterKind = "Нет";
+    c.timeMode = TimeWindow::All;
+    c.filterKind = FilterKind::None;
     c.sortKey = sortKey;
     c.sortDirection = direction;
     c.ownPlanetText = "[5:100:5] Родина";
@@ -46,12 +46,11 @@ std::vector<std::int64_t> ids(const ResultIndex& r)
 }
 
 // The whole-result loader over the same statement with ID breaking the ties in the order's direction.
-std::vector<std::int64_t> loadedIds(const std::filesystem::path& db, const QueryState& state, const std::string& key,
-                                    const std::string& direction)
+std::vector<std::int64_t> loadedIds(const std::filesystem::path& db, const QueryState& state, SortKey key,
+                                    SortDirection direction)
 {
     Query q = statement(state);
-    const bool descending = q.sql.size() > 5 && q.sql.compare(q.sql.size() - 5, 5, " DESC") == 0;
-    q.sql += descending ? ", ID DESC" : ", ID";
+    q.sql += state.orderDescending ? ", ID DESC" : ", ID";
     const LoadOutcome out = loadResult(db, q, &kOwn, key, direction);
     std::vector<std::int64_t> result;
     for (std::size_t r = 0; r < out.rows.size(); ++r)
@@ -94,14 +93,15 @@ TEST(ResultIndex, OrdersAsTheWholeResultLoaderForEveryKey)
                 storage::Connection c = storage::Connection::open(db.path());
                 c.exec("UPDATE planet SET ID = ID * 1000");
             }
-            for (const auto key : universe::kSortKeys) {
+            for (const auto& key : kSortKeyChoices) {
                 // The loader orders loot per hour by the database's loot only; RaidFigures_test checks that order.
-                if (key == "По добыче в час")
+                if (!key.listed || key.value == SortKey::Profit)
                     continue;
-                for (const auto direction : universe::kSortDirections) {
-                    const std::string k(key), d(direction);
-                    SCOPED_TRACE(k + " " + d);
-                    for (const char* selection : {"Все", "По расстоянию"}) {
+                for (const auto& direction : kSortDirectionChoices) {
+                    const SortKey k = key.value;
+                    const SortDirection d = direction.value;
+                    SCOPED_TRACE(std::string(key.caption) + " " + std::string(direction.caption));
+                    for (const Selection selection : {Selection::All, Selection::Distance}) {
                         const QueryState state = stateFor(selection, k, d);
                         const RunOutcome out = runResult(db.path(), state, &kOwn, k, d);
                         ASSERT_TRUE(out.ok);
@@ -118,11 +118,11 @@ TEST(ResultIndex, EqualDistancesFollowTheDatabaseOrderThenId)
     test::TempDatabase db;
     // From 5:100:5 every report is 20000 away; from 1:11:11 reports 1 and 3 are 80000, 2 is 120000.
     test::storeReports(db.path(), {{.galaxy = 5 - 1, .system = 1}, {.galaxy = 6, .system = 1}, {.galaxy = 4, .system = 1}});
-    const auto up = runResult(db.path(), stateFor("Все", "По расстоянию", "По возрастанию"), &kOwn, "По расстоянию",
-                              "По возрастанию");
+    const auto up = runResult(db.path(), stateFor(Selection::All, SortKey::Distance, SortDirection::Ascending), &kOwn, SortKey::Distance,
+                              SortDirection::Ascending);
     EXPECT_EQ(ids(up.result), (std::vector<std::int64_t>{1, 3, 2}));
-    const auto down = runResult(db.path(), stateFor("Все", "По расстоянию", "По убыванию"), &kOwn, "По расстоянию",
-                                "По убыванию");
+    const auto down = runResult(db.path(), stateFor(Selection::All, SortKey::Distance, SortDirection::Descending), &kOwn, SortKey::Distance,
+                                SortDirection::Descending);
     EXPECT_EQ(ids(down.result), (std::vector<std::int64_t>{2, 3, 1}));
 }
 
@@ -141,7 +141,7 @@ TEST(ResultIndex, WidthsOfTheWholeResult)
         c.exec("UPDATE planet SET nic = 123456789 WHERE ID = 7");
     }
     const RunOutcome out =
-        runResult(db.path(), stateFor("Все", "По времени", "По возрастанию"), &kOwn, "По времени", "По возрастанию");
+        runResult(db.path(), stateFor(Selection::All, SortKey::Time, SortDirection::Ascending), &kOwn, SortKey::Time, SortDirection::Ascending);
     ASSERT_TRUE(out.ok);
     EXPECT_EQ(out.result.size(), 119u);
     EXPECT_EQ(out.result.maxTextLength(6), 15u);
@@ -170,8 +170,8 @@ TEST(ResultIndex, PagesReadTheirRowsByIdInTheResultsOrder)
         reports.push_back({.galaxy = 5, .system = 100, .position = 5 + i % 7, .planetName = "П" + std::to_string(i + 1),
                            .metal = 1000 - i});
     test::storeReports(db.path(), reports);
-    const QueryState state = stateFor("Все", "По металлу", "По возрастанию");
-    const RunOutcome out = runResult(db.path(), state, &kOwn, "По металлу", "По возрастанию");
+    const QueryState state = stateFor(Selection::All, SortKey::Metal, SortDirection::Ascending);
+    const RunOutcome out = runResult(db.path(), state, &kOwn, SortKey::Metal, SortDirection::Ascending);
     ASSERT_TRUE(out.ok);
     ASSERT_EQ(out.result.size(), 120u);
 
@@ -214,7 +214,7 @@ TEST(ResultIndex, Failures)
     test::TempDatabase db;
     test::storeReports(db.path(), {{}});
     const storage::OwnPlanetRow unreadable{"1", "сто", "5", ""};
-    const QueryState all = stateFor("Все", "По времени", "По убыванию");
+    const QueryState all = stateFor(Selection::All, SortKey::Time, SortDirection::Descending);
     QueryState noCoordinates = all;
     noCoordinates.coordinate = Clause{}; // "SELECT ... FROM planet AND Uni = ?": not a statement
     QueryState missingBinding = all;
@@ -227,30 +227,30 @@ TEST(ResultIndex, Failures)
     };
     const Case cases[] = {
         {"invalid statement", noCoordinates, &kOwn},
-        {"empty result", stateFor("Все", "По времени", "По убыванию", "9"), &kOwn},
+        {"empty result", stateFor(Selection::All, SortKey::Time, SortDirection::Descending, "9"), &kOwn},
         {"no own planet", all, nullptr},
         {"own planet that does not read", all, &unreadable},
         {"too few bindings", missingBinding, &kOwn},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const RunOutcome out = runResult(db.path(), c.state, c.own, "По времени", "По убыванию");
+        const RunOutcome out = runResult(db.path(), c.state, c.own, SortKey::Time, SortDirection::Descending);
         EXPECT_FALSE(out.ok);
         EXPECT_EQ(out.result.size(), 0u);
     }
 
     test::TempDatabase missing(test::TempDatabase::Missing);
-    EXPECT_FALSE(runResult(missing.path(), all, &kOwn, "По времени", "По убыванию").ok);
+    EXPECT_FALSE(runResult(missing.path(), all, &kOwn, SortKey::Time, SortDirection::Descending).ok);
     EXPECT_FALSE(std::filesystem::exists(missing.path()));
 
     // A report whose coordinate is beyond 16 bits (written by another tool) is still part of the result, in
     // every kind of order; only a coordinate that is no number at all fails the run.
     test::storeReports(db.path(), {{.system = 40000}});
-    for (const char* key : {"По времени", "По металлу", "По расстоянию"}) {
-        SCOPED_TRACE(key);
-        QueryState anywhere = stateFor("Все", key, "По убыванию");
+    for (const SortKey key : {SortKey::Time, SortKey::Metal, SortKey::Distance}) {
+        SCOPED_TRACE(std::string(caption(key)));
+        QueryState anywhere = stateFor(Selection::All, key, SortDirection::Descending);
         anywhere.coordinate = Clause{" WHERE 1", {}};
-        const RunOutcome out = runResult(db.path(), anywhere, &kOwn, key, "По убыванию");
+        const RunOutcome out = runResult(db.path(), anywhere, &kOwn, key, SortDirection::Descending);
         EXPECT_TRUE(out.ok);
         EXPECT_GT(out.result.size(), 0u);
     }

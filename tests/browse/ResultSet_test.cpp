@@ -36,7 +36,7 @@ TEST(ResultSet, LoadsEveryFieldAsText)
                                        .assaultPower = 10000000000.0, .defencePower = 2.5, .moon = 1},
                                       {.galaxy = 1, .system = 100, .position = 5, .planetName = "Родина-мать"},
                                   });
-    const LoadOutcome out = loadResult(db.path(), everything(), &kOwn, "По времени", "По убыванию");
+    const LoadOutcome out = loadResult(db.path(), everything(), &kOwn, SortKey::Time, SortDirection::Descending);
     ASSERT_TRUE(out.ok);
     ASSERT_EQ(out.rows.size(), 2u);
     const ResultSet& rows = out.rows;
@@ -88,14 +88,14 @@ TEST(ResultSet, Failures)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const LoadOutcome out = loadResult(db.path(), c.query, c.own, "По времени", "По убыванию");
+        const LoadOutcome out = loadResult(db.path(), c.query, c.own, SortKey::Time, SortDirection::Descending);
         EXPECT_FALSE(out.ok);
         EXPECT_EQ(out.rows.size(), 0u);
     }
 
     // A missing archive is a failure too, and the query does not create the file.
     test::TempDatabase missing(test::TempDatabase::Missing);
-    EXPECT_FALSE(loadResult(missing.path(), everything(), &kOwn, "По времени", "По убыванию").ok);
+    EXPECT_FALSE(loadResult(missing.path(), everything(), &kOwn, SortKey::Time, SortDirection::Descending).ok);
     EXPECT_FALSE(std::filesystem::exists(missing.path()));
 
 }
@@ -115,17 +115,17 @@ TEST(ResultSet, DistanceSortBothDirections)
     const storage::OwnPlanetRow own{"5", "100", "5", ""};
     QueryState state;
     state.filter = Clause{" WHERE Uni = ?", {std::int64_t{3}}};
-    QueryControls c;
-    c.sortKey = "По расстоянию";
+    QueryRequest c;
+    c.sortKey = SortKey::Distance;
 
-    c.sortDirection = "По возрастанию";
+    c.sortDirection = SortDirection::Ascending;
     state.order = buildQuery(c, QueryContext{}, state).state.order;
     LoadOutcome up = loadResult(db.path(), statement(state), &own, c.sortKey, c.sortDirection);
     ASSERT_TRUE(up.ok);
     EXPECT_EQ(column(up.rows, 0), (std::vector<std::string>{"3", "5", "2", "1", "4"}));
     EXPECT_EQ(column(up.rows, 78), (std::vector<std::string>{"1005", "1010", "20000", "20000", "80000"}));
 
-    c.sortDirection = "По убыванию";
+    c.sortDirection = SortDirection::Descending;
     state.order = buildQuery(c, QueryContext{}, state).state.order;
     LoadOutcome down = loadResult(db.path(), statement(state), &own, c.sortKey, c.sortDirection);
     ASSERT_TRUE(down.ok);
@@ -135,7 +135,7 @@ TEST(ResultSet, DistanceSortBothDirections)
     EXPECT_EQ(column(down.rows, 78), (std::vector<std::string>{"80000", "20000", "20000", "1010", "1005"}));
 
     // Another sort key leaves the database's order alone, distance column filled all the same.
-    LoadOutcome byId = loadResult(db.path(), everything(), &own, "По времени", "По возрастанию");
+    LoadOutcome byId = loadResult(db.path(), everything(), &own, SortKey::Time, SortDirection::Ascending);
     EXPECT_EQ(column(byId.rows, 0), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
     EXPECT_EQ(column(byId.rows, 78), (std::vector<std::string>{"20000", "20000", "1005", "80000", "1010"}));
 }
@@ -151,10 +151,10 @@ TEST(ResultSet, DistanceSortIsStable)
     test::storeReports(db.path(), reports);
     const storage::OwnPlanetRow own{"5", "1", "1", ""};
     const Query byMetal = everything(" ORDER BY Metal, ID");
-    for (const char* direction : {"По возрастанию", "По убыванию"}) {
-        SCOPED_TRACE(direction);
-        const LoadOutcome sorted = loadResult(db.path(), byMetal, &own, "По расстоянию", direction);
-        const LoadOutcome plain = loadResult(db.path(), byMetal, &own, "По металлу", direction);
+    for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
+        SCOPED_TRACE(std::string(caption(direction)));
+        const LoadOutcome sorted = loadResult(db.path(), byMetal, &own, SortKey::Distance, direction);
+        const LoadOutcome plain = loadResult(db.path(), byMetal, &own, SortKey::Metal, direction);
         ASSERT_TRUE(sorted.ok);
         EXPECT_EQ(column(sorted.rows, 0), column(plain.rows, 0));
     }
@@ -167,7 +167,7 @@ TEST(ResultSet, LargeResultsAndCompactRows)
                                                           .crystal = 65432, .deuterium = 12345,
                                                           .assaultPower = 4500000, .defencePower = 120000});
     test::storeReports(db.path(), reports);
-    const LoadOutcome out = loadResult(db.path(), everything(), &kOwn, "По расстоянию", "По убыванию");
+    const LoadOutcome out = loadResult(db.path(), everything(), &kOwn, SortKey::Distance, SortDirection::Descending);
     ASSERT_TRUE(out.ok);
     ASSERT_EQ(out.rows.size(), 40000u);
     EXPECT_EQ(out.rows.field(39999, 0), "40000"); // equal distances: database order kept to the last row

@@ -198,6 +198,18 @@ TEST_F(QueryCommand, NothingFound)
                        "убыванию\n");
 }
 
+// The alliance filter and order are the command line's own: the window's lists do not offer them.
+TEST_F(QueryCommand, AlliancesFilterAndOrder)
+{
+    const CliRun run =
+        runQuery(m_db, base({"--filter", "alliances", "--value", "Никто", "--sort", "alliances", "--direction",
+                             "ascending"}));
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, kNotFound);
+    EXPECT_EQ(run.out, "От планеты [1:100:5]  С расстояние до 20001 из Альянсы по Никто сортировка По альянсам По "
+                       "возрастанию\n");
+}
+
 TEST_F(QueryCommand, WrongArguments)
 {
     const std::string db = m_db.path().string();
@@ -213,6 +225,9 @@ TEST_F(QueryCommand, WrongArguments)
         {"--db", db, "--uni", "3", "--own", "1:100:5", "--sort", "moon"},
         {"--db", db, "--uni", "3", "--own", "1:100:5", "--select", "everything"},
         {"--db", db, "--uni", "3", "--own", "1:100:5", "--direction", "up"},
+        {"--db", db, "--uni", "3", "--own", "1:100:5", "--filter", "clans"},
+        {"--db", db, "--uni", "3", "--own", "1:100:5", "--time", "years"},
+        {"--db", db, "--uni", "3", "--own", "1:100:5", "--sort", "По металлу"},
         {"--db", db, "--uni", "3", "--own", "1:100:5", "--colour", "red"},
         {"--db", db, "--uni", "3", "--own", "1:100:5", "extra"},
         {"--db", db, "--uni", "3", "--own", "1:100:5", "--sort"},

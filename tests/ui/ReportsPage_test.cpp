@@ -930,6 +930,22 @@ TEST_F(ReportsHeaderTest, TheIndicatorFollowsTheListsWhoeverSetsThem)
     expectIndicator(M::kPlanetName, Qt::DescendingOrder);
 }
 
+// Defaults whose indexes lie outside the lists choose nothing there: the description names no order, the
+// header shows no indicator, and the last order built stays the one the list runs with.
+TEST_F(ReportsHeaderTest, DefaultsOutsideTheListsChooseNothing)
+{
+    store({{.system = 101, .metal = "300"}, {.system = 103, .metal = "100"}, {.system = 102, .metal = "200"}});
+    open();
+    chooseAll(QStringLiteral("По металлу"), QStringLiteral("По возрастанию"));
+    page->applyDefaults(0, QString(), 0, QString(), 14, 2);
+    EXPECT_EQ(current("Combo5"), "");
+    EXPECT_EQ(current("Combo6"), "");
+    expectIndicator(-1, Qt::AscendingOrder);
+    EXPECT_TRUE(text("Label7").endsWith(" сортировка  ")) << text("Label7").toStdString();
+    press("cmd");
+    EXPECT_EQ(column(M::kMetal), (QStringList{"100", "200", "300"}));
+}
+
 // Enter in the boxes of the query and F5 anywhere in the tab run "Выполнить"; PgDown and PgUp page the list
 // while "След" and "Пред" are enabled.
 TEST_F(ReportsPageTest, KeysRunTheQueryAndPageTheList)

@@ -5,20 +5,6 @@
 namespace talvir::universe {
 namespace {
 
-TEST(SettingsLists, DefaultsPanelIsWordedDifferentlyButIndexForIndex)
-{
-    EXPECT_EQ(kTimeModes[4], "Календарь");
-    EXPECT_EQ(kTimeOptions[4], "Календать");
-    EXPECT_EQ(kSortKeys[5], "По Меткам");
-    EXPECT_EQ(kSortOptions[5], "По меткам");
-    EXPECT_EQ(kSortKeys[9], "По дейтерию");
-    EXPECT_EQ(kSortOptions[9], "По деитерию");
-    EXPECT_EQ(kSortKeys[10], "По силе");
-    EXPECT_EQ(kSortOptions[10], "По силе (флот + оборона)");
-    EXPECT_EQ(kSortKeys[12], "По обороне");
-    EXPECT_EQ(kSortOptions[12], "По обороне");
-}
-
 TEST(SettingsDefaults, StoredRowBecomesDefaultsWithOutOfRangeIndexesFallingBackToTheFirstItem)
 {
     struct Case

@@ -45,11 +45,11 @@ QColor buttonFace(const QWidget* widget)
     return QApplication::palette(widget).color(QPalette::Active, QPalette::Button);
 }
 
-template <std::size_t N>
-void fill(QComboBox* combo, const std::array<std::string_view, N>& items)
+// A list with the captions of its choice table, in list order; a list position is the value's listPosition.
+template <class E> void fill(QComboBox* combo)
 {
     combo->clear();
-    for (auto item : items)
+    for (auto item : browse::listed<E>())
         combo->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
     combo->setCurrentIndex(-1); // nothing chosen until the defaults are applied
 }
@@ -59,47 +59,66 @@ std::string text(const QString& s)
     return s.toStdString();
 }
 
+// The list position of a value the list offers.
+template <class E> int positionOf(E value)
+{
+    return browse::listPosition(value).value_or(-1);
+}
+
+// The list position a stored index names; -1 (nothing chosen) for one outside the table.
+template <class E> int storedPosition(int index)
+{
+    const std::optional<E> value = browse::fromStoredIndex<E>(index);
+    return value ? positionOf(*value) : -1;
+}
+
+// The stored indexes and the choice tables count the same items.
+static_assert(browse::storedCount<browse::TimeWindow>() == universe::kTimeModeCount);
+static_assert(browse::storedCount<browse::Selection>() == universe::kSelectionModeCount);
+static_assert(browse::storedCount<browse::SortKey>() == universe::kSortKeyCount);
+static_assert(browse::storedCount<browse::SortDirection>() == universe::kSortDirectionCount);
+
 // The sort key a click on a column header chooses; the three coordinates share one.
-QString sortKeyOfColumn(int column)
+std::optional<browse::SortKey> sortKeyOfColumn(int column)
 {
     using M = ReportTableModel;
     switch (column) {
     case M::kDistance:
-        return QStringLiteral("По расстоянию");
+        return browse::SortKey::Distance;
     case M::kGalaxy:
     case M::kSystem:
     case M::kPosition:
-        return QStringLiteral("По координатам");
+        return browse::SortKey::Coords;
     case M::kPlanetName:
-        return QStringLiteral("По планетам");
+        return browse::SortKey::Planets;
     case M::kNickname:
-        return QStringLiteral("По игрокам");
+        return browse::SortKey::Players;
     case M::kMark:
-        return QStringLiteral("По Меткам");
+        return browse::SortKey::Marks;
     case M::kMetal:
-        return QStringLiteral("По металлу");
+        return browse::SortKey::Metal;
     case M::kCrystal:
-        return QStringLiteral("По кристаллу");
+        return browse::SortKey::Crystal;
     case M::kDeuterium:
-        return QStringLiteral("По дейтерию");
+        return browse::SortKey::Deuterium;
     case M::kFleet:
-        return QStringLiteral("По флоту");
+        return browse::SortKey::Fleet;
     case M::kDefence:
-        return QStringLiteral("По обороне");
+        return browse::SortKey::Defence;
     case M::kDate:
-        return QStringLiteral("По времени");
+        return browse::SortKey::Time;
     case M::kProfit:
-        return QStringLiteral("По добыче в час");
+        return browse::SortKey::Profit;
     default:
-        return {};
+        return std::nullopt;
     }
 }
 
 // The column whose header shows the sort indicator of a key (-1: none, as for "По ресурсам" and "По силе").
-int columnOfSortKey(const QString& key)
+int columnOfSortKey(std::optional<browse::SortKey> key)
 {
     for (int c = 0; c < ReportTableModel::kColumnCount; ++c)
-        if (!key.isEmpty() && sortKeyOfColumn(c) == key)
+        if (key && sortKeyOfColumn(c) == key)
             return c;
     return -1;
 }
@@ -229,17 +248,17 @@ void ReportsPage::initialise()
     for (QComboBox* combo : {f.combo4, f.combo3, f.combo2, f.combo5, f.combo6}) {
         const QSignalBlocker quiet(combo);
         if (combo == f.combo4)
-            fill(combo, universe::kFilterKinds);
+            fill<browse::FilterKind>(combo);
         else if (combo == f.combo3)
-            fill(combo, universe::kTimeModes);
+            fill<browse::TimeWindow>(combo);
         else if (combo == f.combo2)
-            fill(combo, universe::kSelectionModes);
+            fill<browse::Selection>(combo);
         else if (combo == f.combo5)
-            fill(combo, universe::kSortKeys);
+            fill<browse::SortKey>(combo);
         else
-            fill(combo, universe::kSortDirections);
+            fill<browse::SortDirection>(combo);
     }
-    f.combo4->setCurrentIndex(0); // "Нет", with its own reaction
+    f.combo4->setCurrentIndex(positionOf(browse::FilterKind::None)); // with its own reaction
     m_cleanup->initialise();
 }
 
@@ -276,10 +295,10 @@ void ReportsPage::applyDefaults(int timeIndex, const QString& timeAmount, int se
                                 const QString& selectionValue, int sortIndex, int directionIndex)
 {
     ReportFilters& f = *m_filters;
-    f.combo3->setCurrentIndex(timeIndex);
-    f.combo2->setCurrentIndex(selectionIndex);
-    f.combo5->setCurrentIndex(sortIndex);
-    f.combo6->setCurrentIndex(directionIndex);
+    f.combo3->setCurrentIndex(storedPosition<browse::TimeWindow>(timeIndex));
+    f.combo2->setCurrentIndex(storedPosition<browse::Selection>(selectionIndex));
+    f.combo5->setCurrentIndex(storedPosition<browse::SortKey>(sortIndex));
+    f.combo6->setCurrentIndex(storedPosition<browse::SortDirection>(directionIndex));
     f.text5->setText(timeAmount);
     f.text4->setText(selectionValue);
 }
@@ -322,18 +341,18 @@ void ReportsPage::hideList()
     m_table->hide();
 }
 
-browse::QueryControls ReportsPage::controls() const
+browse::QueryRequest ReportsPage::controls() const
 {
     const ReportFilters& f = *m_filters;
-    browse::QueryControls c;
-    c.selectionMode = text(f.combo2->currentText());
+    browse::QueryRequest c;
+    c.selectionMode = browse::listAt<browse::Selection>(f.combo2->currentIndex());
     c.selectionAmount = text(f.text4->text());
-    c.timeMode = text(f.combo3->currentText());
+    c.timeMode = browse::listAt<browse::TimeWindow>(f.combo3->currentIndex());
     c.timeAmount = text(f.text5->text());
-    c.filterKind = text(f.combo4->currentText());
+    c.filterKind = browse::listAt<browse::FilterKind>(f.combo4->currentIndex());
     c.filterValue = text(f.combo1->currentText());
-    c.sortKey = text(f.combo5->currentText());
-    c.sortDirection = text(f.combo6->currentText());
+    c.sortKey = browse::listAt<browse::SortKey>(f.combo5->currentIndex());
+    c.sortDirection = browse::listAt<browse::SortDirection>(f.combo6->currentIndex());
     c.ownPlanetText = text(f.combo7->currentText());
     c.ownPlanetIndex = f.combo7->currentIndex();
     c.latestOnly = f.latestOnly->isChecked();
@@ -369,7 +388,7 @@ void ReportsPage::build()
 void ReportsPage::filterKindChanged()
 {
     ReportFilters& f = *m_filters;
-    const std::string kind = text(f.combo4->currentText());
+    const std::optional<browse::FilterKind> kind = browse::listAt<browse::FilterKind>(f.combo4->currentIndex());
     std::optional<std::vector<std::string>> values;
     try {
         values = browse::filterValues(m_session.database, kind, text(m_session.universeNumber));
@@ -384,7 +403,7 @@ void ReportsPage::filterKindChanged()
                 f.combo1->addItem(QString::fromStdString(v));
             f.combo1->setCurrentIndex(-1); // the user picks the value
             f.combo1->show();
-        } else if (kind == "Нет") {
+        } else if (kind == browse::FilterKind::None) {
             f.combo1->hide();
             f.combo1->clear();
         }
@@ -418,8 +437,9 @@ void ReportsPage::load()
         try {
             // The loot per hour follows the universe's stored speed and drives, as the calculator does.
             const storage::UniverseRow& u = m_session.universe;
-            outcome = browse::runResult(m_session.database, m_state, own, text(m_filters->combo5->currentText()),
-                                        text(m_filters->combo6->currentText()),
+            outcome = browse::runResult(m_session.database, m_state, own,
+                                        browse::listAt<browse::SortKey>(m_filters->combo5->currentIndex()),
+                                        browse::listAt<browse::SortDirection>(m_filters->combo6->currentIndex()),
                                         {u.speed, u.jetDrive, u.impulseDrive, u.hyperspaceDrive});
         } catch (const std::exception&) {
             outcome.ok = false;
@@ -529,15 +549,19 @@ bool ReportsPage::eventFilter(QObject* watched, QEvent* event)
 void ReportsPage::headerClicked(int column)
 {
     ReportFilters& f = *m_filters;
-    const int key = f.combo5->findText(sortKeyOfColumn(column), Qt::MatchExactly);
-    if (sortKeyOfColumn(column).isEmpty() || key < 0) {
+    const std::optional<browse::SortKey> chosen = sortKeyOfColumn(column);
+    const int key = chosen ? positionOf(*chosen) : -1;
+    if (key < 0) {
         showSortIndicator(); // the header's own click moved the indicator; the lists have not changed
         return;
     }
-    if (f.combo5->currentIndex() == key)
-        f.combo6->setCurrentIndex(f.combo6->currentIndex() == 0 ? 1 : 0);
-    else
+    if (f.combo5->currentIndex() == key) {
+        const bool up = f.combo6->currentIndex() == positionOf(browse::SortDirection::Ascending);
+        f.combo6->setCurrentIndex(
+            positionOf(up ? browse::SortDirection::Descending : browse::SortDirection::Ascending));
+    } else {
         f.combo5->setCurrentIndex(key);
+    }
     showSortIndicator();
     run();
 }
@@ -546,15 +570,16 @@ void ReportsPage::showSortIndicator()
 {
     const ReportFilters& f = *m_filters;
     QHeaderView* header = m_table->view()->horizontalHeader();
-    const QString key = f.combo5->currentText();
+    const std::optional<browse::SortKey> key = browse::listAt<browse::SortKey>(f.combo5->currentIndex());
     const int column = columnOfSortKey(key);
     if (column < 0 || f.combo6->currentIndex() < 0) {
         header->setSortIndicator(-1, Qt::AscendingOrder);
         return;
     }
-    bool ascending = f.combo6->currentText() == QStringLiteral("По возрастанию");
+    bool ascending =
+        browse::listAt<browse::SortDirection>(f.combo6->currentIndex()) == browse::SortDirection::Ascending;
     // The player and mark orders pair the other way round: "По возрастанию" runs from Я to А.
-    if (key == QStringLiteral("По игрокам") || key == QStringLiteral("По Меткам"))
+    if (key == browse::SortKey::Players || key == browse::SortKey::Marks)
         ascending = !ascending;
     header->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
@@ -570,7 +595,7 @@ QPoint ReportsPage::calendarPosition() const
 
 void ReportsPage::openCalendar()
 {
-    m_filters->combo3->setCurrentIndex(4); // "Календарь"
+    m_filters->combo3->setCurrentIndex(positionOf(browse::TimeWindow::Calendar));
     m_frame3->move(calendarPosition());
     m_frame3->show();
     m_frame3->raise();
@@ -587,7 +612,7 @@ void ReportsPage::saveCalendar()
 void ReportsPage::cancelCalendar()
 {
     m_frame3->hide();
-    m_filters->combo3->setCurrentIndex(0); // "Все"
+    m_filters->combo3->setCurrentIndex(positionOf(browse::TimeWindow::All));
 }
 
 } // namespace talvir::ui

@@ -111,7 +111,7 @@ private:
     QPoint calendarPosition() const;
     void saveCalendar();
     void cancelCalendar();
-    browse::QueryControls controls() const;
+    browse::QueryRequest controls() const;
     void headerClicked(int column);
     void showSortIndicator();
 
