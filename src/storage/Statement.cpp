@@ -7,6 +7,10 @@
 
 namespace talvir::storage {
 
+static_assert(kGenericError == SQLITE_ERROR);
+static_assert(kTypeMismatch == SQLITE_MISMATCH);
+static_assert(kUniqueViolation == SQLITE_CONSTRAINT_UNIQUE);
+
 Statement::Statement(Statement&& other) noexcept
     : m_db(std::exchange(other.m_db, nullptr)), m_stmt(std::exchange(other.m_stmt, nullptr))
 {
@@ -66,9 +70,39 @@ void Statement::reset()
     sqlite3_reset(m_stmt);
 }
 
+int Statement::parameterCount() const
+{
+    return sqlite3_bind_parameter_count(m_stmt);
+}
+
 int Statement::columnCount() const
 {
     return sqlite3_column_count(m_stmt);
+}
+
+ColumnType Statement::type(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return ColumnType::Integer;
+    case SQLITE_FLOAT:
+        return ColumnType::Real;
+    case SQLITE_TEXT:
+        return ColumnType::Text;
+    case SQLITE_BLOB:
+        return ColumnType::Blob;
+    default:
+        return ColumnType::Null;
+    }
+}
+
+std::string_view Statement::textView(int column) const
+{
+    // sqlite3_column_blob hands over TEXT and BLOB bytes as stored and turns a number into text in place.
+    const void* data = sqlite3_column_blob(m_stmt, column);
+    if (!data)
+        return {};
+    return {static_cast<const char*>(data), static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column))};
 }
 
 bool Statement::isNull(int column) const
