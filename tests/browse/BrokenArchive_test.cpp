@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An archive whose rows cannot be read (here: a planet view whose galaxy overflows when a row is computed, as
 // a damaged or foreign file can fail in the middle of a pass): every reader of report rows says so with a
 // storage::Error, which the window and the command line turn into their messages; the run and the whole-result
