@@ -6,7 +6,6 @@
 #include "common/Parallel.h"
 #include "storage/PlanetIndex.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <exception>

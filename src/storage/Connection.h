@@ -25,12 +25,12 @@ using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
 using Bindings = std::vector<Value>;
 
 // The SQLite result codes callers tell apart or throw themselves (held equal to <sqlite3.h> in Statement.cpp).
-inline constexpr int kGenericError = 1;        // SQLITE_ERROR: our own checks
-inline constexpr int kTypeMismatch = 20;       // SQLITE_MISMATCH: a stored value of a type that cannot be read
-inline constexpr int kUniqueViolation = 2067;  // SQLITE_CONSTRAINT_UNIQUE
+inline constexpr int kGenericError = 1;       // SQLITE_ERROR: our own checks
+inline constexpr int kTypeMismatch = 20;      // SQLITE_MISMATCH: a stored value of a type that cannot be read
+inline constexpr int kUniqueViolation = 2067; // SQLITE_CONSTRAINT_UNIQUE
 
-// The storage class of a column's value in the current row.
-enum class ColumnType { Null, Integer, Real, Text, Blob };
+// The storage class of a column's value in the current row (SQLite's own numbers, so reading it costs no mapping).
+enum class ColumnType { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
 
 class Error : public std::runtime_error
 {

@@ -10,6 +10,11 @@ namespace talvir::storage {
 static_assert(kGenericError == SQLITE_ERROR);
 static_assert(kTypeMismatch == SQLITE_MISMATCH);
 static_assert(kUniqueViolation == SQLITE_CONSTRAINT_UNIQUE);
+static_assert(static_cast<int>(ColumnType::Integer) == SQLITE_INTEGER);
+static_assert(static_cast<int>(ColumnType::Real) == SQLITE_FLOAT);
+static_assert(static_cast<int>(ColumnType::Text) == SQLITE_TEXT);
+static_assert(static_cast<int>(ColumnType::Blob) == SQLITE_BLOB);
+static_assert(static_cast<int>(ColumnType::Null) == SQLITE_NULL);
 
 Statement::Statement(Statement&& other) noexcept
     : m_db(std::exchange(other.m_db, nullptr)), m_stmt(std::exchange(other.m_stmt, nullptr))
@@ -82,18 +87,7 @@ int Statement::columnCount() const
 
 ColumnType Statement::type(int column) const
 {
-    switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_INTEGER:
-        return ColumnType::Integer;
-    case SQLITE_FLOAT:
-        return ColumnType::Real;
-    case SQLITE_TEXT:
-        return ColumnType::Text;
-    case SQLITE_BLOB:
-        return ColumnType::Blob;
-    default:
-        return ColumnType::Null;
-    }
+    return static_cast<ColumnType>(sqlite3_column_type(m_stmt, column));
 }
 
 std::string_view Statement::textView(int column) const

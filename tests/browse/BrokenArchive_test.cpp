@@ -11,9 +11,8 @@
 #include "storage/Connection.h"
 #include "support/TempDatabase.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace talvir::browse {
 namespace {
@@ -69,7 +68,10 @@ TEST(BrokenArchive, ReadersThrowAStorageErrorAndTheRunFindsNothing)
     };
     const Case cases[] = {
         {"a page by ID", [&] { readPage(db.path(), before.result, 0, 51); }},
-        {"a planet's reports", [&] { planetReports(db.path(), 3, {1, 1, 1}, std::nullopt); }},
+        {"a planet's reports",
+         [&] {
+             planetReports(db.path(), 3, {1, 1, 1}, std::nullopt);
+         }},
         {"the arrows of a page",
          [&] {
              storage::Connection c = storage::Connection::openExisting(db.path(), true);

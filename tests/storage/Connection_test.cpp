@@ -77,8 +77,8 @@ TEST(Statement, TextViewsPointIntoTheRowUntilTheNextStep)
     {
         Value a, b;
     };
-    for (const Row& r : {Row{std::string("Колония"), std::string("")}, Row{std::monostate{}, withNul},
-                         Row{std::int64_t{-42}, 2.5}}) {
+    for (const Row& r :
+         {Row{std::string("Колония"), std::string("")}, Row{std::monostate{}, withNul}, Row{std::int64_t{-42}, 2.5}}) {
         insert.bindAll({r.a, r.b});
         insert.step();
         insert.reset();
