@@ -4,8 +4,6 @@
 #include "browse/RowReading.h"
 #include "common/Numbers.h"
 
-#include <sqlite3.h>
-
 #include <charconv>
 #include <unordered_map>
 
@@ -62,19 +60,10 @@ std::vector<RowChanges> planetChanges(storage::Connection& connection, const Res
         return out;
     sql += ")";
 
-    sqlite3* handle = connection.handle();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(handle, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
-        sqlite3_finalize(stmt);
-        throw storage::Error(sqlite3_errcode(handle), sqlite3_errmsg(handle));
-    }
-    detail::StatementGuard guard(stmt);
-    if (!detail::bindValues(stmt, ids))
-        throw storage::Error(sqlite3_errcode(handle), sqlite3_errmsg(handle));
+    storage::Statement stmt = detail::prepareQuery(connection, sql, ids);
     std::string fleet, defence, date, hasFleet, hasDefence, spare;
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const auto it = rowOf.find(sqlite3_column_int64(stmt, 0));
+    while (stmt.step()) {
+        const auto it = rowOf.find(stmt.integer(0));
         if (it == rowOf.end())
             continue;
         const std::size_t r = it->second;
@@ -89,8 +78,6 @@ std::vector<RowChanges> planetChanges(storage::Connection& connection, const Res
         if (sectionHeld(rows.field(r, kHasDefenceField)) && sectionHeld(hasDefence))
             out[r].defence = compare(rows.field(r, kDefenceField), defence, date);
     }
-    if (rc != SQLITE_DONE)
-        throw storage::Error(rc, sqlite3_errmsg(handle));
     return out;
 }
 

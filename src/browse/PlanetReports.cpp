@@ -4,8 +4,6 @@
 #include "common/Numbers.h"
 #include "storage/Connection.h"
 
-#include <sqlite3.h>
-
 namespace talvir::browse {
 
 std::vector<RowCopy> planetReports(const std::filesystem::path& db, std::int64_t uni, const Coordinates& planet,
@@ -20,27 +18,14 @@ std::vector<RowCopy> planetReports(const std::filesystem::path& db, std::int64_t
     sql += " ORDER BY date, ID";
 
     storage::Connection connection = storage::Connection::openExisting(db, true);
-    sqlite3* handle = connection.handle();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(handle, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
-        sqlite3_finalize(stmt);
-        throw storage::Error(sqlite3_errcode(handle), sqlite3_errmsg(handle));
-    }
-    detail::StatementGuard guard(stmt);
-    if (!detail::bindValues(stmt, bindings))
-        throw storage::Error(sqlite3_errcode(handle), sqlite3_errmsg(handle));
-    if (sqlite3_column_count(stmt) < kRowFieldCount - 1)
-        throw storage::Error(SQLITE_ERROR, "the report table lacks columns");
+    storage::Statement stmt = detail::prepareQuery(connection, sql, bindings, kRowFieldCount - 1);
     std::vector<RowCopy> rows;
     std::string spare;
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    while (stmt.step()) {
         RowCopy& row = rows.emplace_back();
         for (int column = 0; column < kRowFieldCount - 1; ++column)
             row[static_cast<std::size_t>(column)] = detail::columnText(stmt, column, column, spare);
     }
-    if (rc != SQLITE_DONE)
-        throw storage::Error(rc, sqlite3_errmsg(handle));
     return rows;
 }
 

@@ -6,8 +6,6 @@
 #include "common/Parallel.h"
 #include "storage/PlanetIndex.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -21,7 +19,6 @@ namespace talvir::browse {
 namespace {
 
 using detail::coordinate;
-using detail::StatementGuard;
 
 // The columns of the pass: ID, the coordinates (every row must give a distance), the date (the time key)
 // and the four texts whose widths follow the whole result.
@@ -107,11 +104,13 @@ struct PassOutput
 };
 
 // A well-formed "YYYY-MM-DD HH:MM:SS" as the number YYYYMMDDhhmmss, which orders as the text does.
-std::optional<std::int64_t> dateKey(sqlite3_stmt* stmt, int column)
+std::optional<std::int64_t> dateKey(const storage::Statement& stmt, int column)
 {
-    if (sqlite3_column_type(stmt, column) != SQLITE_TEXT || sqlite3_column_bytes(stmt, column) != 19)
+    if (stmt.type(column) != storage::ColumnType::Text)
         return std::nullopt;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    const std::string_view text = stmt.textView(column);
+    if (text.size() != 19)
+        return std::nullopt;
     constexpr std::string_view kShape = "0000-00-00 00:00:00";
     std::int64_t key = 0;
     for (std::size_t i = 0; i < kShape.size(); ++i) {
@@ -168,23 +167,13 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
         sql += orderWithTies(state);
 
     storage::Connection connection = storage::Connection::openExisting(db, true);
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(connection.handle(), sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) !=
-            SQLITE_OK ||
-        !stmt) {
-        sqlite3_finalize(stmt);
-        return;
-    }
-    StatementGuard guard(stmt);
-    if (!detail::bindValues(stmt, bindings) || sqlite3_bind_parameter_count(stmt) != static_cast<int>(bindings.size()))
-        return;
+    storage::Statement stmt = detail::prepareQuery(connection, sql, bindings);
 
     const auto [g, s, p] = plan.own;
     std::string spare;
     std::int64_t sequence = 0;
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const std::int64_t id = sqlite3_column_int64(stmt, 0);
+    while (stmt.step()) {
+        const std::int64_t id = stmt.integer(0);
         const auto rg = coordinate(stmt, 1);
         const auto rs = coordinate(stmt, 2);
         const auto rp = coordinate(stmt, 3);
@@ -196,7 +185,7 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
             // The database's distance works on stored whole numbers only (NULL otherwise): other types keep
             // the database's own order.
             for (int c = 1; c <= 3; ++c)
-                if (sqlite3_column_type(stmt, c) != SQLITE_INTEGER) {
+                if (stmt.type(c) != storage::ColumnType::Integer) {
                     out.unkeyable = true;
                     return;
                 }
@@ -209,7 +198,7 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
             const std::int64_t low = plan.descending ? -fixed : fixed;
             out.keyed.push_back({high * (std::int64_t{1} << 32) + low, plan.descending ? -id : id});
         } else if (plan.kind == OrderKind::Profit) {
-            auto number = [&](int c) { return sqlite3_column_double(stmt, c); };
+            auto number = [&](int c) { return stmt.real(c); };
             const LootFigures f =
                 lootFigures(std::floor(number(kMetalColumn)), std::floor(number(kMetalColumn + 1)),
                             std::floor(number(kMetalColumn + 2)), {g, s, p}, {*rg, *rs, *rp}, plan.raid);
@@ -233,8 +222,6 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
             out.texts[k].add(detail::columnText(stmt, kFirstTextColumn + static_cast<int>(k), field, spare));
         }
     }
-    if (rc != SQLITE_DONE)
-        return;
     if (keyed)
         std::sort(out.keyed.begin(), out.keyed.end());
     out.ok = true;
@@ -447,25 +434,17 @@ PageRows readPage(storage::Connection& connection, const ResultIndex& result, st
     sql += ")";
     std::sort(wanted.begin(), wanted.end());
 
-    sqlite3* handle = connection.handle();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(handle, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
-        sqlite3_finalize(stmt);
-        throw storage::Error(sqlite3_errcode(handle), sqlite3_errmsg(handle));
-    }
-    StatementGuard guard(stmt);
+    storage::Bindings ids;
+    ids.reserve(last - first);
     for (std::size_t i = first; i < last; ++i)
-        if (sqlite3_bind_int64(stmt, static_cast<int>(i - first + 1), result.id(i)) != SQLITE_OK)
-            throw storage::Error(sqlite3_errcode(handle), sqlite3_errmsg(handle));
-    if (sqlite3_column_count(stmt) < ResultSet::kFieldCount)
-        throw storage::Error(SQLITE_ERROR, "the report table lacks columns");
+        ids.emplace_back(result.id(i));
+    storage::Statement stmt = detail::prepareQuery(connection, sql, ids, ResultSet::kFieldCount);
 
     const auto [g, s, p] = result.ownPlanet();
     std::vector<std::int64_t> arrived;
     std::string spare;
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const std::int64_t id = sqlite3_column_int64(stmt, 0);
+    while (stmt.step()) {
+        const std::int64_t id = stmt.integer(0);
         const auto it = std::lower_bound(wanted.begin(), wanted.end(), std::pair(id, std::int64_t{-1}));
         if (it == wanted.end() || it->first != id)
             continue;
@@ -473,7 +452,7 @@ PageRows readPage(storage::Connection& connection, const ResultIndex& result, st
         const auto rs = coordinate(stmt, 2);
         const auto rp = coordinate(stmt, 3);
         if (!rg || !rs || !rp)
-            throw storage::Error(SQLITE_MISMATCH, "report " + std::to_string(id) + ": coordinates do not read");
+            throw storage::Error(storage::kTypeMismatch, "report " + std::to_string(id) + ": coordinates do not read");
         page.rows.beginRow();
         for (int column = 0; column < ResultSet::kFieldCount - 1; ++column)
             page.rows.appendField(detail::columnText(stmt, column, column, spare));
@@ -486,8 +465,6 @@ PageRows readPage(storage::Connection& connection, const ResultIndex& result, st
         page.fullLoot.push_back(fullLootCells(figures));
         arrived.push_back(it->second);
     }
-    if (rc != SQLITE_DONE)
-        throw storage::Error(rc, sqlite3_errmsg(handle));
     // The rows come back in the database's order: put them in the result's.
     std::vector<std::size_t> order(arrived.size());
     std::iota(order.begin(), order.end(), std::size_t{0});

@@ -7,8 +7,6 @@
 #include "common/Numbers.h"
 #include "storage/Connection.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -23,7 +21,6 @@ namespace {
 constexpr int kLoadedColumns = 78; // ID and record fields 1..77; the universe column is not loaded
 
 using detail::coordinate;
-using detail::StatementGuard;
 
 std::string_view integerText(std::int64_t v, char* buffer, std::size_t size)
 {
@@ -54,21 +51,10 @@ LoadOutcome loadResult(const std::filesystem::path& db, const Query& query, cons
         if (!std::filesystem::is_regular_file(db, ec))
             return out;
         storage::Connection connection = storage::Connection::openExisting(db, true);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(connection.handle(), query.sql.c_str(), static_cast<int>(query.sql.size()), &stmt,
-                               nullptr) != SQLITE_OK || !stmt) {
-            sqlite3_finalize(stmt);
-            return out;
-        }
-        StatementGuard guard(stmt);
-        if (!detail::bindValues(stmt, query.bindings) ||
-            sqlite3_bind_parameter_count(stmt) != static_cast<int>(query.bindings.size()) ||
-            sqlite3_column_count(stmt) < kLoadedColumns + 1)
-            return out;
+        storage::Statement stmt = detail::prepareQuery(connection, query.sql, query.bindings, kLoadedColumns + 1);
 
         std::string spare;
-        int rc = SQLITE_ROW;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        while (stmt.step()) {
             const auto rg = coordinate(stmt, 1);
             const auto rs = coordinate(stmt, 2);
             const auto rp = coordinate(stmt, 3);
@@ -84,8 +70,6 @@ LoadOutcome loadResult(const std::filesystem::path& db, const Query& query, cons
             if (byDistance)
                 distances.push_back(distance);
         }
-        if (rc != SQLITE_DONE)
-            return out;
     } catch (const storage::Error&) {
         return out;
     }
@@ -125,7 +109,7 @@ std::optional<RowCopy> loadRowById(const std::filesystem::path& db, std::int64_t
     const Query query{"SELECT * FROM planet WHERE ID = ? AND Uni = ?", key};
     const LoadOutcome out = loadResult(db, query, &ownPlanet, std::nullopt, std::nullopt);
     if (!out.ok || out.rows.size() != 1)
-        throw storage::Error(SQLITE_ERROR, "Доклад " + std::to_string(id) + " не удалось прочитать.");
+        throw storage::Error(storage::kGenericError, "Доклад " + std::to_string(id) + " не удалось прочитать.");
     return out.rows.copyRow(0);
 }
 

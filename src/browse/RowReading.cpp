@@ -2,8 +2,6 @@
 
 #include "common/Numbers.h"
 
-#include <sqlite3.h>
-
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -11,29 +9,17 @@
 
 namespace talvir::browse::detail {
 
-StatementGuard::~StatementGuard()
+storage::Statement prepareQuery(storage::Connection& connection, const std::string& sql,
+                                const storage::Bindings& values, int leastColumns)
 {
-    sqlite3_finalize(m_stmt);
-}
-
-bool bindValues(sqlite3_stmt* stmt, const storage::Bindings& values, int first)
-{
-    int index = first;
-    for (const storage::Value& value : values) {
-        int rc = SQLITE_OK;
-        if (const auto* i = std::get_if<std::int64_t>(&value))
-            rc = sqlite3_bind_int64(stmt, index, *i);
-        else if (const auto* d = std::get_if<double>(&value))
-            rc = sqlite3_bind_double(stmt, index, *d);
-        else if (const auto* s = std::get_if<std::string>(&value))
-            rc = sqlite3_bind_text(stmt, index, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-        else
-            rc = sqlite3_bind_null(stmt, index);
-        if (rc != SQLITE_OK)
-            return false;
-        ++index;
-    }
-    return true;
+    storage::Statement stmt = connection.prepare(sql);
+    if (stmt.parameterCount() != static_cast<int>(values.size()))
+        throw storage::Error(storage::kGenericError, "the query names " + std::to_string(stmt.parameterCount()) +
+                                                         " parameters, " + std::to_string(values.size()) + " given");
+    stmt.bindAll(values);
+    if (stmt.columnCount() < leastColumns)
+        throw storage::Error(storage::kGenericError, "the report table lacks columns");
+    return stmt;
 }
 
 namespace {
@@ -53,18 +39,15 @@ std::optional<std::int64_t> wholeNumber(double v)
 
 } // namespace
 
-std::optional<std::int64_t> coordinate(sqlite3_stmt* stmt, int column)
+std::optional<std::int64_t> coordinate(const storage::Statement& stmt, int column)
 {
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-        return sqlite3_column_int64(stmt, column);
-    case SQLITE_FLOAT:
-        return wholeNumber(sqlite3_column_double(stmt, column));
-    case SQLITE_TEXT: {
-        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return coordinateText(
-            std::string_view(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))));
-    }
+    switch (stmt.type(column)) {
+    case storage::ColumnType::Integer:
+        return stmt.integer(column);
+    case storage::ColumnType::Real:
+        return wholeNumber(stmt.real(column));
+    case storage::ColumnType::Text:
+        return coordinateText(stmt.textView(column));
     default:
         return std::nullopt;
     }
@@ -80,7 +63,7 @@ std::optional<std::int64_t> coordinateText(std::string_view text)
     return decimal ? wholeNumber(*decimal) : std::nullopt;
 }
 
-std::string_view columnText(sqlite3_stmt* stmt, int column, int field, std::string& spare)
+std::string_view columnText(const storage::Statement& stmt, int column, int field, std::string& spare)
 {
     auto integerText = [&](std::int64_t v) {
         char buffer[24];
@@ -89,15 +72,15 @@ std::string_view columnText(sqlite3_stmt* stmt, int column, int field, std::stri
         spare.assign(buffer, static_cast<std::size_t>(end - buffer));
         return std::string_view(spare);
     };
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER: {
-        const std::int64_t v = sqlite3_column_int64(stmt, column);
+    switch (stmt.type(column)) {
+    case storage::ColumnType::Integer: {
+        const std::int64_t v = stmt.integer(column);
         if (field == kMoonColumn)
             return v != 0 ? "True" : "False";
         return integerText(v);
     }
-    case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(stmt, column);
+    case storage::ColumnType::Real: {
+        const double v = stmt.real(column);
         if (field == kMoonColumn)
             return v != 0.0 ? "True" : "False";
         if (v == std::floor(v) && std::fabs(v) < 1e18)
@@ -105,11 +88,9 @@ std::string_view columnText(sqlite3_stmt* stmt, int column, int field, std::stri
         spare = formatNumber(v);
         return spare;
     }
-    case SQLITE_TEXT:
-    case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, column));
-        const std::string_view text(data ? data : "", data ? size : 0);
+    case storage::ColumnType::Text:
+    case storage::ColumnType::Blob: {
+        const std::string_view text = stmt.textView(column);
         // The database holds "YYYY-MM-DD HH:MM:SS"; the list shows "DD.MM.YYYY HH:MM:SS".
         if (field == kDateColumn && text.size() == 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ') {
             spare.assign(text.substr(8, 2));

@@ -7,6 +7,15 @@
 
 namespace talvir::storage {
 
+static_assert(kGenericError == SQLITE_ERROR);
+static_assert(kTypeMismatch == SQLITE_MISMATCH);
+static_assert(kUniqueViolation == SQLITE_CONSTRAINT_UNIQUE);
+static_assert(static_cast<int>(ColumnType::Integer) == SQLITE_INTEGER);
+static_assert(static_cast<int>(ColumnType::Real) == SQLITE_FLOAT);
+static_assert(static_cast<int>(ColumnType::Text) == SQLITE_TEXT);
+static_assert(static_cast<int>(ColumnType::Blob) == SQLITE_BLOB);
+static_assert(static_cast<int>(ColumnType::Null) == SQLITE_NULL);
+
 Statement::Statement(Statement&& other) noexcept
     : m_db(std::exchange(other.m_db, nullptr)), m_stmt(std::exchange(other.m_stmt, nullptr))
 {
@@ -66,9 +75,28 @@ void Statement::reset()
     sqlite3_reset(m_stmt);
 }
 
+int Statement::parameterCount() const
+{
+    return sqlite3_bind_parameter_count(m_stmt);
+}
+
 int Statement::columnCount() const
 {
     return sqlite3_column_count(m_stmt);
+}
+
+ColumnType Statement::type(int column) const
+{
+    return static_cast<ColumnType>(sqlite3_column_type(m_stmt, column));
+}
+
+std::string_view Statement::textView(int column) const
+{
+    // sqlite3_column_blob hands over TEXT and BLOB bytes as stored and turns a number into text in place.
+    const void* data = sqlite3_column_blob(m_stmt, column);
+    if (!data)
+        return {};
+    return {static_cast<const char*>(data), static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column))};
 }
 
 bool Statement::isNull(int column) const

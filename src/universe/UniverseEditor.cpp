@@ -1,7 +1,5 @@
 #include "universe/UniverseEditor.h"
 
-#include <sqlite3.h>
-
 #include <exception>
 
 namespace talvir::universe {
@@ -60,7 +58,7 @@ Outcome UniverseEditor::add(UniverseForm& form) const
         storage::UniverseStore(m_database).insertUniverse(entry->row, entry->planets);
     } catch (const storage::Error& e) {
         const auto key = universeKey(entry->row.number);
-        if (e.code() == SQLITE_CONSTRAINT_UNIQUE && key)
+        if (e.code() == storage::kUniqueViolation && key)
             return refused(kAddFailed, {"Вселенная с номером " + std::to_string(*key) + " уже есть."});
         return refused(kAddFailed);
     } catch (const std::exception&) {

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
+using talvir::storage::ColumnType;
 using talvir::storage::Connection;
 using talvir::storage::Error;
 using talvir::storage::Statement;
@@ -59,6 +61,80 @@ TEST(Statement, ReadsEveryKindAsTextByPosition)
     EXPECT_EQ(query.text(2), "");
     EXPECT_EQ(query.value(2), Value(std::monostate{}));
     EXPECT_FALSE(query.step());
+}
+
+// The passes over many rows read a column in place: the view points into the statement's row (the same bytes
+// each time it is asked for), holds while the row's other columns are read, and a NULL is told from "" by its
+// type, not by the view.
+TEST(Statement, TextViewsPointIntoTheRowUntilTheNextStep)
+{
+    TempDatabase dir(TempDatabase::Missing);
+    Connection db = Connection::open(dir.directory() / "scratch.db");
+    db.exec("CREATE TABLE v (k INTEGER PRIMARY KEY, a, b)");
+    Statement insert = db.prepare("INSERT INTO v (a, b) VALUES (?1, ?2)");
+    const std::string withNul("Луна\0Альфа", 19);
+    struct Row
+    {
+        Value a, b;
+    };
+    for (const Row& r :
+         {Row{std::string("Колония"), std::string("")}, Row{std::monostate{}, withNul}, Row{std::int64_t{-42}, 2.5}}) {
+        insert.bindAll({r.a, r.b});
+        insert.step();
+        insert.reset();
+    }
+    db.exec("UPDATE v SET b = CAST(b AS BLOB) WHERE k = 2");
+
+    Statement query = db.prepare("SELECT a, b FROM v ORDER BY k");
+    ASSERT_TRUE(query.step());
+    const std::string_view name = query.textView(0);
+    EXPECT_EQ(query.textView(0).data(), name.data()); // no copy: the statement's own bytes
+    EXPECT_EQ(query.type(1), ColumnType::Text);
+    EXPECT_EQ(query.textView(1), "");
+    EXPECT_FALSE(query.isNull(1));
+    EXPECT_EQ(name, "Колония"); // still there after the other column was read
+
+    ASSERT_TRUE(query.step());
+    EXPECT_EQ(query.type(0), ColumnType::Null);
+    EXPECT_TRUE(query.isNull(0));
+    EXPECT_EQ(query.textView(0), "");
+    EXPECT_EQ(query.type(1), ColumnType::Blob);
+    EXPECT_EQ(query.textView(1), withNul); // a NUL inside does not cut the view short
+
+    ASSERT_TRUE(query.step());
+    EXPECT_EQ(query.type(0), ColumnType::Integer);
+    EXPECT_EQ(query.textView(0), "-42");
+    EXPECT_EQ(query.integer(0), -42); // the number is still read as a number after its text was asked for
+    EXPECT_EQ(query.type(1), ColumnType::Real);
+    EXPECT_EQ(query.textView(1), "2.5");
+    EXPECT_EQ(query.real(1), 2.5);
+    EXPECT_FALSE(query.step());
+}
+
+TEST(Statement, WholeNumbersKeepTheirSixtyFourBitEnds)
+{
+    TempDatabase dir(TempDatabase::Missing);
+    Connection db = scratch(dir);
+    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    Statement insert = db.prepare("INSERT INTO t (i) VALUES (?1)");
+    EXPECT_EQ(insert.parameterCount(), 1);
+    for (const std::int64_t v : {kMin, std::int64_t{-1}, std::int64_t{0}, kMax}) {
+        insert.bind(1, v);
+        insert.step();
+        insert.reset();
+    }
+    Statement query = db.prepare("SELECT i FROM t WHERE i >= ?1 ORDER BY i");
+    EXPECT_EQ(query.parameterCount(), 1);
+    query.bind(1, kMin);
+    std::vector<std::pair<std::int64_t, std::string>> read;
+    while (query.step()) {
+        EXPECT_EQ(query.type(0), ColumnType::Integer);
+        read.emplace_back(query.integer(0), std::string(query.textView(0)));
+    }
+    const std::vector<std::pair<std::int64_t, std::string>> expected{
+        {kMin, "-9223372036854775808"}, {-1, "-1"}, {0, "0"}, {kMax, "9223372036854775807"}};
+    EXPECT_EQ(read, expected);
 }
 
 TEST(Statement, ErrorsCarrySqliteCodes)
