@@ -14,13 +14,18 @@ std::string withoutSecrets(std::string_view text)
     return std::regex_replace(out, userinfo, "$1:***@");
 }
 
-std::string failureLine(std::string_view operation, std::string_view cause)
+std::string failureMessage(std::string_view operation, std::string_view cause)
 {
-    std::string line = withoutSecrets(std::string("talvir: ").append(operation).append(": ").append(cause));
+    std::string line = withoutSecrets(std::string(operation).append(": ").append(cause));
     for (char& c : line)
         if (c == '\n' || c == '\r')
             c = ' ';
     return line;
+}
+
+std::string failureLine(std::string_view operation, std::string_view cause)
+{
+    return "talvir: " + failureMessage(operation, cause);
 }
 
 } // namespace talvir::common

@@ -13,7 +13,11 @@ namespace talvir::common {
 // and every `user:password@` before a host written `user:***@`.
 std::string withoutSecrets(std::string_view text);
 
-// "talvir: " + operation + ": " + cause, without secrets, line breaks turned into spaces.
+// operation + ": " + cause, without secrets, line breaks turned into spaces (the line without its "talvir: ",
+// for a logger that writes that itself).
+std::string failureMessage(std::string_view operation, std::string_view cause);
+
+// "talvir: " + failureMessage(operation, cause).
 std::string failureLine(std::string_view operation, std::string_view cause);
 
 } // namespace talvir::common
