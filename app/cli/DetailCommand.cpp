@@ -139,6 +139,7 @@ int runDetail(const std::vector<std::string>& args)
     } catch (const storage::Error& e) {
         std::cout.flush();
         std::cerr << "Ошибка базы данных: " << e.what() << "\n";
+        logFailure(kName, e.what());
         return 1;
     }
 }

@@ -106,6 +106,7 @@ int runHistory(const std::vector<std::string>& args)
         return outputWritten() ? 0 : 1;
     } catch (const std::exception& e) {
         std::cerr << "Ошибка базы данных: " << e.what() << "\n";
+        logFailure(kName, e.what());
         return 1;
     }
 }

@@ -97,8 +97,9 @@ int runImport(const std::vector<std::string>& args)
     intake::MarkList marks;
     try {
         marks = storage::MarkStore(options.database).loadMarkList(uni);
-    } catch (const storage::Error&) {
+    } catch (const storage::Error& e) {
         std::cerr << "Не удалось добавить доклад.\n";
+        logFailure(kName, e.what());
         return 1;
     }
 
@@ -118,8 +119,9 @@ int runImport(const std::vector<std::string>& args)
         const auto& records = result.batch.records;
         counts = storage::ReportStore(options.database)
                      .saveBatch({records.begin(), records.begin() + static_cast<std::ptrdiff_t>(complete)});
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         std::cerr << "Не удалось добавить доклад.\n";
+        logFailure(kName, e.what());
         return 1;
     }
     if (found > 0)

@@ -295,9 +295,11 @@ int runQuery(const std::vector<std::string>& args)
         return outputWritten() ? 0 : 1;
     } catch (const storage::Error& e) {
         std::cerr << "Ошибка базы данных: " << e.what() << "\n";
+        logFailure(kName, e.what());
         return 1;
     } catch (const std::exception& e) {
         std::cerr << "Ошибка: " << e.what() << "\n";
+        logFailure(kName, e.what());
         return 1;
     }
 }
