@@ -61,11 +61,9 @@ int runAlliance(const std::vector<std::string>& args)
     Options options;
     if (!readOptions(args, options))
         return usageError(kName);
-    const InputText input = readInputText(options.file);
-    if (!input.ok) {
-        std::cerr << input.error << "\n";
+    InputText input;
+    if (!readPage(options.file, input))
         return 2;
-    }
     intake::AllianceStats stats;
     std::string cause; // what a caught failure said; empty for a tag that is no pattern or gave up
     try {

@@ -84,11 +84,9 @@ int runImport(const std::vector<std::string>& args)
     if (!readOptions(args, options))
         return usageError(kName);
     // The page first: a mistyped file name leaves no new archive behind.
-    const InputText input = readInputText(options.file);
-    if (!input.ok) {
-        std::cerr << input.error << "\n";
+    InputText input;
+    if (!readPage(options.file, input))
         return 2;
-    }
     storage::ArchiveLock lock;
     if (const int refused = openCommandArchive(options.database, storage::ArchiveNeed::CreateMissing, lock))
         return refused;
