@@ -61,20 +61,22 @@ int runAlliance(const std::vector<std::string>& args)
     Options options;
     if (!readOptions(args, options))
         return usageError(kName);
-    const InputText input = readInputText(options.file);
-    if (!input.ok) {
-        std::cerr << input.error << "\n";
+    InputText input;
+    if (!readPage(options.file, input))
         return 2;
-    }
     intake::AllianceStats stats;
+    std::string cause; // what a caught failure said; empty for a tag that is no pattern or gave up
     try {
         stats = intake::allianceStats(*options.tag, input.text());
-    } catch (const std::exception&) { // memory for the pattern engine ran out
+    } catch (const std::exception& e) { // memory for the pattern engine ran out
         stats.ok = false;
+        cause = e.what();
     }
     // A table cut short by a failure is not the table: nothing of it is printed.
     if (!stats.ok) {
         std::cerr << "Не удалось обработать доклад.\n";
+        if (!cause.empty())
+            logFailure(kName, cause);
         return 1;
     }
     std::cout << stats.table;

@@ -85,8 +85,9 @@ int runClean(const std::vector<std::string>& args)
         std::int64_t count = 0;
         try {
             count = storage::countCleanup(options.database, options.universe, plan);
-        } catch (const storage::Error&) {
+        } catch (const storage::Error& e) {
             std::cerr << "Не удалось очистить архив.\n";
+            logFailure(kName, e.what());
             return 1;
         }
         std::cout << storage::cleanupQuestion(plan, count, options.universe) << "\n";
@@ -95,8 +96,9 @@ int runClean(const std::vector<std::string>& args)
     std::int64_t removed = 0;
     try {
         removed = storage::runCleanup(options.database, options.universe, plan);
-    } catch (const storage::Error&) {
+    } catch (const storage::Error& e) {
         std::cerr << "Не удалось очистить архив.\n";
+        logFailure(kName, e.what());
         return 1;
     }
     std::cout << storage::cleanupDoneMessage(plan, removed) << "\n";

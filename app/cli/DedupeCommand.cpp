@@ -52,8 +52,9 @@ int runDedupe(const std::vector<std::string>& args)
         }
         const std::int64_t removed = storage::removeReportCopies(database);
         std::cout << (plan.copies > 0 || removed > 0 ? storage::copiesRemovedMessage(removed) : plan.nothing) << "\n";
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         std::cerr << storage::kCopyRemovalFailed << "\n";
+        logFailure(kName, e.what());
         return 1;
     }
     return outputWritten() ? 0 : 1;

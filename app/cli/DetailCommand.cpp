@@ -35,22 +35,15 @@ struct Options
     std::optional<std::string> speed; // as typed into the universe tab's speed box
 };
 
-// "G:S:P", three whole numbers within 16 bits.
+// "G:S:P" as the own planet's three texts.
 bool readOwnPlanet(const std::string& text, storage::OwnPlanetRow& own)
 {
-    const auto first = text.find(':');
-    const auto second = first == std::string::npos ? first : text.find(':', first + 1);
-    if (second == std::string::npos || text.find(':', second + 1) != std::string::npos)
+    const auto planet = planetCoordinates(text);
+    if (!planet)
         return false;
-    const std::string parts[] = {text.substr(0, first), text.substr(first + 1, second - first - 1),
-                                 text.substr(second + 1)};
-    std::string* targets[] = {&own.galaxy, &own.system, &own.position};
-    for (int i = 0; i < 3; ++i) {
-        const auto value = universe::parseWholeInt16(parts[i]);
-        if (!value)
-            return false;
-        *targets[i] = std::to_string(*value);
-    }
+    own.galaxy = std::to_string((*planet)[0]);
+    own.system = std::to_string((*planet)[1]);
+    own.position = std::to_string((*planet)[2]);
     return true;
 }
 
@@ -139,6 +132,7 @@ int runDetail(const std::vector<std::string>& args)
     } catch (const storage::Error& e) {
         std::cout.flush();
         std::cerr << "Ошибка базы данных: " << e.what() << "\n";
+        logFailure(kName, e.what());
         return 1;
     }
 }

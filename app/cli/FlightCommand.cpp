@@ -164,6 +164,7 @@ int runFlight(const std::vector<std::string>& args)
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "Не удалось рассчитать полет: " << e.what() << "\n";
+        logFailure(kName, e.what());
         return 1;
     }
 }

@@ -37,18 +37,10 @@ struct Options
 
 bool readPlanet(const std::string& text, browse::Coordinates& planet)
 {
-    const auto first = text.find(':');
-    const auto second = first == std::string::npos ? first : text.find(':', first + 1);
-    if (second == std::string::npos || text.find(':', second + 1) != std::string::npos)
+    const auto coordinates = planetCoordinates(text);
+    if (!coordinates)
         return false;
-    const std::string parts[] = {text.substr(0, first), text.substr(first + 1, second - first - 1),
-                                 text.substr(second + 1)};
-    for (std::size_t i = 0; i < 3; ++i) {
-        const auto value = universe::parseWholeInt16(parts[i]);
-        if (!value)
-            return false;
-        planet[i] = *value;
-    }
+    planet = {(*coordinates)[0], (*coordinates)[1], (*coordinates)[2]};
     return true;
 }
 
@@ -106,6 +98,7 @@ int runHistory(const std::vector<std::string>& args)
         return outputWritten() ? 0 : 1;
     } catch (const std::exception& e) {
         std::cerr << "Ошибка базы данных: " << e.what() << "\n";
+        logFailure(kName, e.what());
         return 1;
     }
 }

@@ -84,11 +84,9 @@ int runImport(const std::vector<std::string>& args)
     if (!readOptions(args, options))
         return usageError(kName);
     // The page first: a mistyped file name leaves no new archive behind.
-    const InputText input = readInputText(options.file);
-    if (!input.ok) {
-        std::cerr << input.error << "\n";
+    InputText input;
+    if (!readPage(options.file, input))
         return 2;
-    }
     storage::ArchiveLock lock;
     if (const int refused = openCommandArchive(options.database, storage::ArchiveNeed::CreateMissing, lock))
         return refused;
@@ -97,8 +95,9 @@ int runImport(const std::vector<std::string>& args)
     intake::MarkList marks;
     try {
         marks = storage::MarkStore(options.database).loadMarkList(uni);
-    } catch (const storage::Error&) {
+    } catch (const storage::Error& e) {
         std::cerr << "Не удалось добавить доклад.\n";
+        logFailure(kName, e.what());
         return 1;
     }
 
@@ -118,8 +117,9 @@ int runImport(const std::vector<std::string>& args)
         const auto& records = result.batch.records;
         counts = storage::ReportStore(options.database)
                      .saveBatch({records.begin(), records.begin() + static_cast<std::ptrdiff_t>(complete)});
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         std::cerr << "Не удалось добавить доклад.\n";
+        logFailure(kName, e.what());
         return 1;
     }
     if (found > 0)

@@ -2,11 +2,30 @@
 
 #include "common/Numbers.h"
 #include "storage/ColumnValues.h"
+#include "universe/Settings.h"
 
 #include <algorithm>
 #include <charconv>
 
 namespace talvir::cli {
+
+std::optional<std::array<std::int16_t, 3>> planetCoordinates(const std::string& text)
+{
+    const auto first = text.find(':');
+    const auto second = first == std::string::npos ? first : text.find(':', first + 1);
+    if (second == std::string::npos || text.find(':', second + 1) != std::string::npos)
+        return std::nullopt;
+    const std::string parts[] = {text.substr(0, first), text.substr(first + 1, second - first - 1),
+                                 text.substr(second + 1)};
+    std::array<std::int16_t, 3> coordinates{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto value = universe::parseWholeInt16(parts[i]);
+        if (!value)
+            return std::nullopt;
+        coordinates[i] = *value;
+    }
+    return coordinates;
+}
 
 std::optional<OptionValues> OptionValues::read(const std::vector<std::string>& args,
                                                const std::vector<std::string>& flags)

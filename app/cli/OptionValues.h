@@ -5,6 +5,7 @@
 //
 //   auto o = OptionValues::read({"--db", "a.mdb", "--yes", "--uni=3"}, {"yes"});   // nullopt for {"a.mdb"},
 //   o->take("db") == "a.mdb";  o->takeFlag("yes");  o->take("uni") == "3";  o->empty()  // {"--db"}, a repeat
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -31,6 +32,11 @@ class OptionValues
     std::map<std::string, std::string> m_values;
     std::set<std::string> m_flags;
 };
+
+// "G:S:P" (--own, --planet): three whole numbers within 16 bits as the coordinate boxes take them
+// (universe::parseWholeInt16 each), between exactly two ':'.
+//   planetCoordinates("1:234:5") == {1, 234, 5};  planetCoordinates("1:2") == nullopt;  ("1:2:3:4") == nullopt
+std::optional<std::array<std::int16_t, 3>> planetCoordinates(const std::string& text);
 
 // A universe number as the universe selector holds stored numbers: digits within 16 bits ("3", not " 3" or "-1").
 bool isUniverseNumber(const std::string& text);

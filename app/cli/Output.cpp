@@ -1,5 +1,7 @@
 #include "Output.h"
 
+#include "common/FailureLine.h"
+
 #include <iostream>
 
 namespace talvir::cli {
@@ -27,6 +29,11 @@ bool outputWritten()
         return true;
     std::cerr << "Не удалось записать стандартный вывод.\n";
     return false;
+}
+
+void logFailure(std::string_view operation, std::string_view cause)
+{
+    std::cerr << common::failureLine(operation, cause) << "\n";
 }
 
 } // namespace talvir::cli

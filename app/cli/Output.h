@@ -4,6 +4,7 @@
 //
 //   std::cout << escapeField("a\tb") << "\n";   // a\tb written as the four characters a \ t b
 //   if (!outputWritten()) return 1;            // message already on standard error
+//   logFailure("clean", e.what());             // after the user's message: talvir: clean: disk I/O error
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,9 @@ std::string escapeField(std::string_view text);
 // Flushes standard output; false (with "Не удалось записать стандартный вывод." on standard error) when
 // anything written to it was lost.
 bool outputWritten();
+
+// After the user's message of a caught failure, the developer's line on standard error:
+// `talvir: <operation>: <cause>`, without passwords (common/FailureLine.h).
+void logFailure(std::string_view operation, std::string_view cause);
 
 } // namespace talvir::cli

@@ -133,11 +133,9 @@ int runParse(const std::vector<std::string>& args)
     Options options;
     if (!readOptions(args, options))
         return usageError(kName);
-    const InputText input = readInputText(options.file);
-    if (!input.ok) {
-        std::cerr << input.error << "\n";
+    InputText input;
+    if (!readPage(options.file, input))
         return 2;
-    }
 
     JsonLines lines;
     const intake::ReadSummary result =

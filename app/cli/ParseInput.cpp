@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <iostream>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <vector>
@@ -143,6 +144,14 @@ DateTime localNow()
     std::tm local{};
     localtime_r(&now, &local);
     return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+bool readPage(const std::string& path, InputText& input)
+{
+    input = readInputText(path);
+    if (!input.ok)
+        std::cerr << input.error << "\n";
+    return input.ok;
 }
 
 } // namespace talvir::cli

@@ -34,6 +34,11 @@ struct InputText
 // (256 MB) is an error ("Файл \"page.txt\" больше 256 МБ; страницы больше 256 МБ программа не читает.").
 InputText readInputText(const std::string& path);
 
+// readInputText into `input`; when the page cannot be read, its error on standard error and false, and the
+// command then exits 2.
+//   InputText input;  if (!readPage(options.file, input)) return 2;
+bool readPage(const std::string& path, InputText& input);
+
 // "classic" or "redesign".
 std::optional<intake::Layout> layoutFromName(std::string_view name);
 

@@ -72,17 +72,10 @@ struct Options
 
 bool readOwnPlanet(const std::string& text, storage::OwnPlanetRow& own)
 {
-    const auto first = text.find(':');
-    const auto second = first == std::string::npos ? first : text.find(':', first + 1);
-    if (second == std::string::npos || text.find(':', second + 1) != std::string::npos)
+    const auto planet = planetCoordinates(text);
+    if (!planet)
         return false;
-    const std::string parts[] = {text.substr(0, first), text.substr(first + 1, second - first - 1),
-                                 text.substr(second + 1)};
-    for (const std::string& part : parts)
-        if (!universe::parseWholeInt16(part))
-            return false;
-    own = {std::to_string(*universe::parseWholeInt16(parts[0])), std::to_string(*universe::parseWholeInt16(parts[1])),
-           std::to_string(*universe::parseWholeInt16(parts[2])), ""};
+    own = {std::to_string((*planet)[0]), std::to_string((*planet)[1]), std::to_string((*planet)[2]), ""};
     return true;
 }
 
@@ -295,9 +288,11 @@ int runQuery(const std::vector<std::string>& args)
         return outputWritten() ? 0 : 1;
     } catch (const storage::Error& e) {
         std::cerr << "Ошибка базы данных: " << e.what() << "\n";
+        logFailure(kName, e.what());
         return 1;
     } catch (const std::exception& e) {
         std::cerr << "Ошибка: " << e.what() << "\n";
+        logFailure(kName, e.what());
         return 1;
     }
 }

@@ -102,12 +102,15 @@ int main(int argc, char** argv)
     } catch (const std::bad_alloc&) {
         std::cout.flush();
         std::cerr << "Не хватило памяти; команда прервана.\n";
+        logFailure(first, "out of memory");
     } catch (const std::exception& e) {
         std::cout.flush();
         std::cerr << "Непредвиденная ошибка: " << e.what() << "\n";
+        logFailure(first, e.what());
     } catch (...) {
         std::cout.flush();
         std::cerr << "Непредвиденная ошибка.\n";
+        logFailure(first, "an exception without a message");
     }
     return 1;
 }

@@ -1,12 +1,9 @@
 #include "browse/TableText.h"
 
+#include "common/Numbers.h"
+
 namespace talvir::browse {
 namespace {
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 // A plain decimal number as the archive writes numbers: optional minus, digits, an optional fraction and an
 // optional exponent ("-150", "-2.5", "-1e+20").

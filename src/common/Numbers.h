@@ -13,6 +13,12 @@
 
 namespace talvir {
 
+// An ASCII digit '0'..'9' (not the locale's notion, which may take other characters).
+constexpr bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 // Nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 double roundHalfEven(double value);
 

@@ -1,5 +1,6 @@
 #include "intake/FieldReader.h"
 
+#include "common/Numbers.h"
 #include "intake/PatternHelpers.h"
 
 #include <algorithm>
@@ -19,11 +20,6 @@ constexpr std::string_view kDigits = "([0-9]*)";
 constexpr std::string_view kCyrillicLetter = "[а-яА-Я]?";
 constexpr std::string_view kWhiteSpace = "\\s";
 constexpr std::string_view kMetaCharacters = ".\\()[]{}*+?|^$";
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 // A hash of the four bytes at `at` (every label is longer), into the 65536 entries of the start table.
 std::size_t labelKey(std::string_view text, std::size_t at)

@@ -1,5 +1,6 @@
 #include "intake/ReportParser.h"
 
+#include "common/Numbers.h"
 #include "common/Parallel.h"
 #include "intake/FieldCaptions.h"
 #include "intake/FieldReader.h"
@@ -127,11 +128,6 @@ struct Span
     std::size_t start; // of the start marker
     std::size_t end;   // of the end marker
 };
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 // A 16-bit whole number written as digits with an optional minus: "12", "-3", "007"; not "2.5", "40000", "".
 bool isInt16Text(std::string_view text)

@@ -13,11 +13,6 @@ namespace {
 
 using intake::Field;
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // Reads 1..maxDigits digits at `pos`; moves `pos` past them.
 bool readDigits(std::string_view text, std::size_t& pos, std::size_t minDigits, std::size_t maxDigits, int& out)
 {

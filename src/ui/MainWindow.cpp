@@ -22,6 +22,7 @@
 #include "ui/pages/StatisticsPage.h"
 #include "ui/pages/TransportPage.h"
 #include "ui/pages/UniversePage.h"
+#include "ui/Guarded.h"
 #include "ui/ports/BusyCursor.h"
 
 #include <QAction>

@@ -1,6 +1,7 @@
 // The query builder as a pure function of the control texts: clauses, bound values, description, repairs.
 // What the statements select on a real database is tested in QuerySelection_test.cpp.
 #include "browse/QueryBuilder.h"
+#include "browse/QueryRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -9,31 +10,17 @@ namespace {
 
 using storage::Bindings;
 
-const DateTime kNow = *DateTime::make(2026, 6, 15, 12, 0, 0);
+const DateTime kNow = test::kQueryNow;
 
 QueryRequest controls()
 {
-    QueryRequest c;
-    c.selectionMode = Selection::All;
-    c.selectionAmount = "20001";
-    c.timeMode = TimeWindow::All;
-    c.timeAmount = "1";
-    c.filterKind = FilterKind::None;
-    c.sortKey = SortKey::Time;
-    c.sortDirection = SortDirection::Descending;
-    c.ownPlanetText = "[1:150:7] Родина";
-    c.ownPlanetIndex = 0;
-    return c;
+    return test::plainRequest(SortDirection::Descending, "[1:150:7] Родина");
 }
 
 QueryContext context(std::int16_t hourOffset = 0)
 {
-    QueryContext x;
-    x.ownPlanets = {{"1", "150", "7", "Родина"}, {"2", "5", "9", "Колония"}, {"8", "100", "4", "Дальняя"}};
-    x.universe = "3";
-    x.hourOffset = hourOffset;
-    x.now = kNow;
-    return x;
+    return test::plainContext(
+        {{"1", "150", "7", "Родина"}, {"2", "5", "9", "Колония"}, {"8", "100", "4", "Дальняя"}}, hourOffset);
 }
 
 BuildResult build(const QueryRequest& c, const QueryContext& x = context(), const QueryState& previous = {})

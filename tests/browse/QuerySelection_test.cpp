@@ -2,6 +2,7 @@
 #include "browse/ArchiveFixture.h"
 #include "browse/FilterValues.h"
 #include "browse/QueryBuilder.h"
+#include "browse/QueryRequests.h"
 #include "browse/ResultSet.h"
 #include "support/TempDatabase.h"
 
@@ -16,31 +17,16 @@ namespace {
 
 using test::StoredReport;
 
-const DateTime kNow = *DateTime::make(2026, 6, 15, 12, 0, 0);
+const DateTime kNow = test::kQueryNow;
 
 QueryRequest controls()
 {
-    QueryRequest c;
-    c.selectionMode = Selection::All;
-    c.selectionAmount = "20001";
-    c.timeMode = TimeWindow::All;
-    c.timeAmount = "1";
-    c.filterKind = FilterKind::None;
-    c.sortKey = SortKey::Time;
-    c.sortDirection = SortDirection::Ascending;
-    c.ownPlanetText = "[1:100:5] Родина";
-    c.ownPlanetIndex = 0;
-    return c;
+    return test::plainRequest(SortDirection::Ascending, "[1:100:5] Родина");
 }
 
 QueryContext context(storage::OwnPlanetRow own = {"1", "100", "5", "Родина"}, std::int16_t hourOffset = 0)
 {
-    QueryContext x;
-    x.ownPlanets = {own};
-    x.universe = "3";
-    x.hourOffset = hourOffset;
-    x.now = kNow;
-    return x;
+    return test::plainContext({own}, hourOffset);
 }
 
 // IDs of the loaded rows in list order; empty when nothing was found.

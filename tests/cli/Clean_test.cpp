@@ -110,7 +110,8 @@ TEST_F(CleanCommand, AFailedStatementDeletesNothing)
     writer.exec("ROLLBACK");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "Не удалось очистить архив.\n");
+    // The user's message, then the cause for the developer.
+    EXPECT_EQ(r.err, "Не удалось очистить архив.\ntalvir: clean: database is locked\n");
     EXPECT_EQ(left(), kAll);
 }
 

@@ -98,7 +98,7 @@ TEST_F(DedupeCommand, RefusalsAndFailures)
         r = runCli({"dedupe", "--db", db.path().string(), "--yes"});
     }
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "Не удалось удалить повторы докладов.\n");
+    EXPECT_EQ(r.err, "Не удалось удалить повторы докладов.\ntalvir: dedupe: database is locked\n");
     EXPECT_EQ(queryCount(db.path(), "SELECT count(*) FROM planet"), 5);
     EXPECT_FALSE(indexed());
 

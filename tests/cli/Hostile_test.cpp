@@ -225,7 +225,7 @@ TEST(HostileCli, RunningOutOfMemoryEndsTheCommandWithAMessage)
     const CliRun run = runCli({"parse"}, after("ulimit -v 400000; head -c 200000000 /dev/zero | "));
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Не хватило памяти; команда прервана.\n");
+    EXPECT_EQ(run.err, "Не хватило памяти; команда прервана.\ntalvir: parse: out of memory\n");
 }
 #endif
 

@@ -154,11 +154,12 @@ TEST(ImportCommand, AFailedBatchStoresNothing)
     {
         const char* name;
         const char* page;
-        const char* message;
+        const char* message; // the user's message and, for a caught failure, the developer's line after it
     };
     const Case cases[] = {
         {"page the parser fails on", "partial-page.txt", "Не удалось обработать доклад.\n"},
-        {"date that does not exist", "import-bad-date.txt", "Не удалось добавить доклад.\n"},
+        {"date that does not exist", "import-bad-date.txt",
+         "Не удалось добавить доклад.\ntalvir: import: report 2, column date: cannot store \"13.45.2026 10:00:00\"\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include "storage/Stores.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
+#include "ui/LogCapture.h"
 #include "ui/pages/ReportsPage.h"
 
 #include <QApplication>
@@ -286,10 +287,13 @@ TEST_F(CleanupPanelTest, AFailedStatementWarnsAndDeletesNothing)
         "SELECT RAISE(ABORT, 'stop'); END");
     chooseMode("Все");
     prompter.answers = {Answer::Ok};
+    testing::LogCapture log;
     clean();
     expectShown({{Shown::Kind::Ask, "",
                   "Вы действительно хотите удалить все доклады?\nБудет удалено докладов: 4 (вселенная 3)."},
                  {Shown::Kind::Inform, "Предупреждение", "Не удалось очистить архив."}});
+    // The user gets the fixed text; standard error gets one line with the cause for the developer.
+    EXPECT_EQ(log.lines, QStringList{QStringLiteral("talvir: Не удалось очистить архив: stop")});
     EXPECT_EQ(left(), kAll);
     EXPECT_TRUE(find("Frame6")->isVisibleTo(page.get()));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -1,5 +1,6 @@
 #include "ui/dialogs/MarkDialog.h"
 
+#include "ui/Guarded.h"
 #include "ui/ports/BusyCursor.h"
 #include "universe/MarkEditor.h"
 

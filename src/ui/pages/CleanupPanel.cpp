@@ -1,6 +1,7 @@
 #include "ui/pages/CleanupPanel.h"
 
 #include "storage/Cleanup.h"
+#include "ui/Guarded.h"
 #include "ui/ports/BusyCursor.h"
 #include "ui/ports/LocalTime.h"
 

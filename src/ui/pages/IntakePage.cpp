@@ -5,6 +5,7 @@
 #include "intake/ReportParser.h"
 #include "storage/Stores.h"
 #include "ui/TextBreaks.h"
+#include "ui/Guarded.h"
 #include "ui/ports/BusyCursor.h"
 
 #include <QGridLayout>

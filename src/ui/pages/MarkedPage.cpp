@@ -5,6 +5,7 @@
 #include "browse/ResultExport.h"
 #include "ui/pages/ReportCells.h"
 #include "ui/pages/MarkedTableModel.h"
+#include "ui/Guarded.h"
 #include "ui/ports/BusyCursor.h"
 #include "ui/resources/RowIcons.h"
 

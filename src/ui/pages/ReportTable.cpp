@@ -4,6 +4,7 @@
 #include "browse/ResultExport.h"
 #include "ui/Preferences.h"
 #include "ui/pages/ReportCells.h"
+#include "ui/Guarded.h"
 #include "ui/ports/BusyCursor.h"
 #include "ui/resources/RowIcons.h"
 

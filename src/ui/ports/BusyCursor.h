@@ -1,15 +1,10 @@
 #pragma once
 // The busy pointer for the life of a scope; it comes back on every path, exceptions included.
-// `guarded` runs a handler that may fail (storage, memory): any exception shows the handler's fixed text.
+// The failure of a busy handler is caught by `guarded` (ui/Guarded.h).
 //
 //   guarded(prompter, "Не удалось добавить доклад.", [&] { BusyCursor busy; store.saveBatch(...); });
-#include "ui/ports/Ports.h"
-
 #include <QApplication>
 #include <QCursor>
-
-#include <exception>
-#include <utility>
 
 namespace talvir::ui {
 
@@ -21,19 +16,5 @@ public:
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
-
-// Runs `handler`; on an exception shows `failureText` (title "Предупреждение") and returns false.
-template <class Handler>
-bool guarded(Prompter& prompter, const QString& failureText, Handler&& handler)
-{
-    try {
-        std::forward<Handler>(handler)();
-        return true;
-    } catch (...) {
-        // Every exception, std::bad_alloc included: no handler may end the program.
-        prompter.inform(failureText, kWarningTitle);
-        return false;
-    }
-}
 
 } // namespace talvir::ui
