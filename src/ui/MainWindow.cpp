@@ -233,7 +233,7 @@ void MainWindow::fillDetail(const RowCopy& row)
     }
     const storage::UniverseRow& u = m_session.universe;
     const fleet::ReportDetail detail =
-        fleet::Peredacha(row, own, {u.jetDrive, u.impulseDrive, u.hyperspaceDrive}, u.speed);
+        fleet::fillReportDetail(row, own, {u.jetDrive, u.impulseDrive, u.hyperspaceDrive}, u.speed);
     m_statistics->show(detail);
     // "Б. тр." of the row, as the lists show it: the large transports for its loot.
     const browse::LootFigures loot = browse::lootFigures(row[10], row[11], row[12], {}, {}, browse::RaidFlight{});
