@@ -125,7 +125,7 @@ void MainWindow::buildTabs()
     m_reports = new ReportsPage(m_session, m_ports);
     m_marked = new MarkedPage(m_session, m_ports);
     m_intake = new IntakePage(m_session, m_ports);
-    m_settings = new SettingsPage(m_session, m_ports, *m_reports);
+    m_settings = new SettingsPage(m_session, m_ports);
     m_universe = new UniversePage(m_session, m_ports);
     m_statistics = new StatisticsPage;
     m_transport = new TransportPage(m_session);
@@ -141,6 +141,8 @@ void MainWindow::buildTabs()
 
     connect(m_universe, &UniversePage::tabsRequested, this, &MainWindow::setTabs);
     connect(m_reports, &ReportsPage::tabsRequested, this, &MainWindow::setTabs);
+    connect(m_settings, &SettingsPage::defaultsChanged, m_reports,
+            qOverload<const universe::ReportDefaults&>(&ReportsPage::applyDefaults));
     connect(m_reports, &ReportsPage::rowButtonPressed, this, &MainWindow::onReportRowButton);
     // The report-list row marked last is lit; another page or result of the list puts the light out.
     connect(m_marked, &MarkedPage::listHighlightChanged, m_reports->table(), &ReportTable::setHighlightedSlot);

@@ -303,6 +303,12 @@ void ReportsPage::applyDefaults(int timeIndex, const QString& timeAmount, int se
     f.text4->setText(selectionValue);
 }
 
+void ReportsPage::applyDefaults(const universe::ReportDefaults& d)
+{
+    applyDefaults(d.timeIndex, QString::fromStdString(d.timeAmount), d.selectionIndex,
+                  QString::fromStdString(d.selectionValue), d.sortIndex, d.directionIndex);
+}
+
 std::optional<std::size_t> ReportsPage::pageRowOfSlot(int slot) const
 {
     if (slot < 0 || static_cast<std::size_t>(slot) >= m_pageRows.size())

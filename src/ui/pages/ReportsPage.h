@@ -30,6 +30,7 @@
 #include "browse/QueryBuilder.h"
 #include "browse/ResultIndex.h"
 #include "browse/ResultSet.h"
+#include "universe/Settings.h"
 #endif
 #include "ui/Session.h"
 #include "ui/pages/ReportTable.h"
@@ -70,6 +71,7 @@ public:
     // reacting as if the user had chosen it (so Build runs through the same events).
     void applyDefaults(int timeIndex, const QString& timeAmount, int selectionIndex, const QString& selectionValue,
                        int sortIndex, int directionIndex);
+    void applyDefaults(const universe::ReportDefaults& defaults); // the same, from the settings tab
 
     // The rows of the shown page (slot i shows row i) and the result row a slot of the list shows
     // (RowRecord), for the row buttons' receivers; a slot that is not shown keeps its last RowRecord value.
