@@ -17,6 +17,7 @@
 #include "ui/pages/IntakePage.h"
 #include "ui/pages/ListExport.h"
 #include "ui/pages/MarkedPage.h"
+#include "ui/pages/ObjectNames.h"
 #include "ui/pages/ReportsPage.h"
 #include "ui/pages/SettingsPage.h"
 #include "ui/pages/StatisticsPage.h"
@@ -119,7 +120,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildTabs()
 {
     m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    m_tabs->setObjectName(QString::fromLatin1(objectName::kTabs));
     setCentralWidget(m_tabs);
 
     m_reports = new ReportsPage(m_session, m_ports);
@@ -155,7 +156,7 @@ void MainWindow::buildTabs()
     connect(m_universe, &UniversePage::universeSelected, this, &MainWindow::updateMarkedRaid);
     connect(m_statistics, &StatisticsPage::historyRequested, this, &MainWindow::openPlanetHistory);
     connect(m_universe, &UniversePage::universeSelected, this, &MainWindow::rememberUniverse);
-    if (auto* ownPlanet = m_reports->findChild<QComboBox*>(QStringLiteral("Combo7")))
+    if (auto* ownPlanet = m_reports->findChild<QComboBox*>(QString::fromLatin1(objectName::kOwnPlanet)))
         connect(ownPlanet, &QComboBox::currentIndexChanged, this, &MainWindow::rememberOwnPlanet);
 
     // The status line under the tabs: what the last mark button did.
@@ -429,7 +430,7 @@ void MainWindow::restoreUniverse()
     const QString ownPlanet = prefs->value(group + QStringLiteral("/ownPlanet")).toString();
     if (!m_universe->chooseAndSelect(universe))
         return;
-    auto* planets = m_reports->findChild<QComboBox*>(QStringLiteral("Combo7"));
+    auto* planets = m_reports->findChild<QComboBox*>(QString::fromLatin1(objectName::kOwnPlanet));
     const int index = planets && !ownPlanet.isEmpty() ? planets->findText(ownPlanet, Qt::MatchExactly) : -1;
     if (index >= 0)
         planets->setCurrentIndex(index);

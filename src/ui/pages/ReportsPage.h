@@ -21,7 +21,7 @@
 // "Выборка 1", "Выборка 2" or "За последние" and F5 anywhere in the tab run "Выполнить"; PgDown and PgUp
 // are "След" and "Пред" while those are enabled, before the list's own page keys.
 //
-// Controls carry their names as objectName (see ReportFilters and ReportTable); the calendar panel is
+// Controls carry their names as objectName (ObjectNames.h; see ReportFilters and ReportTable); the calendar panel is
 // `Frame3` with `Calendar1`, "Сохранить" `Command11` and "Отмена" `Command10`; the clean-up frame is
 // CleanupPanel (`cleanupFrame`), whose clearing hides the list and turns "Выполнить" green.
 // moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
