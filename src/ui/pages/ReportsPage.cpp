@@ -3,6 +3,7 @@
 #include "browse/FilterValues.h"
 #include "browse/PlanetChanges.h"
 #include "common/DateTime.h"
+#include "ui/pages/CalendarPanel.h"
 #include "ui/pages/CleanupPanel.h"
 #include "ui/pages/ObjectNames.h"
 #include "ui/pages/ReportFilters.h"
@@ -12,7 +13,6 @@
 #include "universe/UniverseRules.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -149,27 +149,7 @@ ReportsPage::ReportsPage(Session& session, Ports& ports, QWidget* parent)
     layout->addWidget(m_table, 1);
 
     // The calendar panel floats over the tab at its own position, like the other frames laid over each other.
-    m_frame3 = new QFrame(this);
-    m_frame3->setObjectName(QString::fromLatin1(objectName::kCalendarFrame));
-    m_frame3->setFrameShape(QFrame::Box);
-    m_frame3->setAutoFillBackground(true);
-    m_calendar = new QCalendarWidget(m_frame3);
-    m_calendar->setObjectName(QString::fromLatin1(objectName::kCalendar));
-    // Month and day names in Russian, weeks from Monday, whatever the system's language.
-    m_calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-    m_calendar->setFirstDayOfWeek(Qt::Monday);
-    // Room for the longest month name beside the year in the navigation bar ("сентябрь 2026").
-    m_calendar->setMinimumWidth(m_calendar->fontMetrics().horizontalAdvance(QStringLiteral("сентябрь 2026")) * 2);
-    auto* save = new QPushButton(QStringLiteral("Сохранить"), m_frame3);
-    save->setObjectName(QString::fromLatin1(objectName::kCalendarSave));
-    auto* cancel = new QPushButton(QStringLiteral("Отмена"), m_frame3);
-    cancel->setObjectName(QString::fromLatin1(objectName::kCalendarCancel));
-    auto* calendarLayout = new QVBoxLayout(m_frame3);
-    calendarLayout->addWidget(m_calendar);
-    auto* calendarButtons = new QHBoxLayout;
-    calendarButtons->addWidget(save);
-    calendarButtons->addWidget(cancel);
-    calendarLayout->addLayout(calendarButtons);
+    m_frame3 = new CalendarPanel(this);
     m_frame3->adjustSize();
     m_frame3->move(calendarPosition());
     m_frame3->hide();
@@ -186,8 +166,8 @@ ReportsPage::ReportsPage(Session& session, Ports& ports, QWidget* parent)
     connect(f.nextButton, &QPushButton::clicked, this, [this] { nextPage(); });
     connect(f.previousButton, &QPushButton::clicked, this, [this] { previousPage(); });
     connect(f.calendarButton, &QPushButton::clicked, this, [this] { openCalendar(); });
-    connect(save, &QPushButton::clicked, this, [this] { saveCalendar(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { cancelCalendar(); });
+    connect(m_frame3, &CalendarPanel::saved, this, [this](const QString& day) { saveCalendar(day); });
+    connect(m_frame3, &CalendarPanel::cancelled, this, [this] { cancelCalendar(); });
     connect(m_table, &ReportTable::areaResized, this, [this] { pageLayout(); });
 
     QHeaderView* header = m_table->view()->horizontalHeader();
@@ -608,17 +588,14 @@ void ReportsPage::openCalendar()
     m_frame3->raise();
 }
 
-void ReportsPage::saveCalendar()
+void ReportsPage::saveCalendar(const QString& day)
 {
-    m_frame3->hide();
     setBackColour(m_filters->runButton, kGreen);
-    const QDate d = m_calendar->selectedDate();
-    m_filters->timeAmount->setText(QStringLiteral("%1/%2/%3").arg(d.day()).arg(d.month()).arg(d.year()));
+    m_filters->timeAmount->setText(day);
 }
 
 void ReportsPage::cancelCalendar()
 {
-    m_frame3->hide();
     m_filters->timeWindow->setCurrentIndex(positionOf(browse::TimeWindow::All));
 }
 
