@@ -109,7 +109,7 @@ int runDetail(const std::vector<std::string>& args)
                 stored = u;
         const std::string speed = o.speed.value_or(stored.speed);
         const fleet::ReportDetail d =
-            fleet::Peredacha(*row, fleet::OwnPlanet{o.own.galaxy, o.own.system, o.own.position, ""},
+            fleet::fillReportDetail(*row, fleet::OwnPlanet{o.own.galaxy, o.own.system, o.own.position, ""},
                              {stored.jetDrive, stored.impulseDrive, stored.hyperspaceDrive}, speed);
 
         std::string out;

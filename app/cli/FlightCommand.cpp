@@ -143,7 +143,7 @@ int runFlight(const std::vector<std::string>& args)
         return 2;
     }
     try {
-        const fleet::FlightResult r = fleet::polet(o.inputs, o.ships, o.speed);
+        const fleet::FlightResult r = fleet::calculateFlight(o.inputs, o.ships, o.speed);
         std::string text = "Расстояние\t" + escapeField(r.distance) + "\nВсего\t" + escapeField(r.total) + "\n";
         for (std::size_t row = 0; row < fleet::kSpeedSteps; ++row) {
             text += fleet::speedLabel(row);

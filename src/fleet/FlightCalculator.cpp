@@ -232,7 +232,7 @@ void fillRow(FlightResult& r, int k, double d, double v, double capacity, double
 
 } // namespace
 
-FlightResult polet(const CalculatorInputs& inputs, const ShipCounts& ships, std::string_view universeSpeed)
+FlightResult calculateFlight(const CalculatorInputs& inputs, const ShipCounts& ships, std::string_view universeSpeed)
 {
     FlightResult r;
     r.inputs = inputs;

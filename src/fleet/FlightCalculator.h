@@ -10,7 +10,7 @@
 //
 //   CalculatorInputs in;                       // all "0": own and target planet 0:0:0, distance 5
 //   ShipCounts ships;  ships[0] = "1";         // one small transport, the others "0"
-//   FlightResult r = polet(in, ships, "1");
+//   FlightResult r = calculateFlight(in, ships, "1");
 //   r.distance == "5", r.total == "0"
 //   r.cells[0] == {"0:06:00", "0:12:00", "1", "4999", "-4999"}    // row 0 is "100%"; left behind 0 / 2 - 4999
 //   r.cells[9][kThere] == "0:58:30"                                // row 9 is "10%"
@@ -57,7 +57,8 @@ struct FlightResult
 };
 
 // `polet`: runs the whole calculation of "Расчитать". Never throws on any input text.
-FlightResult polet(const CalculatorInputs& inputs, const ShipCounts& ships, std::string_view universeSpeed);
+FlightResult calculateFlight(const CalculatorInputs& inputs, const ShipCounts& ships, std::string_view universeSpeed);
+inline constexpr auto& polet = calculateFlight;
 
 // The label of row `row` (0..9) in every "Скорость" column: "100%", "90%", ... "10%".
 std::string speedLabel(std::size_t row);

@@ -106,8 +106,8 @@ double deuteriumBase(double level)
 
 } // namespace
 
-ReportDetail Peredacha(const RowCopy& row, const std::optional<OwnPlanet>& own, const DriveLevels& drives,
-                       std::string_view universeSpeed)
+ReportDetail fillReportDetail(const RowCopy& row, const std::optional<OwnPlanet>& own, const DriveLevels& drives,
+                              std::string_view universeSpeed)
 {
     ReportDetail d;
     auto text = [&](int j) { return std::string(field(row, j)); };

@@ -7,7 +7,7 @@
 //
 //   row[1..3] = "1","2","3"; row[9] = "Колония"; row[6] = "Икс"; row[5] = "05.12.2009 10:11:12";
 //   row[41] = "10"; row[14] = "10"; row[74] = "1"; the other numbers "0"
-//   auto d = Peredacha(row, OwnPlanet{"1", "100", "5", "Родина"}, {"6", "4", "2"}, "1");
+//   auto d = fillReportDetail(row, OwnPlanet{"1", "100", "5", "Родина"}, {"6", "4", "2"}, "1");
 //   d.handover.fromPlanet == "[1:100:5] Родина"     d.handover.toPlanet == "[1:2:3] Колония"
 //   d.general[1] == "Планета"                         d.value(12) == "" (a zero shows as an empty cell)
 //   d.production[0] == {"798", "9576", "19152"}       d.debris[0] == {"6000", "6000", "12000"}
@@ -61,10 +61,11 @@ struct ReportDetail
     bool operator==(const ReportDetail&) const = default;
 };
 
-// The fill of the detail view and the calculator from one list row (report list or marked list alike).
-// Without an own planet the "От" inputs and the line "От своей планеты:" are empty texts.
-ReportDetail Peredacha(const RowCopy& row, const std::optional<OwnPlanet>& own, const DriveLevels& drives,
-                       std::string_view universeSpeed);
+// `Peredacha`: the fill of the detail view and the calculator from one list row (report list or marked list
+// alike). Without an own planet the "От" inputs and the line "От своей планеты:" are empty texts.
+ReportDetail fillReportDetail(const RowCopy& row, const std::optional<OwnPlanet>& own, const DriveLevels& drives,
+                              std::string_view universeSpeed);
+inline constexpr auto& Peredacha = fillReportDetail;
 
 // The production per hour of a mine (0 metal, 1 crystal, 2 deuterium) of the level in its value cell (a zero
 // level is an empty cell) on a universe of speed `universeSpeed`, as the grid "Производство ресурсов" shows it

@@ -17,6 +17,7 @@
 #include "ui/pages/IntakePage.h"
 #include "ui/pages/ListExport.h"
 #include "ui/pages/MarkedPage.h"
+#include "ui/pages/ObjectNames.h"
 #include "ui/pages/ReportsPage.h"
 #include "ui/pages/SettingsPage.h"
 #include "ui/pages/StatisticsPage.h"
@@ -120,13 +121,13 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildTabs()
 {
     m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    m_tabs->setObjectName(QString::fromLatin1(objectName::kTabs));
     setCentralWidget(m_tabs);
 
     m_reports = new ReportsPage(m_session, m_ports);
     m_marked = new MarkedPage(m_session, m_ports);
     m_intake = new IntakePage(m_session, m_ports);
-    m_settings = new SettingsPage(m_session, m_ports, *m_reports);
+    m_settings = new SettingsPage(m_session, m_ports);
     m_universe = new UniversePage(m_session, m_ports);
     m_statistics = new StatisticsPage;
     m_transport = new TransportPage(m_session);
@@ -142,6 +143,8 @@ void MainWindow::buildTabs()
 
     connect(m_universe, &UniversePage::tabsRequested, this, &MainWindow::setTabs);
     connect(m_reports, &ReportsPage::tabsRequested, this, &MainWindow::setTabs);
+    connect(m_settings, &SettingsPage::defaultsChanged, m_reports,
+            qOverload<const universe::ReportDefaults&>(&ReportsPage::applyDefaults));
     connect(m_reports, &ReportsPage::rowButtonPressed, this, &MainWindow::onReportRowButton);
     // The report-list row marked last is lit; another page or result of the list puts the light out.
     connect(m_marked, &MarkedPage::listHighlightChanged, m_reports->table(), &ReportTable::setHighlightedSlot);
@@ -154,7 +157,7 @@ void MainWindow::buildTabs()
     connect(m_universe, &UniversePage::universeSelected, this, &MainWindow::updateMarkedRaid);
     connect(m_statistics, &StatisticsPage::historyRequested, this, &MainWindow::openPlanetHistory);
     connect(m_universe, &UniversePage::universeSelected, this, &MainWindow::rememberUniverse);
-    if (auto* ownPlanet = m_reports->findChild<QComboBox*>(QStringLiteral("Combo7")))
+    if (auto* ownPlanet = m_reports->findChild<QComboBox*>(QString::fromLatin1(objectName::kOwnPlanet)))
         connect(ownPlanet, &QComboBox::currentIndexChanged, this, &MainWindow::rememberOwnPlanet);
 
     // The status line under the tabs: what the last mark button did.
@@ -234,7 +237,7 @@ void MainWindow::fillDetail(const RowCopy& row)
     }
     const storage::UniverseRow& u = m_session.universe;
     const fleet::ReportDetail detail =
-        fleet::Peredacha(row, own, {u.jetDrive, u.impulseDrive, u.hyperspaceDrive}, u.speed);
+        fleet::fillReportDetail(row, own, {u.jetDrive, u.impulseDrive, u.hyperspaceDrive}, u.speed);
     m_statistics->show(detail);
     // "Б. тр." of the row, as the lists show it: the large transports for its loot.
     const browse::LootFigures loot = browse::lootFigures(row[10], row[11], row[12], {}, {}, browse::RaidFlight{});
@@ -428,7 +431,7 @@ void MainWindow::restoreUniverse()
     const QString ownPlanet = prefs->value(group + QStringLiteral("/ownPlanet")).toString();
     if (!m_universe->chooseAndSelect(universe))
         return;
-    auto* planets = m_reports->findChild<QComboBox*>(QStringLiteral("Combo7"));
+    auto* planets = m_reports->findChild<QComboBox*>(QString::fromLatin1(objectName::kOwnPlanet));
     const int index = planets && !ownPlanet.isEmpty() ? planets->findText(ownPlanet, Qt::MatchExactly) : -1;
     if (index >= 0)
         planets->setCurrentIndex(index);

@@ -17,7 +17,7 @@ MarkLoad MarkEditor::load(const std::string& number, const intake::MarkList& pre
     const auto key = universeKey(number);
     if (!key) {
         // No universe to load for: nothing is read and nothing is written.
-        MarkLoad none = metkaLoad(std::nullopt, previous, currentPlayer);
+        MarkLoad none = loadMarks(std::nullopt, previous, currentPlayer);
         none.defaultRow = DefaultMarkRow::None;
         return none;
     }
@@ -27,7 +27,7 @@ MarkLoad MarkEditor::load(const std::string& number, const intake::MarkList& pre
         rows = store.loadMarks(*key);
     } catch (const std::exception&) {
     }
-    MarkLoad out = metkaLoad(rows, previous, currentPlayer);
+    MarkLoad out = loadMarks(rows, previous, currentPlayer);
     if (out.defaultRow != DefaultMarkRow::None) {
         try {
             store.ensureDefaultMark(*key, out.defaultRow == DefaultMarkRow::Rewrite);

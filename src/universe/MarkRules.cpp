@@ -4,7 +4,7 @@
 
 namespace talvir::universe {
 
-MarkLoad metkaLoad(const std::optional<std::vector<storage::MarkRow>>& rows, const intake::MarkList& previous,
+MarkLoad loadMarks(const std::optional<std::vector<storage::MarkRow>>& rows, const intake::MarkList& previous,
                    std::string_view currentPlayer)
 {
     MarkLoad out;

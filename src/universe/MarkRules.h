@@ -7,10 +7,10 @@
 // the universe gets the default row "--": appended, or rewritten to "--" when the current player is among the
 // previous pairs (and appended all the same when there is no default row to rewrite, so the next load lists it).
 //
-//   metkaLoad(rows {фарм/Аня, фарм/Гена, --/Метка по умолчанию}, previous, "Аня")
+//   loadMarks(rows {фарм/Аня, фарм/Гена, --/Метка по умолчанию}, previous, "Аня")
 //       -> marks = the three pairs, items = {"фарм", "--"}, defaultRow = None
-//   metkaLoad(nullopt or {}, previous {фарм/Аня}, "Аня") -> marks = previous, items = {}, defaultRow = Rewrite
-//   metkaLoad({}, previous {фарм/Аня}, "Боря")           -> marks = previous, items = {}, defaultRow = Append
+//   loadMarks(nullopt or {}, previous {фарм/Аня}, "Аня") -> marks = previous, items = {}, defaultRow = Rewrite
+//   loadMarks({}, previous {фарм/Аня}, "Боря")           -> marks = previous, items = {}, defaultRow = Append
 //   rewritesMarkRow({фарм/Аня}, "Аня") == true; rewritesMarkRow({фарм/Аня}, "аня") == false
 #include "intake/ReportRecord.h"
 #include "storage/Stores.h"
@@ -35,8 +35,9 @@ struct MarkLoad
 };
 
 // `rows`: the universe's mark rows as the store gives them; nullopt when they could not be read.
-MarkLoad metkaLoad(const std::optional<std::vector<storage::MarkRow>>& rows, const intake::MarkList& previous,
+MarkLoad loadMarks(const std::optional<std::vector<storage::MarkRow>>& rows, const intake::MarkList& previous,
                    std::string_view currentPlayer);
+inline constexpr auto& MetkaLoad = loadMarks;
 
 // Giving a mark rewrites the player's row when the pairs know the nickname (exactly, case included) and
 // appends a row otherwise.

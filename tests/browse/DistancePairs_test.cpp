@@ -115,12 +115,12 @@ TEST(DistancePairs, ListDatabaseDetailTabAndCalculatorAgree)
         EXPECT_EQ((*loadRowById(db.path(), id, 3, kOwn))[78], expected); // the row the detail command reads
 
         const fleet::ReportDetail detail =
-            fleet::Peredacha(row, fleet::OwnPlanet{kOwn.galaxy, kOwn.system, kOwn.position, kOwn.name},
+            fleet::fillReportDetail(row, fleet::OwnPlanet{kOwn.galaxy, kOwn.system, kOwn.position, kOwn.name},
                              {"0", "0", "0"}, "1");
         EXPECT_EQ(detail.general[3], expected); // "Расстояние" of the tab "Статистика"
         fleet::ShipCounts ships;
         ships.fill("0");
-        EXPECT_EQ(fleet::polet(detail.inputs, ships, "1").distance, expected); // the calculator after the handover
+        EXPECT_EQ(fleet::calculateFlight(detail.inputs, ships, "1").distance, expected); // the calculator after the handover
     }
 }
 

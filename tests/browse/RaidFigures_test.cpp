@@ -57,7 +57,7 @@ TEST(RaidFigures, LootPerHourIsTheLootOverTheCalculatorsRoundTripOfItsLargeTrans
         fleet::ShipCounts ships;
         ships.fill("0");
         ships[1] = std::to_string(f.transports);
-        const fleet::FlightResult run = fleet::polet(in, ships, c.setting.speed);
+        const fleet::FlightResult run = fleet::calculateFlight(in, ships, c.setting.speed);
 
         EXPECT_EQ(f.loot * 2, std::stod(run.total)); // half the total "Всего"
         EXPECT_GE(f.transports * 25000.0, f.loot);
@@ -101,7 +101,7 @@ TEST(RaidFigures, NoLootOrNoUsableUniverseGivesDashes)
             fleet::ShipCounts ships;
             ships.fill("0");
             ships[1] = "2";
-            EXPECT_EQ(fleet::polet(in, ships, c.setting.speed).cells[0][fleet::kBack], "--:--:--");
+            EXPECT_EQ(fleet::calculateFlight(in, ships, c.setting.speed).cells[0][fleet::kBack], "--:--:--");
         }
     }
 }

@@ -51,7 +51,7 @@ void expectNoFleetForm(const FlightResult& r)
 
 TEST(FlightCalculator, OneSmallTransportNextDoor)
 {
-    const FlightResult r = polet(CalculatorInputs{}, fleet({{0, "1"}}), "1");
+    const FlightResult r = calculateFlight(CalculatorInputs{}, fleet({{0, "1"}}), "1");
     EXPECT_EQ(r.distance, "5");
     EXPECT_EQ(r.total, "0");
     EXPECT_EQ(r.cells[0], (Row{"0:06:00", "0:12:00", "1", "4999", "-4999"}));
@@ -87,7 +87,7 @@ TEST(FlightCalculator, DistanceTakesTheAbsoluteValueOfTheDifferenceOnly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.own) + " -> " + c.target);
-        EXPECT_EQ(polet(route(c.own, c.target), fleet({}), "1").distance, c.distance);
+        EXPECT_EQ(calculateFlight(route(c.own, c.target), fleet({}), "1").distance, c.distance);
     }
 }
 
@@ -104,7 +104,7 @@ TEST(FlightCalculator, RepairsUnreadableFieldsAndKeepsReadableOnes)
     in.crystal = "2.5";
     in.deuterium = "3 000";
     ShipCounts ships = fleet({{0, "x"}, {1, ""}, {2, "1.2,3"}, {3, " 2 "}});
-    const FlightResult r = polet(in, ships, "1");
+    const FlightResult r = calculateFlight(in, ships, "1");
     EXPECT_EQ(r.inputs.ownGalaxy, "0");
     EXPECT_EQ(r.inputs.ownSystem, "0");
     EXPECT_EQ(r.inputs.ownPosition, " 7 ");
@@ -157,7 +157,7 @@ TEST(FlightCalculator, EngineSwitchesAtImpulseFiveAndHyperspaceEight)
         CalculatorInputs in = route("1:100:5", "1:90:5");
         in.impulse = c.impulse;
         in.hyperspace = c.hyperspace;
-        const FlightResult r = polet(in, fleet({{c.ship, "1"}}), "1");
+        const FlightResult r = calculateFlight(in, fleet({{c.ship, "1"}}), "1");
         EXPECT_EQ(r.cells[0], c.row);
         EXPECT_EQ(r.colours[0], c.colours);
     }
@@ -166,14 +166,14 @@ TEST(FlightCalculator, EngineSwitchesAtImpulseFiveAndHyperspaceEight)
 TEST(FlightCalculator, ZeroWrittenOtherwiseSlowsTheFleetButCarriesNothing)
 {
     // A recycler count of "00" makes the fleet as slow as a recycler; its capacity and fuel stay out.
-    const FlightResult both = polet(CalculatorInputs{}, fleet({{0, "1"}, {6, "00"}}), "1");
+    const FlightResult both = calculateFlight(CalculatorInputs{}, fleet({{0, "1"}, {6, "00"}}), "1");
     EXPECT_EQ(both.cells[0], (Row{"0:09:23", "0:18:46", "1", "4999", "-4999"}));
     EXPECT_EQ(both.ships[6], "");
 
     // " 0" alone is still a fleet: times are given, nothing is carried, the whole total stays.
     CalculatorInputs in;
     in.metal = "10", in.crystal = "20", in.deuterium = "30";
-    const FlightResult alone = polet(in, fleet({{6, " 0"}}), "1");
+    const FlightResult alone = calculateFlight(in, fleet({{6, " 0"}}), "1");
     EXPECT_EQ(alone.cells[0], (Row{"0:09:23", "0:18:46", "1", "0", "60"}));
     EXPECT_EQ(alone.colours[0], (Colours{N, N, N, Y, Y}));
     EXPECT_EQ(alone.ships[6], "");
@@ -183,14 +183,14 @@ TEST(FlightCalculator, ProbesCarryNothingAndBurnTheirOwnFuel)
 {
     CalculatorInputs in = route("1:100:5", "1:90:5");
     in.metal = in.crystal = in.deuterium = "10000";
-    const FlightResult probes = polet(in, fleet({{7, "3"}}), "1");
+    const FlightResult probes = calculateFlight(in, fleet({{7, "3"}}), "1");
     EXPECT_EQ(probes.cells[0], (Row{"0:01:17", "0:02:34", "2", "0", "30000"}));
     EXPECT_EQ(probes.colours[0], (Colours{N, N, N, Y, R}));
 
     // Ten probes beside two transports: the fuel shown includes the probes', the hold gives up only the rest.
-    const FlightResult mixed = polet(route("1:100:5", "1:90:5"), fleet({{0, "2"}, {7, "10"}}), "1");
+    const FlightResult mixed = calculateFlight(route("1:100:5", "1:90:5"), fleet({{0, "2"}, {7, "10"}}), "1");
     EXPECT_EQ(mixed.cells[0], (Row{"2:37:46", "5:15:32", "10", "9992", "-9992"}));
-    const FlightResult transports = polet(route("1:100:5", "1:90:5"), fleet({{0, "2"}}), "1");
+    const FlightResult transports = calculateFlight(route("1:100:5", "1:90:5"), fleet({{0, "2"}}), "1");
     EXPECT_EQ(transports.cells[0], (Row{"2:37:46", "5:15:32", "9", "9991", "-9991"}));
 }
 
@@ -207,13 +207,13 @@ TEST(FlightCalculator, ProbeSpeedStopsAtTheSearchStart)
         SCOPED_TRACE(c.combustion);
         CalculatorInputs in = route("1:1:1", "4:1:1");
         in.combustion = c.combustion;
-        EXPECT_EQ(polet(in, fleet({{7, "1"}}), "1").cells[9][kThere], c.slowest);
+        EXPECT_EQ(calculateFlight(in, fleet({{7, "1"}}), "1").cells[9][kThere], c.slowest);
     }
 }
 
 TEST(FlightCalculator, FuelBeyondTheHoldTurnsTheRowRed)
 {
-    const FlightResult r = polet(route("1:1:1", "4:1:1"), fleet({{8, "1"}}), "1");
+    const FlightResult r = calculateFlight(route("1:1:1", "4:1:1"), fleet({{8, "1"}}), "1");
     EXPECT_EQ(r.cells[0], (Row{"11:54:36", "23:49:12", "6858", "-6358", "0"}));
     EXPECT_EQ(r.colours[0], (Colours{R, R, R, R, Y}));
 }
@@ -235,7 +235,7 @@ TEST(FlightCalculator, LeftBehindColours)
         SCOPED_TRACE(c.metal);
         CalculatorInputs in;
         in.metal = c.metal;
-        const FlightResult r = polet(in, fleet({{1, "1"}}), "1");
+        const FlightResult r = calculateFlight(in, fleet({{1, "1"}}), "1");
         EXPECT_EQ(r.cells[0][kCapacity], "24999");
         EXPECT_EQ(r.cells[0][kLeftBehind], c.left);
         EXPECT_EQ(r.colours[0][kLeftBehind], c.colour);
@@ -248,12 +248,12 @@ TEST(FlightCalculator, CountsKeepTheirFractionWithEitherSeparator)
     in.metal = "4";
     for (const char* count : {"1,37", "1.37"}) {
         SCOPED_TRACE(count);
-        const FlightResult r = polet(in, fleet({{2, count}}), "1");
+        const FlightResult r = calculateFlight(in, fleet({{2, count}}), "1");
         EXPECT_EQ(r.cells[0], (Row{"0:03:51", "0:07:42", "1", "67,5", "-65,5"}));
         EXPECT_EQ(r.ships[2], count);
     }
     // 1.1 light fighters hold 55 less 1 of fuel: the text is 54, not the binary noise of 1.1 × 50.
-    EXPECT_EQ(polet(CalculatorInputs{}, fleet({{2, "1,1"}}), "1").cells[0][kCapacity], "54");
+    EXPECT_EQ(calculateFlight(CalculatorInputs{}, fleet({{2, "1,1"}}), "1").cells[0][kCapacity], "54");
 }
 
 TEST(FlightCalculator, LargeNumbersPrintAllTheirDigits)
@@ -261,7 +261,7 @@ TEST(FlightCalculator, LargeNumbersPrintAllTheirDigits)
     CalculatorInputs in = route("1:100:5", "1:90:5");
     in.metal = "5000000000000";
     in.crystal = "1234567890123";
-    const FlightResult r = polet(in, fleet({{1, "1000000000"}}), "1");
+    const FlightResult r = calculateFlight(in, fleet({{1, "1000000000"}}), "1");
     EXPECT_EQ(r.total, "6234567890123");
     EXPECT_EQ(r.cells[0][kFuel], "20857637164");
     EXPECT_EQ(r.cells[0][kCapacity], "24979142362836");
@@ -273,7 +273,7 @@ TEST(FlightCalculator, NoShipsGiveDashesButDistanceAndTotal)
     CalculatorInputs in = route("1:100:5", "1:90:5");
     in.metal = "100";
     ShipCounts ships = fleet({{0, ""}, {4, "abc"}});
-    const FlightResult r = polet(in, ships, "1");
+    const FlightResult r = calculateFlight(in, ships, "1");
     expectNoFleetForm(r);
     EXPECT_EQ(r.distance, "3650");
     EXPECT_EQ(r.total, "100");
@@ -288,7 +288,7 @@ TEST(FlightCalculator, RowWhoseFuelFormulaWouldDivideByZeroShowsItsTimesAndDashe
     // The times are well defined; only the fuel and what depends on it (free capacity, left behind) is not.
     CalculatorInputs in;
     in.combustion = "90";
-    const FlightResult r = polet(in, fleet({{7, "1"}}), "2");
+    const FlightResult r = calculateFlight(in, fleet({{7, "1"}}), "2");
     for (std::size_t row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(r.cells[row], (Row{"0:00:05", "0:00:10", "--", "--", "--"}));
@@ -331,7 +331,7 @@ TEST(FlightCalculator, UnusableSpeedOrLevelsGiveTheNoFleetFormAndSayWhy)
         CalculatorInputs in = route("1:100:5", "1:90:5");
         in.combustion = c.combustion, in.impulse = c.impulse, in.hyperspace = c.hyperspace;
         in.metal = "7";
-        const FlightResult r = polet(in, fleet({{0, "5"}, {1, "00"}}), c.speed);
+        const FlightResult r = calculateFlight(in, fleet({{0, "5"}, {1, "00"}}), c.speed);
         expectNoFleetForm(r);
         EXPECT_EQ(r.distance, "3650");
         EXPECT_EQ(r.total, "7");
@@ -345,7 +345,7 @@ TEST(FlightCalculator, UnusableSpeedOrLevelsGiveTheNoFleetFormAndSayWhy)
     // The edges of the range and a whole speed written with a fraction part are fine.
     CalculatorInputs in;
     in.combustion = "1000", in.impulse = "0", in.hyperspace = "1000";
-    EXPECT_TRUE(polet(in, fleet({{0, "1"}}), "2.0").problem.empty());
+    EXPECT_TRUE(calculateFlight(in, fleet({{0, "1"}}), "2.0").problem.empty());
 }
 
 TEST(FlightCalculator, SpeedLabels)

@@ -22,7 +22,7 @@ TEST(ReportDetail, HandsTheTargetOwnPlanetDrivesAndResourcesToTheCalculator)
     row[10] = "368769779";
     row[11] = "20";
     row[12] = "0";
-    const ReportDetail d = Peredacha(row, kHome, kDrives, "1");
+    const ReportDetail d = fillReportDetail(row, kHome, kDrives, "1");
 
     CalculatorInputs expected;
     expected.ownGalaxy = "1";
@@ -41,7 +41,7 @@ TEST(ReportDetail, HandsTheTargetOwnPlanetDrivesAndResourcesToTheCalculator)
     EXPECT_EQ(d.handover, (HandoverLines{"[1:100:5] Родина", "[1:2:3] Колония", "Икс"}));
 
     // Without an own planet the "От" side stays empty; the rest is the same.
-    const ReportDetail none = Peredacha(row, std::nullopt, kDrives, "1");
+    const ReportDetail none = fillReportDetail(row, std::nullopt, kDrives, "1");
     EXPECT_EQ(none.inputs.ownGalaxy, "");
     EXPECT_EQ(none.inputs.ownSystem, "");
     EXPECT_EQ(none.inputs.ownPosition, "");
@@ -57,7 +57,7 @@ TEST(ReportDetail, GeneralDataCells)
     row[8] = "ферма";
     row[56] = "10000000000";
     row[57] = "2.5";
-    const ReportDetail d = Peredacha(row, kHome, kDrives, "1");
+    const ReportDetail d = fillReportDetail(row, kHome, kDrives, "1");
     const std::array<std::string, 9> expected{
         "05.12.2009 10:11:12", "Планета", "[1:2:3]", "3650", "Колония", "Икс", "ферма", "10000000000", "2.5"};
     EXPECT_EQ(d.general, expected);
@@ -72,13 +72,13 @@ TEST(ReportDetail, GeneralDataCells)
     for (const Case& c : types) {
         SCOPED_TRACE(c.moon);
         row[4] = c.moon;
-        EXPECT_EQ(Peredacha(row, kHome, kDrives, "1").general[1], c.type);
+        EXPECT_EQ(fillReportDetail(row, kHome, kDrives, "1").general[1], c.type);
     }
 
     // A row that still holds the database's date form shows it as the list does; zero costs are empty cells.
     row = zeroRow();
     row[5] = "2026-06-15 11:30:00";
-    const ReportDetail iso = Peredacha(row, kHome, kDrives, "1");
+    const ReportDetail iso = fillReportDetail(row, kHome, kDrives, "1");
     EXPECT_EQ(iso.general[0], "15.06.2026 11:30:00");
     EXPECT_EQ(iso.general[7], "");
     EXPECT_EQ(iso.general[8], "");
@@ -91,7 +91,7 @@ TEST(ReportDetail, ValueCellsShowTheirFieldsAndZeroAsEmpty)
     row[14] = "00"; // not exactly "0": shown as it is
     row[41] = "12";
     row[73] = "3"; // cell 70
-    const ReportDetail d = Peredacha(row, kHome, kDrives, "1");
+    const ReportDetail d = fillReportDetail(row, kHome, kDrives, "1");
     EXPECT_EQ(d.values.front(), "5");
     EXPECT_EQ(d.value(14), "00");
     EXPECT_EQ(d.value(41), "12");
@@ -120,7 +120,7 @@ TEST(ReportDetail, SectionFlagsShowOrHideTheFourFrames)
         for (int i = 0; i < 4; ++i)
             row[static_cast<std::size_t>(74 + i)] = c.flags[i];
         SCOPED_TRACE(row[74] + row[75] + row[76] + row[77]);
-        EXPECT_EQ(Peredacha(row, kHome, kDrives, "1").sections, c.shown);
+        EXPECT_EQ(fillReportDetail(row, kHome, kDrives, "1").sections, c.shown);
     }
 }
 
@@ -153,7 +153,7 @@ TEST(ReportDetail, DebrisIsThirtyPercentOfMetalAndCrystalCost)
         RowCopy row = zeroRow();
         for (const auto& [f, count] : c.counts)
             row[static_cast<std::size_t>(f)] = count;
-        const ReportDetail d = Peredacha(row, kHome, kDrives, "1");
+        const ReportDetail d = fillReportDetail(row, kHome, kDrives, "1");
         EXPECT_EQ(d.debris[0], c.fleet);
         EXPECT_EQ(d.debris[1], c.defence);
     }
@@ -195,7 +195,7 @@ TEST(ReportDetail, ProductionPerMineAndUniverseSpeed)
         row[41] = c.metal;
         row[42] = c.crystal;
         row[43] = c.deuterium;
-        const ReportDetail d = Peredacha(row, kHome, kDrives, c.speed);
+        const ReportDetail d = fillReportDetail(row, kHome, kDrives, c.speed);
         EXPECT_EQ(d.production[0], c.metalRow);
         EXPECT_EQ(d.production[1], c.crystalRow);
         EXPECT_EQ(d.production[2], c.deuteriumRow);
@@ -207,7 +207,7 @@ TEST(ReportDetail, SpeedAcceptedOnlyAsAWholeNumberOfOneOrMore)
     const std::pair<const char*, bool> cases[] = {{"1", true}, {" 2 ", true},  {"2.0", true}, {"0", false},
                                                   {"", false}, {"1.5", false}, {"x", false},  {"-2", false}};
     for (const auto& [speed, accepted] : cases)
-        EXPECT_EQ(Peredacha(zeroRow(), kHome, kDrives, speed).speedAccepted, accepted) << '"' << speed << '"';
+        EXPECT_EQ(fillReportDetail(zeroRow(), kHome, kDrives, speed).speedAccepted, accepted) << '"' << speed << '"';
 }
 
 TEST(ReportDetail, SimulatorTextOfTheWholeReport)
@@ -218,7 +218,7 @@ TEST(ReportDetail, SimulatorTextOfTheWholeReport)
     row[39] = "4";
     row[56] = "40000";
     row[73] = "2";
-    const ReportDetail d = Peredacha(row, kHome, kDrives, "1");
+    const ReportDetail d = fillReportDetail(row, kHome, kDrives, "1");
     const std::string expected =
         "Сырье на Колония [1:2:3] (Игрок 'Икс ') на 05.12.2009 10:11:12\t"
         "\tметалла: 1000\tкристалла: \tдейтерия: \tэнергии: "
@@ -250,7 +250,7 @@ TEST(ReportDetail, NoFleetSection)
     row[75] = "1";
     row[76] = "1";
     row[77] = "1";
-    const ReportDetail d = Peredacha(row, kHome, kDrives, "1");
+    const ReportDetail d = fillReportDetail(row, kHome, kDrives, "1");
     EXPECT_FALSE(d.sections[0]);
     EXPECT_TRUE(d.sections[1]);
     for (int f = 14; f <= 27; ++f)

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -45,7 +46,9 @@ protected:
     {
         settings.reset();
         reports = std::make_unique<ReportsPage>(session, ports);
-        settings = std::make_unique<SettingsPage>(session, ports, *reports);
+        settings = std::make_unique<SettingsPage>(session, ports);
+        QObject::connect(settings.get(), &SettingsPage::defaultsChanged, reports.get(),
+                         qOverload<const universe::ReportDefaults&>(&ReportsPage::applyDefaults));
         reports->initialise();
         reports->onUniverseLoaded();
         settings->makeProperties();
@@ -127,6 +130,28 @@ TEST_F(SettingsTest, StartUpAppliesTheStoredDefaultsAndOffset)
     EXPECT_EQ(in<QLineEdit>(settings.get(), "timeAmountBox")->text(), "1");
     EXPECT_EQ(in<QLineEdit>(settings.get(), "selectionValueBox")->text(), "20001");
     EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(SettingsTest, ThePageSaysWhenTheDefaultsChangeWithoutAReportsTab)
+{
+    // Alone, the page only announces the defaults: at start-up and after "Изменить настройки ".
+    SettingsPage alone(session, ports);
+    QSignalSpy changed(&alone, &SettingsPage::defaultsChanged);
+    alone.makeProperties();
+    ASSERT_EQ(changed.count(), 1);
+    const auto first = changed.at(0).at(0).value<universe::ReportDefaults>();
+    EXPECT_EQ(first.selectionIndex, 3);
+    EXPECT_EQ(first.selectionValue, "20001");
+    EXPECT_EQ(first.sortIndex, 1);
+    EXPECT_EQ(first.directionIndex, 1);
+
+    alone.openReportDefaults();
+    auto* dialog = alone.findChild<ReportDefaultsDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    click(dialog, "sortOption0");
+    click(dialog, "changeButton");
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed.at(1).at(0).value<universe::ReportDefaults>().sortIndex, 0);
 }
 
 TEST_F(SettingsTest, StoredIndexOutsideItsListFallsBackToTheFirstItem)

@@ -57,7 +57,7 @@ class StatisticsPageTest : public ::testing::Test
     }
     void showRow(const RowCopy& row, const char* speed = "1")
     {
-        page->show(fleet::Peredacha(row, fleet::OwnPlanet{"1", "100", "5", "Родина"}, {"6", "4", "2"}, speed));
+        page->show(fleet::fillReportDetail(row, fleet::OwnPlanet{"1", "100", "5", "Родина"}, {"6", "4", "2"}, speed));
     }
     template <class T = QWidget> T* find(const QString& name)
     {

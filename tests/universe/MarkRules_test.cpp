@@ -36,7 +36,7 @@ TEST(MarkRules, LoadKeepsEveryPairAndListsEachMarkOnceInTheirOrder)
     const MarkList previous{{"старая", "Аня"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const MarkLoad load = metkaLoad(c.rows, previous, "Аня");
+        const MarkLoad load = loadMarks(c.rows, previous, "Аня");
         EXPECT_TRUE(load.loaded);
         EXPECT_FALSE(load.unreadable);
         EXPECT_EQ(load.items, c.items);
@@ -69,7 +69,7 @@ TEST(MarkRules, NothingLoadedKeepsThePreviousPairsAndDecidesTheDefaultRow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const MarkLoad load = metkaLoad(c.rows, c.previous, c.player);
+        const MarkLoad load = loadMarks(c.rows, c.previous, c.player);
         EXPECT_FALSE(load.loaded);
         EXPECT_EQ(load.marks, c.previous);
         EXPECT_TRUE(load.items.empty());

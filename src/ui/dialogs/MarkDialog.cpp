@@ -156,7 +156,7 @@ void MarkDialog::enterMode(Mode mode)
     else
         m_playerLabel->setText(m_player);
     if (mode != Mode::NewMark)
-        metkaLoad();
+        loadMarks();
 }
 
 void MarkDialog::showSelectedMark()
@@ -165,7 +165,7 @@ void MarkDialog::showSelectedMark()
     m_playerLabel->setText(m_list->currentText());
 }
 
-void MarkDialog::metkaLoad()
+void MarkDialog::loadMarks()
 {
     universe::MarkLoad load;
     try {
@@ -202,7 +202,7 @@ void MarkDialog::giveMark(const QString& mark)
     if (outcome.kind != universe::Outcome::Kind::Done)
         return; // the dialog stays as it was, so the user may try again
     emit marksChanged();
-    metkaLoad();
+    loadMarks();
     close();
 }
 
@@ -228,7 +228,7 @@ void MarkDialog::deleteMark()
     // is loaded afresh then too, so it shows what the archive holds.
     if (outcome.kind == universe::Outcome::Kind::Done)
         emit marksChanged();
-    metkaLoad();
+    loadMarks();
 }
 
 void MarkDialog::closeEvent(QCloseEvent* event)

@@ -1,5 +1,7 @@
 #include "ui/pages/ReportFilters.h"
 
+#include "ui/pages/ObjectNames.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -64,101 +66,131 @@ QGroupBox* frame(const QString& caption, const char* name)
 
 ReportFilters::ReportFilters(QWidget* parent) : QFrame(parent)
 {
-    setObjectName(QStringLiteral("Frame1"));
+    setObjectName(QString::fromLatin1(objectName::kFilterFrame));
 
     universeCaption = named(new QLabel, "universeCaption");
     QFont captionFont = universeCaption->font();
     captionFont.setBold(true);
     universeCaption->setFont(captionFont);
 
-    combo2 = list("Combo2", QStringLiteral("По расстоянию"));
-    text4 = box("Text4");
-    auto* selection = frame(QStringLiteral("Выборка 1"), "selectionFrame");
-    auto* selectionLayout = new QVBoxLayout(selection);
-    selectionLayout->addWidget(combo2);
-    selectionLayout->addWidget(text4);
+    QWidget* selectionFrame = buildSelectionFrame();
+    QWidget* timeFrame = buildTimeFrame();
+    QWidget* filterFrame = buildFilterFrame();
+    QWidget* sortFrame = buildSortFrame();
+    QWidget* positionFrame = buildPositionFrame();
+    QWidget* controlFrame = buildControlFrame();
 
-    combo3 = list("Combo3", QStringLiteral("Календарь"));
-    text5 = box("Text5");
-    command9 = named(new QPushButton(QStringLiteral("...")), "Command9");
-    command9->setFixedWidth(32);
-    auto* time = frame(QStringLiteral("За последние"), "timeFrame");
-    auto* timeLayout = new QGridLayout(time);
-    timeLayout->addWidget(combo3, 0, 0);
-    timeLayout->addWidget(command9, 0, 1);
-    timeLayout->addWidget(text5, 1, 0, 1, 2, Qt::AlignLeft);
-
-    combo4 = list("Combo4", QStringLiteral("Альянсы"));
-    combo1 = list("Combo1", QStringLiteral("Ммммммммммммм"));
-    auto* filter = frame(QStringLiteral("Выборка 2"), "filterFrame");
-    auto* filterLayout = new QVBoxLayout(filter);
-    filterLayout->addWidget(combo4);
-    filterLayout->addWidget(combo1);
-
-    combo5 = list("Combo5", QStringLiteral("По добыче в час"));
-    combo6 = list("Combo6", QStringLiteral("По возрастанию"));
-    auto* sort = frame(QStringLiteral("Сортировка по"), "sortFrame");
-    auto* sortLayout = new QVBoxLayout(sort);
-    sortLayout->addWidget(combo5);
-    sortLayout->addWidget(combo6);
-
-    combo7 = list("Combo7", QStringLiteral("[9:499:15] Мммммммммм"));
-    auto* position = frame(QStringLiteral("Позиция"), "positionFrame");
-    auto* positionLayout = new QVBoxLayout(position);
-    positionLayout->addWidget(combo7);
-    latestOnly = named(new QCheckBox(QStringLiteral("Только последние")), "latestOnly");
-    positionLayout->addWidget(latestOnly);
-    positionLayout->addStretch();
-
-    cmd = named(new QPushButton(QStringLiteral("Выполнить")), "cmd");
-    lastButton = named(new QPushButton(QStringLiteral("Пред")), "Lastbtm");
-    nextButton = named(new QPushButton(QStringLiteral("След")), "Nextbtm");
-    labelNachalo = counter("LabelNachalo");
-    labeKonez = counter("LabeKonez");
-    label5 = counter("Label5");
-    auto* control = frame(QStringLiteral("Управление"), "controlFrame");
-    auto* controlLayout = new QGridLayout(control);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmd);
-    buttons->addWidget(lastButton);
-    buttons->addWidget(nextButton);
-    controlLayout->addLayout(buttons, 0, 0, 1, 4);
-    controlLayout->addWidget(new QLabel(QStringLiteral("Показанны доклады с:")), 1, 0);
-    controlLayout->addWidget(labelNachalo, 1, 1);
-    controlLayout->addWidget(new QLabel(QStringLiteral("по")), 1, 2);
-    controlLayout->addWidget(labeKonez, 1, 3);
-    controlLayout->addWidget(new QLabel(QStringLiteral("Общее количество докладов")), 2, 0, 1, 3);
-    controlLayout->addWidget(label5, 2, 3);
-    controlLayout->setColumnStretch(4, 1);
-
-    label7 = named(new QLabel, "Label7");
-    label7->setWordWrap(true);
-    label7->setAlignment(Qt::AlignLeft | Qt::AlignTop); // beside its caption when the row is taller
-    label7->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    description = named(new QLabel, objectName::kDescription);
+    description->setWordWrap(true);
+    description->setAlignment(Qt::AlignLeft | Qt::AlignTop); // beside its caption when the row is taller
+    description->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     // Two rows, so that every caption and button stays whole from 1000 pixels of width on: the lists, then
     // the control frame beside the description (and the clean-up frame at its end).
     auto* row = new QHBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(selection), static_cast<QWidget*>(time), static_cast<QWidget*>(filter),
-                       static_cast<QWidget*>(sort), static_cast<QWidget*>(position)})
+    for (QWidget* w : {selectionFrame, timeFrame, filterFrame, sortFrame, positionFrame})
         row->addWidget(w, 0, Qt::AlignTop);
     row->addStretch();
 
     auto* captioned = new QVBoxLayout;
     captioned->addWidget(new QLabel(QStringLiteral("Запрос на выборку:")));
-    captioned->addWidget(label7, 1);
-    auto* description = new QHBoxLayout;
-    description->addWidget(control, 0, Qt::AlignTop);
-    description->addLayout(captioned, 1);
-    m_descriptionRow = description;
+    captioned->addWidget(description, 1);
+    auto* descriptionRow = new QHBoxLayout;
+    descriptionRow->addWidget(controlFrame, 0, Qt::AlignTop);
+    descriptionRow->addLayout(captioned, 1);
+    m_descriptionRow = descriptionRow;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(universeCaption);
     layout->addLayout(row);
-    layout->addLayout(description);
+    layout->addLayout(descriptionRow);
 
-    frames = {selection, time, filter, sort, control};
+    frames = {selectionFrame, timeFrame, filterFrame, sortFrame, controlFrame};
+}
+
+QWidget* ReportFilters::buildSelectionFrame()
+{
+    selection = list(objectName::kSelection, QStringLiteral("По расстоянию"));
+    selectionAmount = box(objectName::kSelectionAmount);
+    auto* group = frame(QStringLiteral("Выборка 1"), "selectionFrame");
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(selection);
+    layout->addWidget(selectionAmount);
+    return group;
+}
+
+QWidget* ReportFilters::buildTimeFrame()
+{
+    timeWindow = list(objectName::kTimeWindow, QStringLiteral("Календарь"));
+    timeAmount = box(objectName::kTimeAmount);
+    calendarButton = named(new QPushButton(QStringLiteral("...")), objectName::kCalendarButton);
+    calendarButton->setFixedWidth(32);
+    auto* group = frame(QStringLiteral("За последние"), "timeFrame");
+    auto* layout = new QGridLayout(group);
+    layout->addWidget(timeWindow, 0, 0);
+    layout->addWidget(calendarButton, 0, 1);
+    layout->addWidget(timeAmount, 1, 0, 1, 2, Qt::AlignLeft);
+    return group;
+}
+
+QWidget* ReportFilters::buildFilterFrame()
+{
+    filterKind = list(objectName::kFilterKind, QStringLiteral("Альянсы"));
+    filterValue = list(objectName::kFilterValue, QStringLiteral("Ммммммммммммм"));
+    auto* group = frame(QStringLiteral("Выборка 2"), "filterFrame");
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(filterKind);
+    layout->addWidget(filterValue);
+    return group;
+}
+
+QWidget* ReportFilters::buildSortFrame()
+{
+    sortKey = list(objectName::kSortKey, QStringLiteral("По добыче в час"));
+    sortDirection = list(objectName::kSortDirection, QStringLiteral("По возрастанию"));
+    auto* group = frame(QStringLiteral("Сортировка по"), "sortFrame");
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(sortKey);
+    layout->addWidget(sortDirection);
+    return group;
+}
+
+QWidget* ReportFilters::buildPositionFrame()
+{
+    ownPlanet = list(objectName::kOwnPlanet, QStringLiteral("[9:499:15] Мммммммммм"));
+    latestOnly = named(new QCheckBox(QStringLiteral("Только последние")), "latestOnly");
+    auto* group = frame(QStringLiteral("Позиция"), "positionFrame");
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(ownPlanet);
+    layout->addWidget(latestOnly);
+    layout->addStretch();
+    return group;
+}
+
+QWidget* ReportFilters::buildControlFrame()
+{
+    runButton = named(new QPushButton(QStringLiteral("Выполнить")), objectName::kRunButton);
+    previousButton = named(new QPushButton(QStringLiteral("Пред")), objectName::kPreviousButton);
+    nextButton = named(new QPushButton(QStringLiteral("След")), objectName::kNextButton);
+    firstShown = counter(objectName::kFirstShown);
+    lastShown = counter(objectName::kLastShown);
+    resultCount = counter(objectName::kResultCount);
+    auto* group = frame(QStringLiteral("Управление"), "controlFrame");
+    auto* layout = new QGridLayout(group);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(runButton);
+    buttons->addWidget(previousButton);
+    buttons->addWidget(nextButton);
+    layout->addLayout(buttons, 0, 0, 1, 4);
+    layout->addWidget(new QLabel(QStringLiteral("Показанны доклады с:")), 1, 0);
+    layout->addWidget(firstShown, 1, 1);
+    layout->addWidget(new QLabel(QStringLiteral("по")), 1, 2);
+    layout->addWidget(lastShown, 1, 3);
+    layout->addWidget(new QLabel(QStringLiteral("Общее количество докладов")), 2, 0, 1, 3);
+    layout->addWidget(resultCount, 2, 3);
+    layout->setColumnStretch(4, 1);
+    return group;
 }
 
 void ReportFilters::placeCleanupPanel(QWidget* panel)

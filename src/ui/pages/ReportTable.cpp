@@ -3,6 +3,7 @@
 #include "browse/ListFormat.h"
 #include "browse/ResultExport.h"
 #include "ui/Preferences.h"
+#include "ui/pages/ObjectNames.h"
 #include "ui/pages/ReportCells.h"
 #include "ui/Guarded.h"
 #include "ui/ports/BusyCursor.h"
@@ -90,7 +91,7 @@ const QString kHiddenColumnsKey = QStringLiteral("reportList/hiddenColumns");
 
 ReportTable::ReportTable(Ports& ports, QWidget* parent) : QFrame(parent), m_ports(ports)
 {
-    setObjectName(QStringLiteral("Frame6"));
+    setObjectName(QString::fromLatin1(objectName::kReportList));
     m_buttons = {
         {"CmdDoklad", QStringLiteral("Отметить доклад"), rowIcon(RowIcon::MarkReport)},
         {"CmdTransport", QStringLiteral("Транспорт"), rowIcon(RowIcon::Transport)},

@@ -3,7 +3,9 @@
 #include "browse/FilterValues.h"
 #include "browse/PlanetChanges.h"
 #include "common/DateTime.h"
+#include "ui/pages/CalendarPanel.h"
 #include "ui/pages/CleanupPanel.h"
+#include "ui/pages/ObjectNames.h"
 #include "ui/pages/ReportFilters.h"
 #include "ui/pages/ReportTable.h"
 #include "ui/ports/BusyCursor.h"
@@ -11,7 +13,6 @@
 #include "universe/UniverseRules.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -148,45 +149,25 @@ ReportsPage::ReportsPage(Session& session, Ports& ports, QWidget* parent)
     layout->addWidget(m_table, 1);
 
     // The calendar panel floats over the tab at its own position, like the other frames laid over each other.
-    m_frame3 = new QFrame(this);
-    m_frame3->setObjectName(QStringLiteral("Frame3"));
-    m_frame3->setFrameShape(QFrame::Box);
-    m_frame3->setAutoFillBackground(true);
-    m_calendar = new QCalendarWidget(m_frame3);
-    m_calendar->setObjectName(QStringLiteral("Calendar1"));
-    // Month and day names in Russian, weeks from Monday, whatever the system's language.
-    m_calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-    m_calendar->setFirstDayOfWeek(Qt::Monday);
-    // Room for the longest month name beside the year in the navigation bar ("сентябрь 2026").
-    m_calendar->setMinimumWidth(m_calendar->fontMetrics().horizontalAdvance(QStringLiteral("сентябрь 2026")) * 2);
-    auto* save = new QPushButton(QStringLiteral("Сохранить"), m_frame3);
-    save->setObjectName(QStringLiteral("Command11"));
-    auto* cancel = new QPushButton(QStringLiteral("Отмена"), m_frame3);
-    cancel->setObjectName(QStringLiteral("Command10"));
-    auto* calendarLayout = new QVBoxLayout(m_frame3);
-    calendarLayout->addWidget(m_calendar);
-    auto* calendarButtons = new QHBoxLayout;
-    calendarButtons->addWidget(save);
-    calendarButtons->addWidget(cancel);
-    calendarLayout->addLayout(calendarButtons);
+    m_frame3 = new CalendarPanel(this);
     m_frame3->adjustSize();
     m_frame3->move(calendarPosition());
     m_frame3->hide();
 
     const ReportFilters& f = *m_filters;
-    for (QComboBox* combo : {f.combo1, f.combo2, f.combo3, f.combo5, f.combo6, f.combo7})
+    for (QComboBox* combo : {f.filterValue, f.selection, f.timeWindow, f.sortKey, f.sortDirection, f.ownPlanet})
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { build(); });
-    connect(f.combo4, &QComboBox::currentIndexChanged, this, [this] { filterKindChanged(); });
+    connect(f.filterKind, &QComboBox::currentIndexChanged, this, [this] { filterKindChanged(); });
     connect(f.latestOnly, &QCheckBox::toggled, this, [this] { build(); });
     // Every edit runs Build, programmatic ones (the builder's repairs, the defaults) included.
-    connect(f.text4, &QLineEdit::textChanged, this, [this] { build(); });
-    connect(f.text5, &QLineEdit::textChanged, this, [this] { build(); });
-    connect(f.cmd, &QPushButton::clicked, this, [this] { run(); });
+    connect(f.selectionAmount, &QLineEdit::textChanged, this, [this] { build(); });
+    connect(f.timeAmount, &QLineEdit::textChanged, this, [this] { build(); });
+    connect(f.runButton, &QPushButton::clicked, this, [this] { run(); });
     connect(f.nextButton, &QPushButton::clicked, this, [this] { nextPage(); });
-    connect(f.lastButton, &QPushButton::clicked, this, [this] { previousPage(); });
-    connect(f.command9, &QPushButton::clicked, this, [this] { openCalendar(); });
-    connect(save, &QPushButton::clicked, this, [this] { saveCalendar(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { cancelCalendar(); });
+    connect(f.previousButton, &QPushButton::clicked, this, [this] { previousPage(); });
+    connect(f.calendarButton, &QPushButton::clicked, this, [this] { openCalendar(); });
+    connect(m_frame3, &CalendarPanel::saved, this, [this](const QString& day) { saveCalendar(day); });
+    connect(m_frame3, &CalendarPanel::cancelled, this, [this] { cancelCalendar(); });
     connect(m_table, &ReportTable::areaResized, this, [this] { pageLayout(); });
 
     QHeaderView* header = m_table->view()->horizontalHeader();
@@ -194,7 +175,7 @@ ReportsPage::ReportsPage(Session& session, Ports& ports, QWidget* parent)
     header->setSortIndicatorShown(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
     connect(header, &QHeaderView::sectionClicked, this, &ReportsPage::headerClicked);
-    for (QComboBox* combo : {f.combo5, f.combo6})
+    for (QComboBox* combo : {f.sortKey, f.sortDirection})
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { showSortIndicator(); });
 
     // F5 runs the query whenever this tab is in front, wherever the focus is (the tab bar, or nowhere after
@@ -213,10 +194,10 @@ ReportsPage::ReportsPage(Session& session, Ports& ports, QWidget* parent)
             nextPage();
     });
     connect(m_previousKey, &QShortcut::activated, this, [this] {
-        if (m_filters->lastButton->isEnabled())
+        if (m_filters->previousButton->isEnabled())
             previousPage();
     });
-    m_runBoxes = {f.combo2, f.text4, f.combo4, f.combo1, f.combo3, f.text5};
+    m_runBoxes = {f.selection, f.selectionAmount, f.filterKind, f.filterValue, f.timeWindow, f.timeAmount};
     for (QWidget* box : m_runBoxes)
         box->installEventFilter(this);
     connect(m_table, &ReportTable::rowButtonClicked, this, &ReportsPage::rowButtonPressed);
@@ -235,30 +216,30 @@ void ReportsPage::initialise()
     m_frame3->hide();
     m_table->hide();
 
-    f.combo1->show();
+    f.filterValue->show();
     for (QWidget* frame : f.frames)
         frame->show();
-    for (QPushButton* b : {f.nextButton, f.lastButton}) {
+    for (QPushButton* b : {f.nextButton, f.previousButton}) {
         b->setEnabled(false);
         setBackColour(b, buttonFace(b));
     }
     m_nextKey->setEnabled(false);
     m_previousKey->setEnabled(false);
 
-    for (QComboBox* combo : {f.combo4, f.combo3, f.combo2, f.combo5, f.combo6}) {
+    for (QComboBox* combo : {f.filterKind, f.timeWindow, f.selection, f.sortKey, f.sortDirection}) {
         const QSignalBlocker quiet(combo);
-        if (combo == f.combo4)
+        if (combo == f.filterKind)
             fill<browse::FilterKind>(combo);
-        else if (combo == f.combo3)
+        else if (combo == f.timeWindow)
             fill<browse::TimeWindow>(combo);
-        else if (combo == f.combo2)
+        else if (combo == f.selection)
             fill<browse::Selection>(combo);
-        else if (combo == f.combo5)
+        else if (combo == f.sortKey)
             fill<browse::SortKey>(combo);
         else
             fill<browse::SortDirection>(combo);
     }
-    f.combo4->setCurrentIndex(positionOf(browse::FilterKind::None)); // with its own reaction
+    f.filterKind->setCurrentIndex(positionOf(browse::FilterKind::None)); // with its own reaction
     m_cleanup->initialise();
 }
 
@@ -269,13 +250,13 @@ void ReportsPage::onUniverseLoaded()
     {
         // Choosing the same universe again (or selecting it) must not move the next run to another planet
         // without a word: the chosen planet stays chosen while the universe still has it.
-        const QString chosen = m_planetsUniverse == m_session.universeNumber ? f.combo7->currentText() : QString();
-        const QSignalBlocker quiet(f.combo7);
-        f.combo7->clear();
+        const QString chosen = m_planetsUniverse == m_session.universeNumber ? f.ownPlanet->currentText() : QString();
+        const QSignalBlocker quiet(f.ownPlanet);
+        f.ownPlanet->clear();
         for (const auto& p : m_session.ownPlanets)
-            f.combo7->addItem(QString::fromStdString(universe::planetItem(p)));
-        const int kept = chosen.isEmpty() ? -1 : f.combo7->findText(chosen, Qt::MatchExactly);
-        f.combo7->setCurrentIndex(kept >= 0 ? kept : (m_session.ownPlanets.empty() ? -1 : 0));
+            f.ownPlanet->addItem(QString::fromStdString(universe::planetItem(p)));
+        const int kept = chosen.isEmpty() ? -1 : f.ownPlanet->findText(chosen, Qt::MatchExactly);
+        f.ownPlanet->setCurrentIndex(kept >= 0 ? kept : (m_session.ownPlanets.empty() ? -1 : 0));
         m_planetsUniverse = m_session.universeNumber;
     }
     m_table->hide();
@@ -295,12 +276,18 @@ void ReportsPage::applyDefaults(int timeIndex, const QString& timeAmount, int se
                                 const QString& selectionValue, int sortIndex, int directionIndex)
 {
     ReportFilters& f = *m_filters;
-    f.combo3->setCurrentIndex(storedPosition<browse::TimeWindow>(timeIndex));
-    f.combo2->setCurrentIndex(storedPosition<browse::Selection>(selectionIndex));
-    f.combo5->setCurrentIndex(storedPosition<browse::SortKey>(sortIndex));
-    f.combo6->setCurrentIndex(storedPosition<browse::SortDirection>(directionIndex));
-    f.text5->setText(timeAmount);
-    f.text4->setText(selectionValue);
+    f.timeWindow->setCurrentIndex(storedPosition<browse::TimeWindow>(timeIndex));
+    f.selection->setCurrentIndex(storedPosition<browse::Selection>(selectionIndex));
+    f.sortKey->setCurrentIndex(storedPosition<browse::SortKey>(sortIndex));
+    f.sortDirection->setCurrentIndex(storedPosition<browse::SortDirection>(directionIndex));
+    f.timeAmount->setText(timeAmount);
+    f.selectionAmount->setText(selectionValue);
+}
+
+void ReportsPage::applyDefaults(const universe::ReportDefaults& d)
+{
+    applyDefaults(d.timeIndex, QString::fromStdString(d.timeAmount), d.selectionIndex,
+                  QString::fromStdString(d.selectionValue), d.sortIndex, d.directionIndex);
 }
 
 std::optional<std::size_t> ReportsPage::pageRowOfSlot(int slot) const
@@ -318,12 +305,12 @@ std::int64_t ReportsPage::rowOfSlot(int slot) const
 
 int ReportsPage::ownPlanetIndex() const
 {
-    return m_filters->combo7->currentIndex();
+    return m_filters->ownPlanet->currentIndex();
 }
 
 QString ReportsPage::ownPlanetText() const
 {
-    return m_filters->combo7->currentText();
+    return m_filters->ownPlanet->currentText();
 }
 
 ReportTable* ReportsPage::table() const
@@ -333,7 +320,7 @@ ReportTable* ReportsPage::table() const
 
 void ReportsPage::setRunDue()
 {
-    setBackColour(m_filters->cmd, kGreen);
+    setBackColour(m_filters->runButton, kGreen);
 }
 
 void ReportsPage::hideList()
@@ -345,16 +332,16 @@ browse::QueryRequest ReportsPage::controls() const
 {
     const ReportFilters& f = *m_filters;
     browse::QueryRequest c;
-    c.selectionMode = browse::listAt<browse::Selection>(f.combo2->currentIndex());
-    c.selectionAmount = text(f.text4->text());
-    c.timeMode = browse::listAt<browse::TimeWindow>(f.combo3->currentIndex());
-    c.timeAmount = text(f.text5->text());
-    c.filterKind = browse::listAt<browse::FilterKind>(f.combo4->currentIndex());
-    c.filterValue = text(f.combo1->currentText());
-    c.sortKey = browse::listAt<browse::SortKey>(f.combo5->currentIndex());
-    c.sortDirection = browse::listAt<browse::SortDirection>(f.combo6->currentIndex());
-    c.ownPlanetText = text(f.combo7->currentText());
-    c.ownPlanetIndex = f.combo7->currentIndex();
+    c.selectionMode = browse::listAt<browse::Selection>(f.selection->currentIndex());
+    c.selectionAmount = text(f.selectionAmount->text());
+    c.timeMode = browse::listAt<browse::TimeWindow>(f.timeWindow->currentIndex());
+    c.timeAmount = text(f.timeAmount->text());
+    c.filterKind = browse::listAt<browse::FilterKind>(f.filterKind->currentIndex());
+    c.filterValue = text(f.filterValue->currentText());
+    c.sortKey = browse::listAt<browse::SortKey>(f.sortKey->currentIndex());
+    c.sortDirection = browse::listAt<browse::SortDirection>(f.sortDirection->currentIndex());
+    c.ownPlanetText = text(f.ownPlanet->currentText());
+    c.ownPlanetIndex = f.ownPlanet->currentIndex();
     c.latestOnly = f.latestOnly->isChecked();
     return c;
 }
@@ -370,25 +357,25 @@ void ReportsPage::build()
 
     browse::BuildResult result = browse::buildQuery(controls(), context, m_state);
     m_state = std::move(result.state);
-    setBackColour(f.cmd, kGreen);
-    f.label7->setText(QString::fromStdString(result.description));
+    setBackColour(f.runButton, kGreen);
+    f.description->setText(QString::fromStdString(result.description));
     if (result.timeAmountVisible)
-        f.text5->setVisible(*result.timeAmountVisible);
+        f.timeAmount->setVisible(*result.timeAmountVisible);
     if (result.selectionAmountVisible)
-        f.text4->setVisible(*result.selectionAmountVisible);
+        f.selectionAmount->setVisible(*result.selectionAmountVisible);
     if (result.calendarPanelPlaced)
         m_frame3->move(calendarPosition());
     // The repairs come last: each edit runs Build once more with the repaired text.
     if (result.timeAmountText)
-        f.text5->setText(QString::fromStdString(*result.timeAmountText));
+        f.timeAmount->setText(QString::fromStdString(*result.timeAmountText));
     if (result.selectionAmountText)
-        f.text4->setText(QString::fromStdString(*result.selectionAmountText));
+        f.selectionAmount->setText(QString::fromStdString(*result.selectionAmountText));
 }
 
 void ReportsPage::filterKindChanged()
 {
     ReportFilters& f = *m_filters;
-    const std::optional<browse::FilterKind> kind = browse::listAt<browse::FilterKind>(f.combo4->currentIndex());
+    const std::optional<browse::FilterKind> kind = browse::listAt<browse::FilterKind>(f.filterKind->currentIndex());
     std::optional<std::vector<std::string>> values;
     try {
         values = browse::filterValues(m_session.database, kind, text(m_session.universeNumber));
@@ -396,16 +383,16 @@ void ReportsPage::filterKindChanged()
         values = std::vector<std::string>{}; // an unreadable archive offers no values
     }
     {
-        const QSignalBlocker quiet(f.combo1);
+        const QSignalBlocker quiet(f.filterValue);
         if (values) {
-            f.combo1->clear();
+            f.filterValue->clear();
             for (const auto& v : *values)
-                f.combo1->addItem(QString::fromStdString(v));
-            f.combo1->setCurrentIndex(-1); // the user picks the value
-            f.combo1->show();
+                f.filterValue->addItem(QString::fromStdString(v));
+            f.filterValue->setCurrentIndex(-1); // the user picks the value
+            f.filterValue->show();
         } else if (kind == browse::FilterKind::None) {
-            f.combo1->hide();
-            f.combo1->clear();
+            f.filterValue->hide();
+            f.filterValue->clear();
         }
     }
     build();
@@ -420,13 +407,13 @@ void ReportsPage::run()
     m_pager.run(static_cast<std::int64_t>(m_result.size()));
     render();
     pageLayout();
-    setBackColour(m_filters->cmd, kRed);
+    setBackColour(m_filters->runButton, kRed);
 }
 
 void ReportsPage::load()
 {
-    const QComboBox* combo7 = m_filters->combo7;
-    const int index = combo7->currentIndex();
+    const QComboBox* ownPlanet = m_filters->ownPlanet;
+    const int index = ownPlanet->currentIndex();
     const storage::OwnPlanetRow* own =
         index >= 0 && static_cast<std::size_t>(index) < m_session.ownPlanets.size()
             ? &m_session.ownPlanets[static_cast<std::size_t>(index)]
@@ -438,8 +425,8 @@ void ReportsPage::load()
             // The loot per hour follows the universe's stored speed and drives, as the calculator does.
             const storage::UniverseRow& u = m_session.universe;
             outcome = browse::runResult(m_session.database, m_state, own,
-                                        browse::listAt<browse::SortKey>(m_filters->combo5->currentIndex()),
-                                        browse::listAt<browse::SortDirection>(m_filters->combo6->currentIndex()),
+                                        browse::listAt<browse::SortKey>(m_filters->sortKey->currentIndex()),
+                                        browse::listAt<browse::SortDirection>(m_filters->sortDirection->currentIndex()),
                                         {u.speed, u.jetDrive, u.impulseDrive, u.hyperspaceDrive});
         } catch (const std::exception&) {
             outcome.ok = false;
@@ -447,15 +434,15 @@ void ReportsPage::load()
     }
     if (outcome.ok && outcome.result.size() > 0) {
         m_result = std::move(outcome.result);
-        m_resultOwnPlanet = combo7->currentText();
-        m_filters->label5->setText(QString::number(static_cast<qulonglong>(m_result.size())));
+        m_resultOwnPlanet = ownPlanet->currentText();
+        m_filters->resultCount->setText(QString::number(static_cast<qulonglong>(m_result.size())));
         return;
     }
     m_result = browse::ResultIndex{};
     m_pageRows = browse::ResultSet{};
     m_resultOwnPlanet.clear();
     m_table->clearPage();
-    m_filters->label5->setText(QStringLiteral("0"));
+    m_filters->resultCount->setText(QStringLiteral("0"));
     m_table->hide();
     m_ports.prompter.inform(QStringLiteral("Не удалось обнаружить докладов."), kWarningTitle);
 }
@@ -502,8 +489,8 @@ void ReportsPage::render()
     for (std::size_t i = 0; i < page.positions.size() && i < m_rowRecord.size(); ++i)
         m_rowRecord[i] = page.positions[i];
     m_table->showPage(m_pageRows, std::move(page.positions), std::move(figures));
-    m_filters->labelNachalo->setText(QString::fromStdString(m_pager.firstShownText()));
-    m_filters->labeKonez->setText(QString::fromStdString(m_pager.lastShownText()));
+    m_filters->firstShown->setText(QString::fromStdString(m_pager.firstShownText()));
+    m_filters->lastShown->setText(QString::fromStdString(m_pager.lastShownText()));
 }
 
 void ReportsPage::pageLayout()
@@ -518,7 +505,7 @@ void ReportsPage::showPagingButtons()
         b->setEnabled(enabled);
         setBackColour(b, enabled ? kGreen : buttonFace(b));
     };
-    show(m_filters->lastButton, m_pager.previousEnabled());
+    show(m_filters->previousButton, m_pager.previousEnabled());
     show(m_filters->nextButton, m_pager.nextEnabled());
     m_previousKey->setEnabled(m_pager.previousEnabled());
     m_nextKey->setEnabled(m_pager.nextEnabled());
@@ -555,12 +542,12 @@ void ReportsPage::headerClicked(int column)
         showSortIndicator(); // the header's own click moved the indicator; the lists have not changed
         return;
     }
-    if (f.combo5->currentIndex() == key) {
-        const bool up = f.combo6->currentIndex() == positionOf(browse::SortDirection::Ascending);
-        f.combo6->setCurrentIndex(
+    if (f.sortKey->currentIndex() == key) {
+        const bool up = f.sortDirection->currentIndex() == positionOf(browse::SortDirection::Ascending);
+        f.sortDirection->setCurrentIndex(
             positionOf(up ? browse::SortDirection::Descending : browse::SortDirection::Ascending));
     } else {
-        f.combo5->setCurrentIndex(key);
+        f.sortKey->setCurrentIndex(key);
     }
     showSortIndicator();
     run();
@@ -570,14 +557,14 @@ void ReportsPage::showSortIndicator()
 {
     const ReportFilters& f = *m_filters;
     QHeaderView* header = m_table->view()->horizontalHeader();
-    const std::optional<browse::SortKey> key = browse::listAt<browse::SortKey>(f.combo5->currentIndex());
+    const std::optional<browse::SortKey> key = browse::listAt<browse::SortKey>(f.sortKey->currentIndex());
     const int column = columnOfSortKey(key);
-    if (column < 0 || f.combo6->currentIndex() < 0) {
+    if (column < 0 || f.sortDirection->currentIndex() < 0) {
         header->setSortIndicator(-1, Qt::AscendingOrder);
         return;
     }
     bool ascending =
-        browse::listAt<browse::SortDirection>(f.combo6->currentIndex()) == browse::SortDirection::Ascending;
+        browse::listAt<browse::SortDirection>(f.sortDirection->currentIndex()) == browse::SortDirection::Ascending;
     // The player and mark orders pair the other way round: "По возрастанию" runs from Я to А.
     if (key == browse::SortKey::Players || key == browse::SortKey::Marks)
         ascending = !ascending;
@@ -595,24 +582,21 @@ QPoint ReportsPage::calendarPosition() const
 
 void ReportsPage::openCalendar()
 {
-    m_filters->combo3->setCurrentIndex(positionOf(browse::TimeWindow::Calendar));
+    m_filters->timeWindow->setCurrentIndex(positionOf(browse::TimeWindow::Calendar));
     m_frame3->move(calendarPosition());
     m_frame3->show();
     m_frame3->raise();
 }
 
-void ReportsPage::saveCalendar()
+void ReportsPage::saveCalendar(const QString& day)
 {
-    m_frame3->hide();
-    setBackColour(m_filters->cmd, kGreen);
-    const QDate d = m_calendar->selectedDate();
-    m_filters->text5->setText(QStringLiteral("%1/%2/%3").arg(d.day()).arg(d.month()).arg(d.year()));
+    setBackColour(m_filters->runButton, kGreen);
+    m_filters->timeAmount->setText(day);
 }
 
 void ReportsPage::cancelCalendar()
 {
-    m_frame3->hide();
-    m_filters->combo3->setCurrentIndex(positionOf(browse::TimeWindow::All));
+    m_filters->timeWindow->setCurrentIndex(positionOf(browse::TimeWindow::All));
 }
 
 } // namespace talvir::ui

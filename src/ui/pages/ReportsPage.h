@@ -21,15 +21,16 @@
 // "Выборка 1", "Выборка 2" or "За последние" and F5 anywhere in the tab run "Выполнить"; PgDown and PgUp
 // are "След" and "Пред" while those are enabled, before the list's own page keys.
 //
-// Controls carry their names as objectName (see ReportFilters and ReportTable); the calendar panel is
-// `Frame3` with `Calendar1`, "Сохранить" `Command11` and "Отмена" `Command10`; the clean-up frame is
-// CleanupPanel (`cleanupFrame`), whose clearing hides the list and turns "Выполнить" green.
+// Controls carry their names as objectName (ObjectNames.h; see ReportFilters and ReportTable); the calendar
+// panel is CalendarPanel (`Frame3` with `Calendar1`, "Сохранить" `Command11` and "Отмена" `Command10`); the
+// clean-up frame is CleanupPanel (`cleanupFrame`), whose clearing hides the list and turns "Выполнить" green.
 // moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
 #ifndef Q_MOC_RUN
 #include "browse/Pager.h"
 #include "browse/QueryBuilder.h"
 #include "browse/ResultIndex.h"
 #include "browse/ResultSet.h"
+#include "universe/Settings.h"
 #endif
 #include "ui/Session.h"
 #include "ui/pages/ReportTable.h"
@@ -42,7 +43,6 @@
 #include <cstdint>
 #include <optional>
 
-class QCalendarWidget;
 class QFrame;
 class QPushButton;
 class QShortcut;
@@ -51,6 +51,7 @@ class QResizeEvent;
 namespace talvir::ui {
 
 class CleanupPanel;
+class CalendarPanel;
 class ReportFilters;
 
 class ReportsPage : public QWidget
@@ -70,6 +71,7 @@ public:
     // reacting as if the user had chosen it (so Build runs through the same events).
     void applyDefaults(int timeIndex, const QString& timeAmount, int selectionIndex, const QString& selectionValue,
                        int sortIndex, int directionIndex);
+    void applyDefaults(const universe::ReportDefaults& defaults); // the same, from the settings tab
 
     // The rows of the shown page (slot i shows row i) and the result row a slot of the list shows
     // (RowRecord), for the row buttons' receivers; a slot that is not shown keeps its last RowRecord value.
@@ -109,7 +111,7 @@ private:
     void showPagingButtons();
     void openCalendar();
     QPoint calendarPosition() const;
-    void saveCalendar();
+    void saveCalendar(const QString& day);
     void cancelCalendar();
     browse::QueryRequest controls() const;
     void headerClicked(int column);
@@ -120,8 +122,7 @@ private:
     ReportFilters* m_filters = nullptr;
     CleanupPanel* m_cleanup = nullptr; // "Очистка архива базы данных"
     ReportTable* m_table = nullptr;
-    QFrame* m_frame3 = nullptr;
-    QCalendarWidget* m_calendar = nullptr;
+    CalendarPanel* m_frame3 = nullptr;
     QShortcut* m_nextKey = nullptr;     // PgDown: "След"
     QShortcut* m_previousKey = nullptr; // PgUp: "Пред"
     QList<QWidget*> m_runBoxes;         // Enter in these runs "Выполнить"

@@ -5,7 +5,6 @@
 #include "ui/dialogs/TimeOffsetDialog.h"
 #include "ui/WindowPlacement.h"
 #include "ui/pages/DefaultsPanel.h"
-#include "ui/pages/ReportsPage.h"
 #include "ui/ports/BusyCursor.h"
 
 #include <QGroupBox>
@@ -23,8 +22,8 @@ const QString kNoOffsetRow = QStringLiteral("Добавьте таблицу Pro
 
 } // namespace
 
-SettingsPage::SettingsPage(Session& session, Ports& ports, ReportsPage& reports, QWidget* parent)
-    : QWidget(parent), m_session(session), m_ports(ports), m_reports(reports)
+SettingsPage::SettingsPage(Session& session, Ports& ports, QWidget* parent)
+    : QWidget(parent), m_session(session), m_ports(ports)
 {
     setObjectName(QStringLiteral("SettingsPage"));
     auto* frame = new QGroupBox(QStringLiteral("Настройки докладов"), this);
@@ -56,9 +55,7 @@ void SettingsPage::makeProperties()
 
 void SettingsPage::propertiesChange()
 {
-    const universe::ReportDefaults d = m_panel->defaults();
-    m_reports.applyDefaults(d.timeIndex, QString::fromStdString(d.timeAmount), d.selectionIndex,
-                            QString::fromStdString(d.selectionValue), d.sortIndex, d.directionIndex);
+    emit defaultsChanged(m_panel->defaults());
 }
 
 void SettingsPage::openReportDefaults()

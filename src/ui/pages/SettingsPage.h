@@ -2,10 +2,12 @@
 // Tab 6 "Настройки": the holder panel of the report defaults, and the two settings dialogs.
 //
 // At start-up `makeProperties` reads the settings row, puts the defaults into the holder panel, sets
-// session.hourOffset and copies the panel into the reports tab (`PropertiesChange`). The report-defaults
-// dialog starts from the panel and writes back into it; the time-offset dialog replaces the hour offset.
+// session.hourOffset and hands the panel's defaults on (`PropertiesChange`: defaultsChanged, which the main
+// window connects to the reports tab). The report-defaults dialog starts from the panel and writes back into
+// it; the time-offset dialog replaces the hour offset.
 //
-//   SettingsPage settings(session, ports, reportsPage);
+//   SettingsPage settings(session, ports);
+//   connect(&settings, &SettingsPage::defaultsChanged, reportsPage, applyDefaults);
 //   settings.makeProperties();     // reports tab shows "По времени" / "По убыванию" from the stored row
 //   settings.openReportDefaults(); // non-modal "Настройки докладов"
 //
@@ -24,14 +26,13 @@ namespace talvir::ui {
 
 class DefaultsPanel;
 class ReportDefaultsDialog;
-class ReportsPage;
 class TimeOffsetDialog;
 
 class SettingsPage : public QWidget
 {
     Q_OBJECT
 public:
-    SettingsPage(Session& session, Ports& ports, ReportsPage& reports, QWidget* parent = nullptr);
+    SettingsPage(Session& session, Ports& ports, QWidget* parent = nullptr);
     ~SettingsPage() override;
 
     void makeProperties();     // start-up step 8: MakeProperties, holder panel, PropertiesChange into the reports tab
@@ -39,14 +40,17 @@ public:
     void openTimeOffset();     // menu "Настройки" > "Настройка времени" (non-modal dialog)
     void closeDialogs();       // main window closing
 
+signals:
+    // The holder panel's defaults, for the reports tab: at start-up and when the user changed them.
+    void defaultsChanged(const universe::ReportDefaults& defaults);
+
 private:
-    void propertiesChange();                                   // holder panel -> reports tab
+    void propertiesChange();                                   // holder panel -> defaultsChanged
     void changeDefaults(const universe::ReportDefaults& chosen); // "Изменить настройки "
     void acceptHourOffset(const QString& hoursText);           // "Принять изменения"
 
     Session& m_session;
     Ports& m_ports;
-    ReportsPage& m_reports;
     DefaultsPanel* m_panel = nullptr;
     QPointer<ReportDefaultsDialog> m_defaultsDialog;
     QPointer<TimeOffsetDialog> m_offsetDialog;

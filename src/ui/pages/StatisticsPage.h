@@ -17,7 +17,7 @@
 // the tab stays usable at 1024x600.
 //
 //   StatisticsPage page;
-//   page.show(fleet::Peredacha(row, own, drives, "1"));   // Label52_38 "10" (metal mine), Production_0_0 "798"
+//   page.show(fleet::fillReportDetail(row, own, drives, "1"));   // Label52_38 "10" (metal mine), Production_0_0 "798"
 // moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
 #ifndef Q_MOC_RUN
 #include "fleet/ReportDetail.h"

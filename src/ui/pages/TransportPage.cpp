@@ -332,7 +332,7 @@ void TransportPage::calculate()
         fleet::ShipCounts ships;
         for (std::size_t m = 0; m < fleet::kShipTypes; ++m)
             ships[m] = m_ships[m]->text().toStdString();
-        const fleet::FlightResult r = fleet::polet(inputs(), ships, m_session.universe.speed);
+        const fleet::FlightResult r = fleet::calculateFlight(inputs(), ships, m_session.universe.speed);
 
         showInputs(r.inputs);
         for (std::size_t m = 0; m < fleet::kShipTypes; ++m)

@@ -1,6 +1,7 @@
 #include "ui/pages/UniversePage.h"
 
 #include "ui/TextBreaks.h"
+#include "ui/pages/ObjectNames.h"
 #include "ui/pages/WelcomeText.h"
 #include "ui/ports/BusyCursor.h"
 #include "universe/UniverseEditor.h"
@@ -109,9 +110,9 @@ UniversePage::UniversePage(Session& session, Ports& ports, QWidget* parent)
     // "Номер вселенной": the number box and the selector share one place; one of them is shown.
     auto* numberFrame = new QGroupBox(QStringLiteral("Номер вселенной"), this);
     numberFrame->setObjectName(QStringLiteral("numberFrame"));
-    ui.number = lineEdit(QStringLiteral("Text24"), numberFrame);
+    ui.number = lineEdit(QString::fromLatin1(objectName::kUniverseNumber), numberFrame);
     ui.selector = new QComboBox(numberFrame);
-    ui.selector->setObjectName(QStringLiteral("Combo8"));
+    ui.selector->setObjectName(QString::fromLatin1(objectName::kUniverseSelector));
     ui.select = button("selectUniverseButton", QStringLiteral("Выбрать вселенную"), numberFrame);
     auto* numberLayout = new QGridLayout(numberFrame);
     numberLayout->addWidget(ui.number, 0, 0);
@@ -129,10 +130,10 @@ UniversePage::UniversePage(Session& session, Ports& ports, QWidget* parent)
 
     auto* settingsFrame = new QGroupBox(QStringLiteral("Настройки вселенной"), this);
     auto* speedLabel = new QLabel(QStringLiteral("Скорость вселенной"), settingsFrame);
-    ui.speed = lineEdit(QStringLiteral("Text26"), settingsFrame, 80);
+    ui.speed = lineEdit(QString::fromLatin1(objectName::kUniverseSpeed), settingsFrame, 80);
     speedLabel->setBuddy(ui.speed);
     ui.redesign = new QCheckBox(QStringLiteral("Новая вселенная"), settingsFrame);
-    ui.redesign->setObjectName(QStringLiteral("Check1"));
+    ui.redesign->setObjectName(QString::fromLatin1(objectName::kRedesignFlag));
     auto* settingsLayout = new QGridLayout(settingsFrame);
     settingsLayout->addWidget(speedLabel, 0, 0);
     settingsLayout->addWidget(ui.speed, 0, 1);

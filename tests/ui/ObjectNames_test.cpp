@@ -1,0 +1,77 @@
+// Every name a user-level test (or a user's script of the window) finds a control by, spelled out once: the
+// header the pages set them from must hold exactly these, and the pages must carry them.
+#include "support/TempDatabase.h"
+#include "ui/FakePorts.h"
+#include "ui/pages/ObjectNames.h"
+#include "ui/pages/ReportsPage.h"
+#include "ui/pages/UniversePage.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace talvir::ui {
+namespace {
+
+namespace on = objectName;
+
+enum class Owner { Reports, Universe, Window };
+
+struct Name
+{
+    const char* constant;
+    std::string_view spelled;
+    Owner owner;
+};
+
+const Name kNames[] = {
+    {on::kFilterFrame, "Frame1", Owner::Reports},      {on::kSelection, "Combo2", Owner::Reports},
+    {on::kSelectionAmount, "Text4", Owner::Reports},   {on::kTimeWindow, "Combo3", Owner::Reports},
+    {on::kTimeAmount, "Text5", Owner::Reports},        {on::kCalendarButton, "Command9", Owner::Reports},
+    {on::kFilterKind, "Combo4", Owner::Reports},       {on::kFilterValue, "Combo1", Owner::Reports},
+    {on::kSortKey, "Combo5", Owner::Reports},          {on::kSortDirection, "Combo6", Owner::Reports},
+    {on::kOwnPlanet, "Combo7", Owner::Reports},        {on::kRunButton, "cmd", Owner::Reports},
+    {on::kPreviousButton, "Lastbtm", Owner::Reports},  {on::kNextButton, "Nextbtm", Owner::Reports},
+    {on::kFirstShown, "LabelNachalo", Owner::Reports}, {on::kLastShown, "LabeKonez", Owner::Reports},
+    {on::kResultCount, "Label5", Owner::Reports},      {on::kDescription, "Label7", Owner::Reports},
+    {on::kCalendarFrame, "Frame3", Owner::Reports},    {on::kCalendar, "Calendar1", Owner::Reports},
+    {on::kCalendarSave, "Command11", Owner::Reports},  {on::kCalendarCancel, "Command10", Owner::Reports},
+    {on::kReportList, "Frame6", Owner::Reports},       {on::kUniverseSelector, "Combo8", Owner::Universe},
+    {on::kUniverseNumber, "Text24", Owner::Universe},  {on::kUniverseSpeed, "Text26", Owner::Universe},
+    {on::kRedesignFlag, "Check1", Owner::Universe},    {on::kTabs, "SSTab1", Owner::Window},
+};
+
+TEST(ObjectNames, EveryNameIsSpelledAsTheTabsCallItAndNoneIsUsedTwice)
+{
+    std::set<std::string_view> seen;
+    for (const Name& n : kNames) {
+        EXPECT_EQ(std::string_view(n.constant), n.spelled);
+        EXPECT_TRUE(seen.insert(n.spelled).second) << n.spelled << " twice";
+    }
+}
+
+TEST(ObjectNames, ThePagesCarryTheirNames)
+{
+    test::TempDatabase db;
+    Session session;
+    session.database = db.path();
+    testing::FakePrompter prompter;
+    testing::FakeClipboard clipboard;
+    testing::FakeClock clock;
+    Ports ports{prompter, clipboard, clock};
+    ReportsPage reports(session, ports);
+    UniversePage universe(session, ports);
+    for (const Name& n : kNames) {
+        const QString name = QString::fromLatin1(n.constant);
+        if (n.owner == Owner::Reports)
+            EXPECT_NE(reports.findChild<QObject*>(name), nullptr) << n.spelled;
+        else if (n.owner == Owner::Universe)
+            EXPECT_NE(universe.findChild<QObject*>(name), nullptr) << n.spelled;
+    }
+}
+
+} // namespace
+} // namespace talvir::ui
