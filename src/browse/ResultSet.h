@@ -6,7 +6,7 @@
 //   if (out.ok) out.rows.field(0, 78) == "5";      // the own planet's own report comes first
 #include "browse/QueryBuilder.h"
 #include "common/RowCopy.h"
-#include "storage/Stores.h"
+#include "storage/UniverseStore.h"
 
 #include <array>
 #include <cstddef>

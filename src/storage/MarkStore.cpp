@@ -1,4 +1,6 @@
-#include "storage/Stores.h"
+#include "storage/MarkStore.h"
+
+#include "storage/Connection.h"
 
 namespace talvir::storage {
 

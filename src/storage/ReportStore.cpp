@@ -1,6 +1,8 @@
+#include "storage/ReportStore.h"
+
 #include "common/DateTime.h"
 #include "storage/ColumnValues.h"
-#include "storage/Stores.h"
+#include "storage/Connection.h"
 
 #include <sqlite3.h>
 

@@ -1,5 +1,8 @@
+#include "storage/UniverseStore.h"
+
+#include "intake/ReportRecord.h"
 #include "storage/ColumnValues.h"
-#include "storage/Stores.h"
+#include "storage/Connection.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 #include "ReportFixture.h"
 #include "storage/Connection.h"
 #include "storage/Database.h"
-#include "storage/Stores.h"
+#include "storage/ReportStore.h"
 #include "support/TempDatabase.h"
 
 #include <fcntl.h>
