@@ -1,6 +1,7 @@
 #include "storage/MarkStore.h"
 
 #include "storage/Connection.h"
+#include "storage/Transaction.h"
 
 namespace talvir::storage {
 

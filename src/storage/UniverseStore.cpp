@@ -3,6 +3,7 @@
 #include "intake/ReportRecord.h"
 #include "storage/ColumnValues.h"
 #include "storage/Connection.h"
+#include "storage/Transaction.h"
 
 #include <sqlite3.h>
 

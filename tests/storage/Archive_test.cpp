@@ -7,6 +7,7 @@
 #include "storage/Database.h"
 #include "storage/DiskFiles.h"
 #include "storage/ReportStore.h"
+#include "storage/Transaction.h"
 #include "support/TempDatabase.h"
 
 #include <algorithm>

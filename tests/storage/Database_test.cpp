@@ -2,6 +2,7 @@
 #include "storage/Connection.h"
 #include "storage/Database.h"
 #include "storage/ReportStore.h"
+#include "storage/Transaction.h"
 #include "support/TempDatabase.h"
 
 #include <fcntl.h>
