@@ -459,8 +459,9 @@ PageRows readPage(storage::Connection& connection, const ResultIndex& result, st
         page.rows.appendField(std::to_string(reportDistance(g, s, p, *rg, *rs, *rp)));
         page.rows.endRow();
         const std::size_t r = page.rows.size() - 1;
-        const LootFigures figures = lootFigures(page.rows.field(r, 10), page.rows.field(r, 11), page.rows.field(r, 12),
-                                                {g, s, p}, {*rg, *rs, *rp}, result.raid());
+        const LootFigures figures =
+            lootFigures(page.rows.field(r, RowField::Metal), page.rows.field(r, RowField::Crystal),
+                        page.rows.field(r, RowField::Deuterium), {g, s, p}, {*rg, *rs, *rp}, result.raid());
         page.loot.push_back(lootCells(figures));
         page.fullLoot.push_back(fullLootCells(figures));
         arrived.push_back(it->second);
