@@ -26,6 +26,7 @@
 #include "storage/Connection.h"
 #include "storage/Database.h"
 #include "storage/PlanetIndex.h"
+#include "storage/Transaction.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -11,8 +11,9 @@
 #include "ReadArchive.h"
 #include "browse/ResultSet.h"
 #include "fleet/ReportDetail.h"
+#include "storage/Connection.h"
 #include "storage/Database.h"
-#include "storage/Stores.h"
+#include "storage/UniverseStore.h"
 #include "universe/Settings.h"
 
 #include <charconv>

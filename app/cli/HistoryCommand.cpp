@@ -87,7 +87,9 @@ int runHistory(const std::vector<std::string>& args)
         for (std::size_t i = 0; i < history.points.size(); ++i) {
             const fleet::HistoryPoint& p = history.points[i];
             const RowCopy& row = reports[i];
-            for (const std::string* field : {&p.name, &p.date, &row[10], &row[11], &row[12], &row[56], &row[57]}) {
+            for (const std::string* field :
+                 {&p.name, &p.date, &row[RowField::Metal], &row[RowField::Crystal], &row[RowField::Deuterium],
+                  &row[RowField::AssaultPower], &row[RowField::DefencePower]}) {
                 text += escapeField(*field);
                 text += '\t';
             }

@@ -12,15 +12,17 @@
 //                    so does a page whose 4th report holds a number beyond 64 bits
 //                    ("Доклад 4: число вне допустимого диапазона в поле «Металл»." in the log)
 #include "Command.h"
-#include "ReadArchive.h"
 #include "OptionValues.h"
 #include "Output.h"
 #include "ParseInput.h"
+#include "ReadArchive.h"
 #include "common/Numbers.h"
 #include "intake/IntakeSummary.h"
 #include "intake/ReportParser.h"
+#include "storage/Connection.h"
 #include "storage/Database.h"
-#include "storage/Stores.h"
+#include "storage/MarkStore.h"
+#include "storage/ReportStore.h"
 
 #include <iostream>
 

@@ -21,15 +21,17 @@
 #include "Command.h"
 #include "OptionValues.h"
 #include "Output.h"
-#include "ReadArchive.h"
 #include "ParseInput.h"
+#include "ReadArchive.h"
+#include "storage/Connection.h"
 
 #include "browse/QueryBuilder.h"
 #include "browse/ResultColumns.h"
 #include "browse/ResultExport.h"
 #include "browse/ResultIndex.h"
 #include "storage/Database.h"
-#include "storage/Stores.h"
+#include "storage/SettingsStore.h"
+#include "storage/UniverseStore.h"
 #include "universe/Settings.h"
 
 #include <algorithm>

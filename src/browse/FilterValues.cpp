@@ -1,6 +1,6 @@
 #include "browse/FilterValues.h"
 
-#include "storage/Stores.h"
+#include "storage/ReportStore.h"
 
 #include <charconv>
 #include <cstdint>

@@ -13,18 +13,16 @@ namespace talvir::browse {
 
 namespace {
 
-constexpr std::size_t kDistanceSlot = 78;
-
 // The distance of a kept entry, measured again from the planet of its origin, so an entry an earlier version
 // kept shows the distance the list shows now. An origin or a target that does not read keeps its text.
 void measureAgain(RowCopy& row, const std::string& origin)
 {
     const auto own = originCoordinates(origin);
-    const auto g = detail::coordinateText(row[1]);
-    const auto s = detail::coordinateText(row[2]);
-    const auto p = detail::coordinateText(row[3]);
+    const auto g = detail::coordinateText(row[RowField::GalaxyID]);
+    const auto s = detail::coordinateText(row[RowField::SolarsystemID]);
+    const auto p = detail::coordinateText(row[RowField::PlanetID]);
     if (own && g && s && p)
-        row[kDistanceSlot] = std::to_string(reportDistance((*own)[0], (*own)[1], (*own)[2], *g, *s, *p));
+        row[RowField::Distance] = std::to_string(reportDistance((*own)[0], (*own)[1], (*own)[2], *g, *s, *p));
 }
 
 } // namespace

@@ -48,7 +48,7 @@ std::vector<RowChanges> planetChanges(storage::Connection& connection, const Res
     storage::Bindings ids;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         std::int64_t id = 0;
-        const std::string_view text = rows.field(r, 0);
+        const std::string_view text = rows.field(r, RowField::ID);
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
         if (ec != std::errc() || end != text.data() + text.size())
             continue;

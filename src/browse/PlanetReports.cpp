@@ -31,16 +31,18 @@ std::vector<RowCopy> planetReports(const std::filesystem::path& db, std::int64_t
 
 std::vector<RowCopy> planetReportsOf(const std::filesystem::path& db, std::string_view universe, const RowCopy& row)
 {
-    const auto planet = originCoordinates("[" + row[1] + ":" + row[2] + ":" + row[3] + "]");
+    const auto planet = originCoordinates("[" + row[RowField::GalaxyID] + ":" + row[RowField::SolarsystemID] + ":" +
+                                          row[RowField::PlanetID] + "]");
     const auto uni = parseInt16(universe);
     if (!planet || !uni)
         return {};
-    return planetReports(db, *uni, *planet, row[9]);
+    return planetReports(db, *uni, *planet, row[RowField::PlanetName]);
 }
 
 std::string planetTitle(const RowCopy& row)
 {
-    return "[" + row[1] + ":" + row[2] + ":" + row[3] + "] " + row[9];
+    return "[" + row[RowField::GalaxyID] + ":" + row[RowField::SolarsystemID] + ":" + row[RowField::PlanetID] + "] " +
+           row[RowField::PlanetName];
 }
 
 } // namespace talvir::browse

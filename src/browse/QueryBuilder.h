@@ -20,7 +20,7 @@
 #include "browse/QueryChoices.h"
 #include "common/DateTime.h"
 #include "storage/Connection.h"
-#include "storage/Stores.h"
+#include "storage/UniverseStore.h"
 
 #include <cstdint>
 #include <optional>

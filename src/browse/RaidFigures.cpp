@@ -113,10 +113,11 @@ std::int64_t profitKey(const LootFigures& f)
 LootFigures entryLootFigures(const RowCopy& row, std::string_view originText, const RaidFlight& flight)
 {
     const auto origin = originCoordinates(originText);
-    const Coordinates target{static_cast<std::int64_t>(wholeOrZero(row[1])), static_cast<std::int64_t>(wholeOrZero(row[2])),
-                             static_cast<std::int64_t>(wholeOrZero(row[3]))};
-    return lootFigures(row[10], row[11], row[12], origin.value_or(Coordinates{}), target,
-                       origin ? flight : RaidFlight{});
+    const Coordinates target{static_cast<std::int64_t>(wholeOrZero(row[RowField::GalaxyID])),
+                             static_cast<std::int64_t>(wholeOrZero(row[RowField::SolarsystemID])),
+                             static_cast<std::int64_t>(wholeOrZero(row[RowField::PlanetID]))};
+    return lootFigures(row[RowField::Metal], row[RowField::Crystal], row[RowField::Deuterium],
+                       origin.value_or(Coordinates{}), target, origin ? flight : RaidFlight{});
 }
 
 LootCells entryLootCells(const RowCopy& row, std::string_view originText, const RaidFlight& flight)

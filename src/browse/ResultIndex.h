@@ -20,7 +20,7 @@
 #include "browse/RaidFigures.h"
 #include "browse/ResultSet.h"
 #include "storage/Connection.h"
-#include "storage/Stores.h"
+#include "storage/UniverseStore.h"
 
 #include <array>
 #include <cstddef>

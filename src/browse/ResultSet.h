@@ -6,7 +6,7 @@
 //   if (out.ok) out.rows.field(0, 78) == "5";      // the own planet's own report comes first
 #include "browse/QueryBuilder.h"
 #include "common/RowCopy.h"
-#include "storage/Stores.h"
+#include "storage/UniverseStore.h"
 
 #include <array>
 #include <cstddef>
@@ -70,6 +70,8 @@ struct LoadOutcome // !ok: "Не удалось обнаружить докла�
     ResultSet rows;
 };
 
+// The whole-result reference: the result index (ResultIndex.h), which the list and the command line run, is
+// tested against it for every sort key; the program itself loads one row with it (loadRowById), never a list.
 // Runs the query, loads every row with its distance from `ownPlanet` (nullptr/unreadable -> !ok), re-sorts by
 // distance (stable) when sortKey is SortKey::Distance (ascending with SortDirection::Ascending, else descending).
 LoadOutcome loadResult(const std::filesystem::path& db, const Query& query, const storage::OwnPlanetRow* ownPlanet,

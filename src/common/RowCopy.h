@@ -3,7 +3,8 @@
 // field 0 is the report's ID, 1..77 the record fields as text, 78 the distance from the own planet the
 // row was loaded for.
 //
-//   RowCopy row = rows.copyRow(3);   row[1] == "1" (galaxy), row[9] == "Колония", row[78] == "3650"
+//   RowCopy row = rows.copyRow(3);   row[RowField::GalaxyID] == "1", row[RowField::PlanetName] == "Колония",
+//                                    row[RowField::Distance] == "3650"
 #include <array>
 #include <string>
 
@@ -11,5 +12,30 @@ namespace talvir {
 
 inline constexpr int kRowFieldCount = 79;
 using RowCopy = std::array<std::string, kRowFieldCount>;
+
+// The positions of a RowCopy by name: ID, the record fields at their own numbers under the column names of
+// table `planet` (GalaxyID == 1 ... HasResearch == 77), and the distance.
+//
+//   row[RowField::Metal], row[RowField::nic], row[RowField::Distance]
+namespace RowField {
+enum : int {
+    ID = 0,
+    GalaxyID, SolarsystemID, PlanetID, Moon, date, nic, aliance, metka, PlanetName,
+    Metal, Crystal, Deuterium, Energy,
+    SmallTransport, LargeTransport, LightFighter, HeavyFighter, Cruiser, Battleship, Recycler, SpyProbe, Bomber,
+    ColonyShip, LineCruiser, Destroyer, DeathStar, SolarSatellite,
+    RocketLauncher, LightLaser, HeavyLaser, GaussCannon, IonCannon, PlasmaCannon, SmallShieldDome,
+    LargeShieldDome, InterceptorMissile, InterplanetaryMissile,
+    LunarBase, SensorPhalanx, Gate, MetalMine, CrystalMine, DeuteriumSynthesizer, SolarPlant, FusionPlant,
+    RobotFactory, NaniteFactory, Shipyard, MetalStorage, CrystalStorage, DeuteriumTank, ResearchLab,
+    AllianceDepot, MissileSilo, Terraformer,
+    AssaultPower, DefencePower,
+    EspionageTech, ComputerTech, WeaponsTech, ShieldTech, ArmourTech, EnergyTech, HyperspaceTech, JetDrive,
+    ImpulseDrive, HyperspaceDrive, LaserTech, IonTech, PlasmaTech, GravitonTech, ResearchNetwork, ExpeditionTech,
+    HasFleet, HasDefence, HasBuildings, HasResearch,
+    Distance, // the distance from the own planet the row was loaded for
+};
+} // namespace RowField
+static_assert(RowField::Distance == kRowFieldCount - 1);
 
 } // namespace talvir

@@ -12,13 +12,6 @@ namespace talvir::fleet {
 
 namespace {
 
-constexpr int kNameField = 9;
-constexpr int kDateField = 5;
-constexpr int kFirstResource = 10; // metal, crystal, deuterium
-constexpr int kFirstMine = 41;     // metal mine, crystal mine, deuterium synthesizer
-constexpr int kFleetField = 56;
-constexpr int kDefenceField = 57;
-
 double number(const std::string& text)
 {
     const auto value = parseDecimal(text);
@@ -61,16 +54,16 @@ PlanetHistory planetHistory(const std::vector<RowCopy>& reports, std::string_vie
     std::map<std::string, std::size_t> lastOfName; // the point of each name's latest report so far
     for (const RowCopy& row : reports) {
         HistoryPoint p;
-        p.id = static_cast<std::int64_t>(number(row[0]));
-        p.name = row[kNameField];
-        p.date = row[kDateField];
-        if (const auto date = readDate(row[kDateField]))
+        p.id = static_cast<std::int64_t>(number(row[RowField::ID]));
+        p.name = row[RowField::PlanetName];
+        p.date = row[RowField::date];
+        if (const auto date = readDate(row[RowField::date]))
             p.seconds = date->toSeconds();
-        p.metal = number(row[kFirstResource]);
-        p.crystal = number(row[kFirstResource + 1]);
-        p.deuterium = number(row[kFirstResource + 2]);
-        p.fleet = number(row[kFleetField]);
-        p.defence = number(row[kDefenceField]);
+        p.metal = number(row[RowField::Metal]);
+        p.crystal = number(row[RowField::Crystal]);
+        p.deuterium = number(row[RowField::Deuterium]);
+        p.fleet = number(row[RowField::AssaultPower]);
+        p.defence = number(row[RowField::DefencePower]);
 
         const auto before = lastOfName.find(p.name);
         if (before != lastOfName.end()) {
@@ -86,7 +79,7 @@ PlanetHistory planetHistory(const std::vector<RowCopy>& reports, std::string_vie
             }
             for (std::size_t k = 0; k < 3; ++k) {
                 // The detail view shows a zero level as an empty cell, and an empty cell gives no production.
-                const std::string& level = previousRow[static_cast<std::size_t>(kFirstMine) + k];
+                const std::string& level = previousRow[RowField::MetalMine + k];
                 p.production[k] = hourlyProduction(static_cast<int>(k), level == "0" ? std::string() : level,
                                                    universeSpeed);
             }

@@ -10,10 +10,6 @@ namespace talvir::fleet {
 
 namespace {
 
-constexpr int kMoonField = 4;
-constexpr int kDateField = 5;
-constexpr int kFirstFlag = 74; // 74 fleet, 75 defence, 76 buildings, 77 research
-constexpr int kDistanceSlot = 78;
 constexpr double kDebrisShare = 0.3;
 
 std::string_view field(const RowCopy& row, int j)
@@ -111,7 +107,8 @@ ReportDetail fillReportDetail(const RowCopy& row, const std::optional<OwnPlanet>
 {
     ReportDetail d;
     auto text = [&](int j) { return std::string(field(row, j)); };
-    const std::string coordinates = "[" + text(1) + ":" + text(2) + ":" + text(3) + "]";
+    const std::string coordinates =
+        "[" + text(RowField::GalaxyID) + ":" + text(RowField::SolarsystemID) + ":" + text(RowField::PlanetID) + "]";
 
     // Own planet, target, drive levels and resources to the calculator.
     if (own) {
@@ -124,17 +121,17 @@ ReportDetail fillReportDetail(const RowCopy& row, const std::optional<OwnPlanet>
         d.inputs.ownSystem.clear();
         d.inputs.ownPosition.clear();
     }
-    d.inputs.targetGalaxy = text(1);
-    d.inputs.targetSystem = text(2);
-    d.inputs.targetPosition = text(3);
-    d.handover.toPlanet = coordinates + " " + text(9);
-    d.handover.player = text(6);
+    d.inputs.targetGalaxy = text(RowField::GalaxyID);
+    d.inputs.targetSystem = text(RowField::SolarsystemID);
+    d.inputs.targetPosition = text(RowField::PlanetID);
+    d.handover.toPlanet = coordinates + " " + text(RowField::PlanetName);
+    d.handover.player = text(RowField::nic);
     d.inputs.combustion = drives.combustion;
     d.inputs.impulse = drives.impulse;
     d.inputs.hyperspace = drives.hyperspace;
-    d.inputs.metal = text(10);
-    d.inputs.crystal = text(11);
-    d.inputs.deuterium = text(12);
+    d.inputs.metal = text(RowField::Metal);
+    d.inputs.crystal = text(RowField::Crystal);
+    d.inputs.deuterium = text(RowField::Deuterium);
 
     // Value cells: a zero count or level shows as an empty cell.
     for (int f = kFirstValueField; f <= kLastValueField; ++f) {
@@ -144,22 +141,22 @@ ReportDetail fillReportDetail(const RowCopy& row, const std::optional<OwnPlanet>
             cell.clear();
     }
 
-    d.general = {displayDate(field(row, kDateField)),
-                 readsTrue(field(row, kMoonField)) ? "Луна" : "Планета",
+    d.general = {displayDate(field(row, RowField::date)),
+                 readsTrue(field(row, RowField::Moon)) ? "Луна" : "Планета",
                  coordinates,
-                 text(kDistanceSlot),
-                 text(9),
-                 text(6),
-                 text(8),
+                 text(RowField::Distance),
+                 text(RowField::PlanetName),
+                 text(RowField::nic),
+                 text(RowField::metka),
                  d.value(56),
                  d.value(57)};
 
     for (int s = 0; s < 4; ++s)
-        d.sections[static_cast<std::size_t>(s)] = readsTrue(field(row, kFirstFlag + s));
+        d.sections[static_cast<std::size_t>(s)] = readsTrue(field(row, RowField::HasFleet + s));
 
     // Debris from the record's counts (not from the cells): ships with the satellites, defence without missiles.
-    d.debris[0] = debrisRow(row, 14, 27);
-    d.debris[1] = debrisRow(row, 28, 35);
+    d.debris[0] = debrisRow(row, RowField::SmallTransport, RowField::SolarSatellite);
+    d.debris[1] = debrisRow(row, RowField::RocketLauncher, RowField::LargeShieldDome);
 
     const auto speed = wholeSpeed(universeSpeed);
     d.speedAccepted = speed.has_value();

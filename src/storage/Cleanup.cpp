@@ -2,7 +2,7 @@
 
 #include "common/Numbers.h"
 #include "storage/Connection.h"
-#include "storage/Stores.h"
+#include "storage/ReportStore.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,7 @@
-#include "storage/Stores.h"
+#include "storage/MarkStore.h"
+
+#include "storage/Connection.h"
+#include "storage/Transaction.h"
 
 namespace talvir::storage {
 

@@ -2,6 +2,7 @@
 
 #include "storage/Connection.h"
 #include "storage/Schema.h"
+#include "storage/Transaction.h"
 
 #include <sqlite3.h>
 

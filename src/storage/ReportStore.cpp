@@ -1,6 +1,9 @@
+#include "storage/ReportStore.h"
+
 #include "common/DateTime.h"
 #include "storage/ColumnValues.h"
-#include "storage/Stores.h"
+#include "storage/Connection.h"
+#include "storage/Transaction.h"
 
 #include <sqlite3.h>
 

@@ -3,6 +3,7 @@
 #include "intake/ReportRecord.h"
 #include "storage/ColumnValues.h"
 #include "storage/PlanetIndex.h"
+#include "storage/Transaction.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,6 @@
-#include "storage/Stores.h"
+#include "storage/SettingsStore.h"
+
+#include "storage/Connection.h"
 
 #include <limits>
 #include <type_traits>

@@ -1,3 +1,5 @@
+#include "storage/Statement.h"
+
 #include "common/Numbers.h"
 #include "storage/Connection.h"
 

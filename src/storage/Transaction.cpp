@@ -1,3 +1,5 @@
+#include "storage/Transaction.h"
+
 #include "storage/Connection.h"
 
 #include <sqlite3.h>

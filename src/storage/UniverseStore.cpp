@@ -1,5 +1,9 @@
+#include "storage/UniverseStore.h"
+
+#include "intake/ReportRecord.h"
 #include "storage/ColumnValues.h"
-#include "storage/Stores.h"
+#include "storage/Connection.h"
+#include "storage/Transaction.h"
 
 #include <sqlite3.h>
 

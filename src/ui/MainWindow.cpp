@@ -197,9 +197,9 @@ void MainWindow::onReportRowButton(RowButton button, int slot)
 void MainWindow::showMarkStatus(browse::MarkPress outcome, const browse::ResultSet& rows, std::size_t row)
 {
     const QString coordinates = QStringLiteral("%1:%2:%3")
-                                    .arg(QString::fromStdString(std::string(rows.field(row, 1))),
-                                         QString::fromStdString(std::string(rows.field(row, 2))),
-                                         QString::fromStdString(std::string(rows.field(row, 3))));
+                                    .arg(QString::fromStdString(std::string(rows.field(row, RowField::GalaxyID))),
+                                         QString::fromStdString(std::string(rows.field(row, RowField::SolarsystemID))),
+                                         QString::fromStdString(std::string(rows.field(row, RowField::PlanetID))));
     switch (outcome) {
     case browse::MarkPress::Added:
         statusBar()->showMessage(QStringLiteral("Доклад отмечен: ") + coordinates);
@@ -240,7 +240,8 @@ void MainWindow::fillDetail(const RowCopy& row)
         fleet::fillReportDetail(row, own, {u.jetDrive, u.impulseDrive, u.hyperspaceDrive}, u.speed);
     m_statistics->show(detail);
     // "Б. тр." of the row, as the lists show it: the large transports for its loot.
-    const browse::LootFigures loot = browse::lootFigures(row[10], row[11], row[12], {}, {}, browse::RaidFlight{});
+    const browse::LootFigures loot = browse::lootFigures(row[RowField::Metal], row[RowField::Crystal],
+                                                         row[RowField::Deuterium], {}, {}, browse::RaidFlight{});
     m_transport->handOver(detail.inputs, detail.handover, loot.transports);
     m_detailRow = row;
 }
@@ -278,7 +279,7 @@ void MainWindow::onMarkedEntryButton(MarkedButton button, const RowCopy& row)
         fillDetail(row);
         break;
     case MarkedButton::PlayerMark:
-        openMarkDialog(QString::fromStdString(row[6]));
+        openMarkDialog(QString::fromStdString(row[RowField::nic]));
         break;
     }
 }

@@ -5,7 +5,7 @@
 //
 //   session.universeNumber == "3"; session.ownPlanets[0].galaxy == "1"; session.redesign == false
 #include "intake/ReportRecord.h"
-#include "storage/Stores.h"
+#include "storage/UniverseStore.h"
 #include "ui/ports/Ports.h"
 
 #include <cstdint>

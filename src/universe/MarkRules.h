@@ -13,7 +13,7 @@
 //   loadMarks({}, previous {фарм/Аня}, "Боря")           -> marks = previous, items = {}, defaultRow = Append
 //   rewritesMarkRow({фарм/Аня}, "Аня") == true; rewritesMarkRow({фарм/Аня}, "аня") == false
 #include "intake/ReportRecord.h"
-#include "storage/Stores.h"
+#include "storage/MarkStore.h"
 
 #include <optional>
 #include <string>

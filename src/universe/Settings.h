@@ -12,7 +12,7 @@
 //   rowFromDefaults({0, "2.5", 3, "20001", 1, 1}, 0) == nullopt
 //   serverTime(08.10.2026 12:00:00, -2) == 08.10.2026 10:00:00
 #include "common/DateTime.h"
-#include "storage/Stores.h"
+#include "storage/SettingsStore.h"
 
 #include <array>
 #include <cstddef>

@@ -1,5 +1,8 @@
 #include "universe/UniverseEditor.h"
 
+#include "storage/Connection.h"
+#include "storage/MarkStore.h"
+
 #include <exception>
 
 namespace talvir::universe {

@@ -12,7 +12,7 @@
 //   editor.add(sameNumber)  -> {Refused, "Не удалось добавить Вселенную.", "Предупреждение"}
 //   editor.remove("5", ask) -> ask("Удалить 5 Вселенную?"); yes -> {Done, "Вселенная удалена", ""}
 #include "intake/ReportRecord.h"
-#include "storage/Stores.h"
+#include "storage/UniverseStore.h"
 #include "universe/UniverseRules.h"
 
 #include <filesystem>

@@ -14,7 +14,7 @@
 //   planetItem({"1", "11", "8", "Колония"}) == "[1:11:8] Колония"
 //   f.grid[2] = {"x", "11", "8", "Луна"};  formProblems(f, true)
 //     == {"Скорость вселенной не число", "Строка 3: галактика не число"}   (checked before the boxes are emptied)
-#include "storage/Stores.h"
+#include "storage/UniverseStore.h"
 
 #include <array>
 #include <cstddef>

@@ -7,6 +7,7 @@
 #include "intake/ReportRecord.h"
 #include "storage/Connection.h"
 #include "storage/Schema.h"
+#include "storage/Transaction.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // periods and a failing statement, checked by both output streams, the exit code and what the archive holds.
 #include "storage/Connection.h"
 #include "storage/ReportFixture.h"
-#include "storage/Stores.h"
+#include "storage/ReportStore.h"
 #include "support/CliRun.h"
 #include "support/TempDatabase.h"
 

@@ -3,7 +3,7 @@
 #include "storage/Archive.h"
 #include "storage/Connection.h"
 #include "storage/ReportFixture.h"
-#include "storage/Stores.h"
+#include "storage/ReportStore.h"
 #include "support/CliRun.h"
 #include "support/TempDatabase.h"
 

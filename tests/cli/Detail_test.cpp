@@ -1,6 +1,7 @@
 // talvir-cli detail, run as a user runs it: one stored report's detail view as caption/value lines.
 #include "intake/ReportRecord.h"
-#include "storage/Stores.h"
+#include "storage/ReportStore.h"
+#include "storage/UniverseStore.h"
 #include "support/CliRun.h"
 #include "support/TempDatabase.h"
 

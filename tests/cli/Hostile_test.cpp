@@ -2,7 +2,7 @@
 // coordinates no game gives, names with tabs and line breaks, an archive with a trigger, endless input.
 #include "browse/ArchiveFixture.h"
 #include "storage/Connection.h"
-#include "storage/Stores.h"
+#include "storage/ReportStore.h"
 #include "support/CliRun.h"
 #include "support/TempDatabase.h"
 

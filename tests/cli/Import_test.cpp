@@ -3,9 +3,11 @@
 #include "intake/ReportParser.h"
 #include "storage/ColumnValues.h"
 #include "storage/Connection.h"
-#include "storage/Stores.h"
-#include "support/RecordDump.h"
+#include "storage/MarkStore.h"
+#include "storage/ReportStore.h"
+#include "storage/SettingsStore.h"
 #include "support/CliRun.h"
+#include "support/RecordDump.h"
 #include "support/TempDatabase.h"
 
 #include <cstdlib>

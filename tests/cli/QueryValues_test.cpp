@@ -2,7 +2,7 @@
 // amount of 0, a fraction, a number beyond its range, a text that is no date) is refused with exit 2 and a
 // message naming the option; the edges of each accepted range run the query.
 #include "browse/ArchiveFixture.h"
-#include "storage/Stores.h"
+#include "storage/SettingsStore.h"
 #include "support/CliRun.h"
 #include "support/TempDatabase.h"
 

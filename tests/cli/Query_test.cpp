@@ -1,7 +1,8 @@
 // talvir-cli query, run as a user runs it: the built program on a temporary archive, its exit code and both
 // output streams.
 #include "browse/ArchiveFixture.h"
-#include "storage/Stores.h"
+#include "storage/SettingsStore.h"
+#include "storage/UniverseStore.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>

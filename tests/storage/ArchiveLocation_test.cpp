@@ -2,7 +2,7 @@
 // did not end), otherwise the user's data folder; and the first start in the data folder.
 #include "ReportFixture.h"
 #include "storage/ArchiveLocation.h"
-#include "storage/Stores.h"
+#include "storage/UniverseStore.h"
 #include "support/TempDatabase.h"
 
 #include <fstream>

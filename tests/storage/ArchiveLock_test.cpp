@@ -5,7 +5,6 @@
 #include "storage/Archive.h"
 #include "storage/ArchiveLock.h"
 #include "storage/DiskFiles.h"
-#include "storage/Stores.h"
 #include "support/TempDatabase.h"
 
 #include <atomic>

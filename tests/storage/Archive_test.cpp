@@ -6,7 +6,8 @@
 #include "storage/Connection.h"
 #include "storage/Database.h"
 #include "storage/DiskFiles.h"
-#include "storage/Stores.h"
+#include "storage/ReportStore.h"
+#include "storage/Transaction.h"
 #include "support/TempDatabase.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "ReportFixture.h"
 #include "storage/Cleanup.h"
 #include "storage/Connection.h"
-#include "storage/Stores.h"
+#include "storage/ReportStore.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>

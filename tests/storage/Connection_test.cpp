@@ -1,4 +1,5 @@
 #include "storage/Connection.h"
+#include "storage/Transaction.h"
 #include "support/TempDatabase.h"
 
 #include <sqlite3.h>

@@ -1,7 +1,8 @@
 #include "ReportFixture.h"
 #include "storage/Connection.h"
 #include "storage/Database.h"
-#include "storage/Stores.h"
+#include "storage/ReportStore.h"
+#include "storage/Transaction.h"
 #include "support/TempDatabase.h"
 
 #include <fcntl.h>

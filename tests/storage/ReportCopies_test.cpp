@@ -4,7 +4,7 @@
 #include "storage/Connection.h"
 #include "storage/Database.h"
 #include "storage/ReportCopies.h"
-#include "storage/Stores.h"
+#include "storage/ReportStore.h"
 #include "support/StoredCopies.h"
 #include "support/TempDatabase.h"
 

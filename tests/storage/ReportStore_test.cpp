@@ -1,5 +1,6 @@
 #include "ReportFixture.h"
-#include "storage/Stores.h"
+#include "storage/Connection.h"
+#include "storage/ReportStore.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>

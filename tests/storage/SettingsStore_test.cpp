@@ -1,4 +1,5 @@
-#include "storage/Stores.h"
+#include "storage/Connection.h"
+#include "storage/SettingsStore.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include "ReportFixture.h"
-#include "storage/Stores.h"
+#include "storage/MarkStore.h"
+#include "storage/ReportStore.h"
+#include "storage/UniverseStore.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>

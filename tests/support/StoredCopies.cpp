@@ -3,6 +3,7 @@
 #include "storage/ColumnValues.h"
 #include "storage/Connection.h"
 #include "storage/Schema.h"
+#include "storage/Transaction.h"
 
 #include <stdexcept>
 #include <string>

@@ -3,7 +3,7 @@
 // archive still holds and what the tab shows afterwards.
 #include "storage/Connection.h"
 #include "storage/ReportFixture.h"
-#include "storage/Stores.h"
+#include "storage/ReportStore.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
 #include "ui/LogCapture.h"

@@ -2,7 +2,7 @@
 // the selection "По расстоянию", the marked list, the detail tab and the calculator after the handover all
 // give the game's distance for targets above and below.
 #include "browse/ArchiveFixture.h"
-#include "storage/Stores.h"
+#include "storage/UniverseStore.h"
 #include "support/DistancePairs.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"

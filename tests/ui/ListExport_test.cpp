@@ -2,7 +2,7 @@
 // back by Python's csv module), its progress dialog and "Отмена", the failures, and Ctrl+C on selected rows
 // of the report list and of the marked list, with the yellow row still yellow under the selection.
 #include "browse/ArchiveFixture.h"
-#include "storage/Stores.h"
+#include "storage/UniverseStore.h"
 #include "support/PythonCsv.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"

@@ -1,7 +1,8 @@
 // A report list row's transport and statistics buttons, pressed as the user presses them in the main window:
 // the detail tab shows that row's report, the own planet of the reports tab and the universe's speed.
 #include "intake/ReportRecord.h"
-#include "storage/Stores.h"
+#include "storage/ReportStore.h"
+#include "storage/UniverseStore.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
 #include "ui/MainWindow.h"

@@ -2,7 +2,8 @@
 // state, the universe and own planet last chosen in each archive; "Файл" > "Выход"; the dialogs opening
 // over it. The smaller screen has a process of its own (MainWindowSmallScreen.cpp).
 #include "browse/ArchiveFixture.h"
-#include "storage/Stores.h"
+#include "storage/SettingsStore.h"
+#include "storage/UniverseStore.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
 #include "ui/MainWindow.h"

@@ -1,7 +1,6 @@
 // The main window on a 1024 × 600 screen, a process of its own (tests/ui/CMakeLists.txt gives it that
 // screen): the first size fits it, a size and place kept from a larger screen are brought inside it, and
 // the planet's history window fits it too.
-#include "storage/Stores.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
 #include "ui/MainWindow.h"

@@ -7,14 +7,15 @@
 #include "storage/Connection.h"
 #include "storage/DiskFiles.h"
 #include "storage/ReportFixture.h"
-#include "storage/Stores.h"
+#include "storage/ReportStore.h"
+#include "storage/UniverseStore.h"
 #include "support/StoredCopies.h"
 #include "support/TempDatabase.h"
+#include "ui/ArchiveWait.h"
 #include "ui/FakePorts.h"
 #include "ui/HelpWindow.h"
 #include "ui/SplashWindow.h"
 #include "ui/pages/IntakePage.h"
-#include "ui/ArchiveWait.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -3,7 +3,8 @@
 // main window's way to it, the mark button of a report-list row.
 #include "intake/ReportParser.h"
 #include "storage/Connection.h"
-#include "storage/Stores.h"
+#include "storage/ReportStore.h"
+#include "storage/UniverseStore.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
 #include "ui/MainWindow.h"

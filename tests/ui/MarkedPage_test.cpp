@@ -2,7 +2,7 @@
 // tab, the mark button of list rows, the yellow row, the entries on tab "Отмеченные", taking back, the
 // limit, deleting, and the buttons of a marked row.
 #include "browse/ArchiveFixture.h"
-#include "storage/Stores.h"
+#include "storage/UniverseStore.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
 #include "ui/MainWindow.h"

@@ -4,7 +4,7 @@
 // browsed gets no table.
 #include "browse/ArchiveFixture.h"
 #include "storage/Connection.h"
-#include "storage/Stores.h"
+#include "storage/UniverseStore.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
 #include "ui/MainWindow.h"

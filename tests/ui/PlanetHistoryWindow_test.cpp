@@ -2,7 +2,8 @@
 // the window's chart has one point per stored report of that planet in each of its five series, the table
 // the growth per hour beside the mines' production, and a planet with one report says so.
 #include "browse/ArchiveFixture.h"
-#include "storage/Stores.h"
+#include "storage/Connection.h"
+#include "storage/UniverseStore.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
 #include "ui/MainWindow.h"

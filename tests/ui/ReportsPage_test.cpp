@@ -4,7 +4,6 @@
 
 #include "intake/ReportRecord.h"
 #include "storage/Connection.h"
-#include "storage/Stores.h"
 #include "support/StoredCopies.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"

@@ -3,7 +3,7 @@
 #include "ui/pages/SettingsPage.h"
 
 #include "storage/Connection.h"
-#include "storage/Stores.h"
+#include "storage/SettingsStore.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
 #include "ui/dialogs/ReportDefaultsDialog.h"

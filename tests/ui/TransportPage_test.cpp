@@ -1,6 +1,6 @@
 // The tab "Транспорт" as the user meets it: typing into the fields, pressing "Расчитать", "Очистить" and
 // "Очистить все", a report handed over from a detail view, and what the cells show in text and colour.
-#include "storage/Stores.h"
+#include "storage/UniverseStore.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
 #include "ui/MainWindow.h"

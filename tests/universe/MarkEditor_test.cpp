@@ -1,5 +1,4 @@
 #include "storage/Connection.h"
-#include "storage/Stores.h"
 #include "support/TempDatabase.h"
 #include "universe/MarkEditor.h"
 

@@ -3,7 +3,7 @@
 #include "intake/AllianceStats.h"
 #include "intake/IntakeSummary.h"
 #include "intake/ReportParser.h"
-#include "storage/Stores.h"
+#include "storage/ReportStore.h"
 #include "ui/TextBreaks.h"
 #include "ui/Guarded.h"
 #include "ui/ports/BusyCursor.h"

@@ -1,9 +1,9 @@
 #include "ui/pages/SettingsPage.h"
 
-#include "storage/Stores.h"
+#include "storage/SettingsStore.h"
+#include "ui/WindowPlacement.h"
 #include "ui/dialogs/ReportDefaultsDialog.h"
 #include "ui/dialogs/TimeOffsetDialog.h"
-#include "ui/WindowPlacement.h"
 #include "ui/pages/DefaultsPanel.h"
 #include "ui/ports/BusyCursor.h"
 

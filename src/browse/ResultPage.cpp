@@ -1,0 +1,94 @@
+// Reading one page of a result: the page's rows by their IDs in one statement, put back into the result's
+// order, with their distances and loot cells.
+#include "browse/ResultIndex.h"
+
+#include "browse/RowReading.h"
+#include "common/Distance.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace talvir::browse {
+
+using detail::coordinate;
+
+PageRows readPage(storage::Connection& connection, const ResultIndex& result, std::size_t first, std::size_t count)
+{
+    PageRows page;
+    if (first >= result.size() || count == 0)
+        return page;
+    const std::size_t last = std::min(result.size(), first + count);
+    // The IDs of the page with their result rows, by ID to find each row that comes back.
+    std::vector<std::pair<std::int64_t, std::int64_t>> wanted;
+    std::string sql = "SELECT * FROM planet WHERE ID IN (";
+    for (std::size_t r = first; r < last; ++r) {
+        wanted.emplace_back(result.id(r), static_cast<std::int64_t>(r));
+        sql += r == first ? "?" : ", ?";
+    }
+    sql += ")";
+    std::sort(wanted.begin(), wanted.end());
+
+    storage::Bindings ids;
+    ids.reserve(last - first);
+    for (std::size_t i = first; i < last; ++i)
+        ids.emplace_back(result.id(i));
+    storage::Statement stmt = detail::prepareQuery(connection, sql, ids, ResultSet::kFieldCount);
+
+    const auto [g, s, p] = result.ownPlanet();
+    std::vector<std::int64_t> arrived;
+    std::string spare;
+    while (stmt.step()) {
+        const std::int64_t id = stmt.integer(0);
+        const auto it = std::lower_bound(wanted.begin(), wanted.end(), std::pair(id, std::int64_t{-1}));
+        if (it == wanted.end() || it->first != id)
+            continue;
+        const auto rg = coordinate(stmt, 1);
+        const auto rs = coordinate(stmt, 2);
+        const auto rp = coordinate(stmt, 3);
+        if (!rg || !rs || !rp)
+            throw storage::Error(storage::kTypeMismatch, "report " + std::to_string(id) + ": coordinates do not read");
+        page.rows.beginRow();
+        for (int column = 0; column < ResultSet::kFieldCount - 1; ++column)
+            page.rows.appendField(detail::columnText(stmt, column, column, spare));
+        page.rows.appendField(std::to_string(reportDistance(g, s, p, *rg, *rs, *rp)));
+        page.rows.endRow();
+        const std::size_t r = page.rows.size() - 1;
+        const LootFigures figures =
+            lootFigures(page.rows.field(r, RowField::Metal), page.rows.field(r, RowField::Crystal),
+                        page.rows.field(r, RowField::Deuterium), {g, s, p}, {*rg, *rs, *rp}, result.raid());
+        page.loot.push_back(lootCells(figures));
+        page.fullLoot.push_back(fullLootCells(figures));
+        arrived.push_back(it->second);
+    }
+    // The rows come back in the database's order: put them in the result's.
+    std::vector<std::size_t> order(arrived.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return arrived[a] < arrived[b]; });
+    page.rows.reorder(order);
+    std::vector<LootCells> loot, fullLoot;
+    loot.reserve(order.size());
+    fullLoot.reserve(order.size());
+    for (const std::size_t i : order) {
+        page.positions.push_back(arrived[i]);
+        loot.push_back(std::move(page.loot[i]));
+        fullLoot.push_back(std::move(page.fullLoot[i]));
+    }
+    page.loot = std::move(loot);
+    page.fullLoot = std::move(fullLoot);
+    for (int field = ResultIndex::kFirstWidthField; field <= ResultIndex::kLastWidthField; ++field)
+        page.rows.raiseMaxTextLength(field, result.maxTextLength(field));
+    return page;
+}
+
+PageRows readPage(const std::filesystem::path& db, const ResultIndex& result, std::size_t first, std::size_t count)
+{
+    if (first >= result.size() || count == 0)
+        return {};
+    storage::Connection connection = storage::Connection::openExisting(db, true);
+    return readPage(connection, result, first, count);
+}
+
+} // namespace talvir::browse
