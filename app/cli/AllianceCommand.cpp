@@ -59,11 +59,9 @@ bool readOptions(const std::vector<std::string>& args, Options& options)
 int runAlliance(const std::vector<std::string>& args)
 {
     Options options;
-    if (!readOptions(args, options))
-        return usageError(kName);
     InputText input;
-    if (!readPage(options.file, input))
-        return 2;
+    if (const int refused = readOptionsAndPage(args, readOptions, kName, options, input))
+        return refused;
     intake::AllianceStats stats;
     std::string cause; // what a caught failure said; empty for a tag that is no pattern or gave up
     try {

@@ -83,12 +83,10 @@ bool readOptions(const std::vector<std::string>& args, Options& options)
 int runImport(const std::vector<std::string>& args)
 {
     Options options;
-    if (!readOptions(args, options))
-        return usageError(kName);
-    // The page first: a mistyped file name leaves no new archive behind.
     InputText input;
-    if (!readPage(options.file, input))
-        return 2;
+    // The page first: a mistyped file name leaves no new archive behind.
+    if (const int refused = readOptionsAndPage(args, readOptions, kName, options, input))
+        return refused;
     storage::ArchiveLock lock;
     if (const int refused = openCommandArchive(options.database, storage::ArchiveNeed::CreateMissing, lock))
         return refused;

@@ -131,11 +131,9 @@ class JsonLines : public intake::RecordSink
 int runParse(const std::vector<std::string>& args)
 {
     Options options;
-    if (!readOptions(args, options))
-        return usageError(kName);
     InputText input;
-    if (!readPage(options.file, input))
-        return 2;
+    if (const int refused = readOptionsAndPage(args, readOptions, kName, options, input))
+        return refused;
 
     JsonLines lines;
     const intake::ReadSummary result =

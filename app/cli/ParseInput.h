@@ -1,9 +1,10 @@
 #pragma once
 // What a parse from the command line needs besides its options: the page text (a file or standard input,
-// which must be UTF-8) and the computer's local clock. Shared by `parse` and `import`.
+// which must be UTF-8) and the computer's local clock. Shared by `parse`, `import` and `alliance`.
 //
 //   auto in = readInputText("page.txt");   // in.ok, in.text(); or in.error == "Не удалось открыть файл \"page.txt\"."
 //   auto layout = layoutFromName("redesign");   // intake::Layout::Redesign; nullopt for "new"
+#include "Command.h"
 #include "common/DateTime.h"
 #include "intake/ReportLayout.h"
 
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace talvir::cli {
 
@@ -38,6 +40,22 @@ InputText readInputText(const std::string& path);
 // command then exits 2.
 //   InputText input;  if (!readPage(options.file, input)) return 2;
 bool readPage(const std::string& path, InputText& input);
+
+// The opening of a command that reads one page: its options by `read`, then the page they name
+// (`options.file`). 0 when both are read; otherwise the exit code to return, 2, with the usage of command
+// `name` or the reason the page could not be read on standard error.
+//   Options options;
+//   InputText input;
+//   if (const int refused = readOptionsAndPage(args, readOptions, kName, options, input))
+//       return refused;
+template <class Options>
+int readOptionsAndPage(const std::vector<std::string>& args, bool (*read)(const std::vector<std::string>&, Options&),
+                       const std::string& name, Options& options, InputText& input)
+{
+    if (!read(args, options))
+        return usageError(name);
+    return readPage(options.file, input) ? 0 : 2;
+}
 
 // "classic" or "redesign".
 std::optional<intake::Layout> layoutFromName(std::string_view name);

@@ -4,9 +4,9 @@
 #include "storage/Connection.h"
 #include "storage/ReportFixture.h"
 #include "storage/ReportStore.h"
-#include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
 #include "ui/LogCapture.h"
+#include "ui/PageFixture.h"
 #include "ui/pages/ReportsPage.h"
 
 #include <QApplication>
@@ -25,10 +25,7 @@
 namespace talvir::ui {
 namespace {
 
-using testing::FakeClipboard;
-using testing::FakeClock;
 using testing::FakePrompter;
-using testing::Shown;
 
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
@@ -46,12 +43,11 @@ class BusyArchivePrompter : public FakePrompter
     std::function<void()> whileAsked;
 };
 
-class CleanupPanelTest : public ::testing::Test
+class CleanupPanelTest : public testing::PageTest<BusyArchivePrompter>
 {
 protected:
     CleanupPanelTest()
     {
-        session.database = db.path();
         session.universeNumber = QStringLiteral("3");
         session.ownPlanets = {{"1", "234", "5", "Родина"}};
         // The clock reads 08.10.2026 12:00:00 (FakeClock).
@@ -107,23 +103,7 @@ protected:
         return test::queryText(db.path(), "SELECT ifnull(group_concat(Uni || ':' || nic, ','), '') FROM "
                                           "(SELECT Uni, nic FROM planet ORDER BY ID)");
     }
-    void expectShown(std::vector<Shown> expected)
-    {
-        ASSERT_EQ(prompter.shown.size(), expected.size());
-        for (std::size_t i = 0; i < expected.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(prompter.shown[i].kind, expected[i].kind);
-            EXPECT_EQ(prompter.shown[i].title, expected[i].title);
-            EXPECT_EQ(prompter.shown[i].text, expected[i].text);
-        }
-    }
 
-    test::TempDatabase db;
-    Session session;
-    BusyArchivePrompter prompter;
-    FakeClipboard clipboard;
-    FakeClock clock;
-    Ports ports{prompter, clipboard, clock};
     std::unique_ptr<ReportsPage> page;
 };
 

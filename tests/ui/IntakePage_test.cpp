@@ -4,8 +4,7 @@
 
 #include "storage/Connection.h"
 #include "support/RecordDump.h"
-#include "support/TempDatabase.h"
-#include "ui/FakePorts.h"
+#include "ui/PageFixture.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -24,11 +23,6 @@
 
 namespace talvir::ui {
 namespace {
-
-using testing::FakeClipboard;
-using testing::FakeClock;
-using testing::FakePrompter;
-using testing::Shown;
 
 // One classic report; the date 05-06 reads the same whichever number is taken for the month.
 std::string classicReport(const std::string& planet, int system, const std::string& player, int metal)
@@ -70,12 +64,11 @@ std::vector<StoredRow> storedRows(const std::filesystem::path& file)
     return rows;
 }
 
-class IntakePageTest : public ::testing::Test
+class IntakePageTest : public testing::PageTest<>
 {
 protected:
     IntakePageTest()
     {
-        session.database = db.path();
         session.universeNumber = QStringLiteral("3");
         page.showReportFrame();
         page.show();
@@ -110,12 +103,6 @@ protected:
         return line ? line->text() : QStringLiteral("<no status line>");
     }
 
-    test::TempDatabase db;
-    FakePrompter prompter;
-    FakeClipboard clipboard;
-    FakeClock clock;
-    Ports ports{prompter, clipboard, clock};
-    Session session;
     IntakePage page{session, ports};
 };
 

@@ -7,6 +7,7 @@
 #include "storage/UniverseStore.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
+#include "ui/PageFixture.h"
 #include "ui/MainWindow.h"
 #include "ui/dialogs/MarkDialog.h"
 #include "ui/pages/ReportTableModel.h"
@@ -38,7 +39,6 @@ namespace {
 using testing::FakeClipboard;
 using testing::FakeClock;
 using testing::FakePrompter;
-using testing::Shown;
 
 const QString kWarning = QStringLiteral("Предупреждение");
 
@@ -67,14 +67,10 @@ void exec(const std::filesystem::path& db, const std::string& sql)
     storage::Connection::openExisting(db).exec(sql);
 }
 
-class MarkDialogTest : public ::testing::Test
+class MarkDialogTest : public testing::PageTest<>
 {
   protected:
-    MarkDialogTest()
-    {
-        session.database = db.path();
-        session.universeNumber = QStringLiteral("3");
-    }
+    MarkDialogTest() { session.universeNumber = QStringLiteral("3"); }
 
     MarkDialog& open(const QString& nickname)
     {
@@ -156,9 +152,6 @@ class MarkDialogTest : public ::testing::Test
         prompter.shown.clear();
     }
 
-    test::TempDatabase db;
-    Session session;
-    FakePrompter prompter;
     std::unique_ptr<MarkDialog> dialog;
 };
 

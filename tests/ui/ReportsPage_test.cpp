@@ -5,8 +5,7 @@
 #include "intake/ReportRecord.h"
 #include "storage/Connection.h"
 #include "support/StoredCopies.h"
-#include "support/TempDatabase.h"
-#include "ui/FakePorts.h"
+#include "ui/PageFixture.h"
 #include "ui/pages/ReportTableModel.h"
 
 #include <QApplication>
@@ -34,11 +33,6 @@
 
 namespace talvir::ui {
 namespace {
-
-using testing::FakeClipboard;
-using testing::FakeClock;
-using testing::FakePrompter;
-using testing::Shown;
 
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
@@ -83,12 +77,11 @@ intake::ReportRecord record(const Report& r)
     return rec;
 }
 
-class ReportsPageTest : public ::testing::Test
+class ReportsPageTest : public testing::PageTest<>
 {
 protected:
     ReportsPageTest()
     {
-        session.database = db.path();
         session.universeNumber = QStringLiteral("3");
         session.ownPlanets = {{"1", "100", "5", "Родина"}, {"2", "50", "7", "Колония"}};
     }
@@ -153,12 +146,6 @@ protected:
         return bar ? bar->findChild<QToolButton*>(QString::fromLatin1(name)) : nullptr;
     }
 
-    test::TempDatabase db;
-    Session session;
-    FakePrompter prompter;
-    FakeClipboard clipboard;
-    FakeClock clock;
-    Ports ports{prompter, clipboard, clock};
     std::unique_ptr<ReportsPage> page;
 };
 

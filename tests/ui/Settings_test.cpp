@@ -4,8 +4,7 @@
 
 #include "storage/Connection.h"
 #include "storage/SettingsStore.h"
-#include "support/TempDatabase.h"
-#include "ui/FakePorts.h"
+#include "ui/PageFixture.h"
 #include "ui/dialogs/ReportDefaultsDialog.h"
 #include "ui/dialogs/TimeOffsetDialog.h"
 #include "ui/pages/ReportsPage.h"
@@ -26,17 +25,11 @@
 namespace talvir::ui {
 namespace {
 
-using testing::FakeClipboard;
-using testing::FakeClock;
-using testing::FakePrompter;
-using testing::Shown;
-
-class SettingsTest : public ::testing::Test
+class SettingsTest : public testing::PageTest<>
 {
 protected:
     SettingsTest()
     {
-        session.database = db.path();
         session.universeNumber = QStringLiteral("3");
         session.ownPlanets = {{"1", "100", "5", "Родина"}};
     }
@@ -100,12 +93,6 @@ protected:
             QTest::keyClicks(edit, text);
     }
 
-    test::TempDatabase db;
-    Session session;
-    FakePrompter prompter;
-    FakeClipboard clipboard;
-    FakeClock clock;
-    Ports ports{prompter, clipboard, clock};
     std::unique_ptr<ReportsPage> reports;
     std::unique_ptr<SettingsPage> settings;
 };

@@ -2,9 +2,9 @@
 // questions, and what the tab, the session, the messages and the archive show afterwards.
 #include "ui/pages/UniversePage.h"
 
-#include "FakePorts.h"
 #include "storage/Connection.h"
-#include "support/TempDatabase.h"
+#include "ui/FakePorts.h"
+#include "ui/PageFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,7 +23,6 @@ namespace {
 
 using storage::OwnPlanetRow;
 using storage::UniverseRow;
-using testing::Shown;
 
 // Notes whether the busy pointer was on whenever the user was asked or told something.
 class RecordingPrompter : public testing::FakePrompter
@@ -47,14 +46,10 @@ const QString kChangeButton = QStringLiteral("changeUniverseButton");
 const QString kDeleteButton = QStringLiteral("deleteUniverseButton");
 const QString kSelectButton = QStringLiteral("selectUniverseButton");
 
-class UniversePageTest : public ::testing::Test
+class UniversePageTest : public testing::PageTest<RecordingPrompter>
 {
 protected:
-    UniversePageTest()
-    {
-        session.database = db.path();
-        page.show();
-    }
+    UniversePageTest() { page.show(); }
 
     template <class T = QLineEdit> T* find(const QString& name)
     {
@@ -133,23 +128,6 @@ protected:
         st.step();
         return st.integer(0);
     }
-    void expectShown(std::vector<Shown> expected)
-    {
-        ASSERT_EQ(prompter.shown.size(), expected.size()) << ::testing::PrintToString(textsOf(prompter));
-        for (std::size_t i = 0; i < expected.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(prompter.shown[i].kind, expected[i].kind);
-            EXPECT_EQ(prompter.shown[i].title, expected[i].title);
-            EXPECT_EQ(prompter.shown[i].text, expected[i].text);
-        }
-    }
-    static std::vector<std::string> textsOf(const testing::FakePrompter& p)
-    {
-        std::vector<std::string> out;
-        for (const auto& t : p.texts())
-            out.push_back(t.toStdString());
-        return out;
-    }
     static Shown inform(const QString& text, const QString& title = QString())
     {
         return {Shown::Kind::Inform, title, text};
@@ -157,12 +135,6 @@ protected:
     static Shown ask(const QString& text) { return {Shown::Kind::Ask, QString(), text}; }
 
     const QString kWarning = QStringLiteral("Предупреждение");
-    test::TempDatabase db;
-    RecordingPrompter prompter;
-    testing::FakeClipboard clipboard;
-    testing::FakeClock clock;
-    Ports ports{prompter, clipboard, clock};
-    Session session;
     UniversePage page{session, ports};
     QSignalSpy tabs{&page, &UniversePage::tabsRequested};
     QSignalSpy loaded{&page, &UniversePage::universeLoaded};
