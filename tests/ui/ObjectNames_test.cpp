@@ -3,6 +3,8 @@
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
 #include "ui/MainWindow.h"
+#include "ui/dialogs/MarkDialog.h"
+#include "ui/pages/IntakePage.h"
 #include "ui/pages/ObjectNames.h"
 #include "ui/pages/ReportsPage.h"
 #include "ui/pages/UniversePage.h"
@@ -21,7 +23,7 @@ namespace {
 
 namespace on = objectName;
 
-enum class Owner { Reports, Universe, Window, Menu, MenuItem };
+enum class Owner { Reports, Universe, Intake, Marks, Window, Menu, MenuItem };
 
 struct Name
 {
@@ -58,6 +60,14 @@ const Name kNames[] = {
     {on::kUniverseNumber, "Text24", Owner::Universe},
     {on::kUniverseSpeed, "Text26", Owner::Universe},
     {on::kRedesignFlag, "Check1", Owner::Universe},
+    {on::kIntakeFrame, "Frame40", Owner::Intake},
+    {on::kStatisticsFrame, "Frame23", Owner::Intake},
+    {on::kAllianceName, "Text21", Owner::Intake},
+    {on::kIntakeBox, "RichTextBox1", Owner::Intake},
+    {on::kMarkMenu, "metkamenu", Owner::Marks},
+    {on::kChooseMarkItem, "selectmetka", Owner::Marks},
+    {on::kAddMarkItem, "InsertMetka", Owner::Marks},
+    {on::kDeleteMarkItem, "DeleteMetka", Owner::Marks},
     {on::kTabs, "SSTab1", Owner::Window},
     {on::kFileMenu, "file", Owner::Menu},
     {on::kExportListItem, "exportList", Owner::MenuItem},
@@ -110,6 +120,8 @@ TEST(ObjectNames, ThePagesCarryTheirNames)
     Ports ports{prompter, clipboard, clock};
     ReportsPage reports(session, ports);
     UniversePage universe(session, ports);
+    IntakePage intake(session, ports);
+    MarkDialog marks(session, prompter);
     MainWindow window(db.path(), ports);
     for (const Name& n : kNames) {
         const QString name = QString::fromLatin1(n.constant);
@@ -119,6 +131,12 @@ TEST(ObjectNames, ThePagesCarryTheirNames)
             break;
         case Owner::Universe:
             EXPECT_NE(universe.findChild<QObject*>(name), nullptr) << n.spelled;
+            break;
+        case Owner::Intake:
+            EXPECT_NE(intake.findChild<QObject*>(name), nullptr) << n.spelled;
+            break;
+        case Owner::Marks:
+            EXPECT_NE(marks.findChild<QObject*>(name), nullptr) << n.spelled;
             break;
         case Owner::Window:
             EXPECT_NE(window.findChild<QObject*>(name), nullptr) << n.spelled;

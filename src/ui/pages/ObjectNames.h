@@ -1,7 +1,8 @@
 #pragma once
 // The objectNames of the controls a user (and a user-level test) finds by name: the reports tab, the universe
-// tab, the main window's tabs and its menus with their items. The pages set them from here; ObjectNames_test spells
-// every one, so a name changed by mistake fails there and not in some test that happens to look it up.
+// tab, the intake tab, the mark dialog's menu, the main window's tabs and its menus with their items. The pages set
+// them from here; ObjectNames_test spells every one, so a name changed by mistake fails there and not in some test that
+// happens to look it up.
 //
 //   auto* run = named(new QPushButton(QStringLiteral("Выполнить")), objectName::kRunButton);   // "cmd"
 //   page.findChild<QComboBox*>(QString::fromLatin1(objectName::kOwnPlanet));                  // "Combo7"
@@ -39,6 +40,18 @@ inline constexpr char kUniverseSelector[] = "Combo8";
 inline constexpr char kUniverseNumber[] = "Text24";
 inline constexpr char kUniverseSpeed[] = "Text26";
 inline constexpr char kRedesignFlag[] = "Check1";
+
+// Intake tab.
+inline constexpr char kIntakeFrame[] = "Frame40"; // "Добавление докладов в базу данных"
+inline constexpr char kStatisticsFrame[] = "Frame23"; // "Добавление альянсовой статистики"
+inline constexpr char kAllianceName[] = "Text21";     // "Альянс"
+inline constexpr char kIntakeBox[] = "RichTextBox1";  // the pasted text, then the parse log
+
+// Mark dialog: the menu "Метка" and its items.
+inline constexpr char kMarkMenu[] = "metkamenu";
+inline constexpr char kChooseMarkItem[] = "selectmetka"; // "Выбрать метку"
+inline constexpr char kAddMarkItem[] = "InsertMetka";    // "Добавить метку"
+inline constexpr char kDeleteMarkItem[] = "DeleteMetka"; // "Удалить метку"
 
 // Main window.
 inline constexpr char kTabs[] = "SSTab1";
