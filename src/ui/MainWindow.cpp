@@ -294,45 +294,47 @@ QAction* MainWindow::addItem(QMenu* menu, const char* name, const QString& capti
 
 void MainWindow::buildMenus()
 {
+    namespace names = objectName;
     auto menu = [this](const char* name, const QString& caption) {
         QMenu* m = menuBar()->addMenu(caption);
         m->setObjectName(QString::fromLatin1(name));
         return m;
     };
 
-    QMenu* file = menu("file", QStringLiteral("Файл"));
-    connect(addItem(file, "exportList", QStringLiteral("Экспорт списка…")), &QAction::triggered, this,
+    QMenu* file = menu(names::kFileMenu, QStringLiteral("Файл"));
+    connect(addItem(file, names::kExportListItem, QStringLiteral("Экспорт списка…")), &QAction::triggered, this,
             [this] {
                 guarded(m_ports.prompter, QStringLiteral("Не удалось экспортировать список."),
                         [&] { exportList(this, m_session.database, m_ports, m_reports->result()); });
             });
-    connect(addItem(file, "compactdb", QStringLiteral("Сжатие базы данных")), &QAction::triggered, this,
+    connect(addItem(file, names::kCompactItem, QStringLiteral("Сжатие базы данных")), &QAction::triggered, this,
             &MainWindow::compactArchive);
-    connect(addItem(file, "dedupeReports", QStringLiteral("Удалить повторы докладов")), &QAction::triggered, this,
-            &MainWindow::removeReportCopies);
-    addItem(file, "OptimExit", QStringLiteral("Сжатие и выход"), false);
+    connect(addItem(file, names::kRemoveCopiesItem, QStringLiteral("Удалить повторы докладов")), &QAction::triggered,
+            this, &MainWindow::removeReportCopies);
+    addItem(file, names::kCompactAndExitItem, QStringLiteral("Сжатие и выход"), false);
     file->addSeparator();
-    QAction* exit = addItem(file, "Exit", QStringLiteral("Выход"));
+    QAction* exit = addItem(file, names::kExitItem, QStringLiteral("Выход"));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* uni = menu("UniMenu", QStringLiteral("Вселенная"));
+    QMenu* uni = menu(names::kUniverseMenu, QStringLiteral("Вселенная"));
     const auto modeItem = [this, uni](const char* name, const QString& caption, UniversePage::Mode mode) {
         connect(addItem(uni, name, caption), &QAction::triggered, this, [this, mode] {
             setTabs({7}, 7);
             m_universe->enterMode(mode);
         });
     };
-    modeItem("SelectUni", QStringLiteral("Выбор вселенной"), UniversePage::Mode::Select);
-    modeItem("ChangeUni", QStringLiteral("Изменение вселенной"), UniversePage::Mode::Change);
-    modeItem("NewUni", QStringLiteral("Добавление вселенной"), UniversePage::Mode::Add);
-    modeItem("DeleteUni", QStringLiteral("Удаление вселенной"), UniversePage::Mode::Delete);
+    modeItem(names::kSelectUniverseItem, QStringLiteral("Выбор вселенной"), UniversePage::Mode::Select);
+    modeItem(names::kChangeUniverseItem, QStringLiteral("Изменение вселенной"), UniversePage::Mode::Change);
+    modeItem(names::kAddUniverseItem, QStringLiteral("Добавление вселенной"), UniversePage::Mode::Add);
+    modeItem(names::kDeleteUniverseItem, QStringLiteral("Удаление вселенной"), UniversePage::Mode::Delete);
 
-    QMenu* view = menu("View", QStringLiteral("Просмотр"));
-    connect(addItem(view, "ViewDoc", QStringLiteral("Докдады")), &QAction::triggered, this,
-            [this] { setTabs({0, 1, 2, 3}, 0); });
+    QMenu* view = menu(names::kViewMenu, QStringLiteral("Просмотр"));
+    connect(addItem(view, names::kViewReportsItem, QStringLiteral("Докдады")), &QAction::triggered, this, [this] {
+        setTabs({0, 1, 2, 3}, 0);
+    });
     // Both lists show their numbers in full, grouped, instead of "2 + [4]"; remembered for the next start.
-    QAction* full = addItem(view, "fullNumbers", QStringLiteral("Полные числа"));
+    QAction* full = addItem(view, names::kFullNumbersItem, QStringLiteral("Полные числа"));
     full->setCheckable(true);
     connect(full, &QAction::toggled, this, [this](bool on) {
         openPreferences()->setValue(QStringLiteral("list/fullNumbers"), on);
@@ -340,35 +342,37 @@ void MainWindow::buildMenus()
         m_marked->setFullNumbers(on);
     });
     full->setChecked(openPreferences()->value(QStringLiteral("list/fullNumbers"), false).toBool());
-    addItem(view, "ViewLog", QStringLiteral("Логи боев"), false);
-    addItem(view, "ViewFal", QStringLiteral("Сканы фаланги"), false);
+    addItem(view, names::kViewLogsItem, QStringLiteral("Логи боев"), false);
+    addItem(view, names::kViewScansItem, QStringLiteral("Сканы фаланги"), false);
 
-    QMenu* add = menu("New", QStringLiteral("Добавление"));
-    connect(addItem(add, "NewDoc", QStringLiteral("Добавить доклады")), &QAction::triggered, this, [this] {
-        setTabs({5}, 5);
-        m_intake->showReportFrame();
-    });
+    QMenu* add = menu(names::kAddMenu, QStringLiteral("Добавление"));
+    connect(addItem(add, names::kAddReportsItem, QStringLiteral("Добавить доклады")), &QAction::triggered, this,
+            [this] {
+                setTabs({5}, 5);
+                m_intake->showReportFrame();
+            });
     // The statistics page is defined but not offered to the user.
-    connect(addItem(add, "NewStat", QStringLiteral("Добавить альянсовую статистику"), false), &QAction::triggered,
-            this, [this] {
+    connect(addItem(add, names::kAddStatisticsItem, QStringLiteral("Добавить альянсовую статистику"), false),
+            &QAction::triggered, this, [this] {
                 setTabs({5}, 5);
                 m_intake->showStatisticsFrame();
             });
-    addItem(add, "NewLog", QStringLiteral("Добавить лог боя"), false);
-    addItem(add, "NewScan", QStringLiteral("Добавить скан фаланги"), false);
+    addItem(add, names::kAddLogItem, QStringLiteral("Добавить лог боя"), false);
+    addItem(add, names::kAddScanItem, QStringLiteral("Добавить скан фаланги"), false);
 
-    QMenu* calc = menu("Calc", QStringLiteral("Расчеты"));
-    connect(addItem(calc, "CalcFleetTime", QStringLiteral("Время полета")), &QAction::triggered, this,
-            [this] { setTabs({0, 1, 2, 3}, 2); });
+    QMenu* calc = menu(names::kCalculationsMenu, QStringLiteral("Расчеты"));
+    connect(addItem(calc, names::kFlightTimeItem, QStringLiteral("Время полета")), &QAction::triggered, this, [this] {
+        setTabs({0, 1, 2, 3}, 2);
+    });
 
-    QMenu* settings = menu("nastr", QStringLiteral("Настройки"));
-    connect(addItem(settings, "nastrDoc", QStringLiteral("Настройки докладов")), &QAction::triggered, this,
-            [this] { m_settings->openReportDefaults(); });
-    connect(addItem(settings, "TimePropities", QStringLiteral("Настройка времени")), &QAction::triggered, this,
+    QMenu* settings = menu(names::kSettingsMenu, QStringLiteral("Настройки"));
+    connect(addItem(settings, names::kReportDefaultsItem, QStringLiteral("Настройки докладов")), &QAction::triggered,
+            this, [this] { m_settings->openReportDefaults(); });
+    connect(addItem(settings, names::kTimeOffsetItem, QStringLiteral("Настройка времени")), &QAction::triggered, this,
             [this] { m_settings->openTimeOffset(); });
 
-    QMenu* help = menu("spravka", QStringLiteral("Справка"));
-    QAction* usage = addItem(help, "usageHelp", QStringLiteral("Как пользоваться"));
+    QMenu* help = menu(names::kHelpMenu, QStringLiteral("Справка"));
+    QAction* usage = addItem(help, names::kUsageHelpItem, QStringLiteral("Как пользоваться"));
     usage->setShortcut(QKeySequence(Qt::Key_F1));
     connect(usage, &QAction::triggered, this, [this] {
         // One guide for the run, a window of its own beside this one.
@@ -377,7 +381,8 @@ void MainWindow::buildMenus()
             guide = new UsageHelpWindow(this);
         guide->open();
     });
-    connect(addItem(help, "News", QStringLiteral("О программе")), &QAction::triggered, this, &MainWindow::openHelp);
+    connect(addItem(help, names::kAboutItem, QStringLiteral("О программе")), &QAction::triggered, this,
+            &MainWindow::openHelp);
 }
 
 void MainWindow::setTabs(const QList<int>& enabled, int front)

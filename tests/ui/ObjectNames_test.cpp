@@ -2,10 +2,15 @@
 // header the pages set them from must hold exactly these, and the pages must carry them.
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
+#include "ui/MainWindow.h"
+#include "ui/dialogs/MarkDialog.h"
+#include "ui/pages/IntakePage.h"
 #include "ui/pages/ObjectNames.h"
 #include "ui/pages/ReportsPage.h"
 #include "ui/pages/UniversePage.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -18,7 +23,7 @@ namespace {
 
 namespace on = objectName;
 
-enum class Owner { Reports, Universe, Window };
+enum class Owner { Reports, Universe, Intake, Marks, Window, Menu, MenuItem };
 
 struct Name
 {
@@ -28,20 +33,71 @@ struct Name
 };
 
 const Name kNames[] = {
-    {on::kFilterFrame, "Frame1", Owner::Reports},      {on::kSelection, "Combo2", Owner::Reports},
-    {on::kSelectionAmount, "Text4", Owner::Reports},   {on::kTimeWindow, "Combo3", Owner::Reports},
-    {on::kTimeAmount, "Text5", Owner::Reports},        {on::kCalendarButton, "Command9", Owner::Reports},
-    {on::kFilterKind, "Combo4", Owner::Reports},       {on::kFilterValue, "Combo1", Owner::Reports},
-    {on::kSortKey, "Combo5", Owner::Reports},          {on::kSortDirection, "Combo6", Owner::Reports},
-    {on::kOwnPlanet, "Combo7", Owner::Reports},        {on::kRunButton, "cmd", Owner::Reports},
-    {on::kPreviousButton, "Lastbtm", Owner::Reports},  {on::kNextButton, "Nextbtm", Owner::Reports},
-    {on::kFirstShown, "LabelNachalo", Owner::Reports}, {on::kLastShown, "LabeKonez", Owner::Reports},
-    {on::kResultCount, "Label5", Owner::Reports},      {on::kDescription, "Label7", Owner::Reports},
-    {on::kCalendarFrame, "Frame3", Owner::Reports},    {on::kCalendar, "Calendar1", Owner::Reports},
-    {on::kCalendarSave, "Command11", Owner::Reports},  {on::kCalendarCancel, "Command10", Owner::Reports},
-    {on::kReportList, "Frame6", Owner::Reports},       {on::kUniverseSelector, "Combo8", Owner::Universe},
-    {on::kUniverseNumber, "Text24", Owner::Universe},  {on::kUniverseSpeed, "Text26", Owner::Universe},
-    {on::kRedesignFlag, "Check1", Owner::Universe},    {on::kTabs, "SSTab1", Owner::Window},
+    {on::kFilterFrame, "Frame1", Owner::Reports},
+    {on::kSelection, "Combo2", Owner::Reports},
+    {on::kSelectionAmount, "Text4", Owner::Reports},
+    {on::kTimeWindow, "Combo3", Owner::Reports},
+    {on::kTimeAmount, "Text5", Owner::Reports},
+    {on::kCalendarButton, "Command9", Owner::Reports},
+    {on::kFilterKind, "Combo4", Owner::Reports},
+    {on::kFilterValue, "Combo1", Owner::Reports},
+    {on::kSortKey, "Combo5", Owner::Reports},
+    {on::kSortDirection, "Combo6", Owner::Reports},
+    {on::kOwnPlanet, "Combo7", Owner::Reports},
+    {on::kRunButton, "cmd", Owner::Reports},
+    {on::kPreviousButton, "Lastbtm", Owner::Reports},
+    {on::kNextButton, "Nextbtm", Owner::Reports},
+    {on::kFirstShown, "LabelNachalo", Owner::Reports},
+    {on::kLastShown, "LabeKonez", Owner::Reports},
+    {on::kResultCount, "Label5", Owner::Reports},
+    {on::kDescription, "Label7", Owner::Reports},
+    {on::kCalendarFrame, "Frame3", Owner::Reports},
+    {on::kCalendar, "Calendar1", Owner::Reports},
+    {on::kCalendarSave, "Command11", Owner::Reports},
+    {on::kCalendarCancel, "Command10", Owner::Reports},
+    {on::kReportList, "Frame6", Owner::Reports},
+    {on::kUniverseSelector, "Combo8", Owner::Universe},
+    {on::kUniverseNumber, "Text24", Owner::Universe},
+    {on::kUniverseSpeed, "Text26", Owner::Universe},
+    {on::kRedesignFlag, "Check1", Owner::Universe},
+    {on::kIntakeFrame, "Frame40", Owner::Intake},
+    {on::kStatisticsFrame, "Frame23", Owner::Intake},
+    {on::kAllianceName, "Text21", Owner::Intake},
+    {on::kIntakeBox, "RichTextBox1", Owner::Intake},
+    {on::kMarkMenu, "metkamenu", Owner::Marks},
+    {on::kChooseMarkItem, "selectmetka", Owner::Marks},
+    {on::kAddMarkItem, "InsertMetka", Owner::Marks},
+    {on::kDeleteMarkItem, "DeleteMetka", Owner::Marks},
+    {on::kTabs, "SSTab1", Owner::Window},
+    {on::kFileMenu, "file", Owner::Menu},
+    {on::kExportListItem, "exportList", Owner::MenuItem},
+    {on::kCompactItem, "compactdb", Owner::MenuItem},
+    {on::kRemoveCopiesItem, "dedupeReports", Owner::MenuItem},
+    {on::kCompactAndExitItem, "OptimExit", Owner::MenuItem},
+    {on::kExitItem, "Exit", Owner::MenuItem},
+    {on::kUniverseMenu, "UniMenu", Owner::Menu},
+    {on::kSelectUniverseItem, "SelectUni", Owner::MenuItem},
+    {on::kChangeUniverseItem, "ChangeUni", Owner::MenuItem},
+    {on::kAddUniverseItem, "NewUni", Owner::MenuItem},
+    {on::kDeleteUniverseItem, "DeleteUni", Owner::MenuItem},
+    {on::kViewMenu, "View", Owner::Menu},
+    {on::kViewReportsItem, "ViewDoc", Owner::MenuItem},
+    {on::kFullNumbersItem, "fullNumbers", Owner::MenuItem},
+    {on::kViewLogsItem, "ViewLog", Owner::MenuItem},
+    {on::kViewScansItem, "ViewFal", Owner::MenuItem},
+    {on::kAddMenu, "New", Owner::Menu},
+    {on::kAddReportsItem, "NewDoc", Owner::MenuItem},
+    {on::kAddStatisticsItem, "NewStat", Owner::MenuItem},
+    {on::kAddLogItem, "NewLog", Owner::MenuItem},
+    {on::kAddScanItem, "NewScan", Owner::MenuItem},
+    {on::kCalculationsMenu, "Calc", Owner::Menu},
+    {on::kFlightTimeItem, "CalcFleetTime", Owner::MenuItem},
+    {on::kSettingsMenu, "nastr", Owner::Menu},
+    {on::kReportDefaultsItem, "nastrDoc", Owner::MenuItem},
+    {on::kTimeOffsetItem, "TimePropities", Owner::MenuItem},
+    {on::kHelpMenu, "spravka", Owner::Menu},
+    {on::kUsageHelpItem, "usageHelp", Owner::MenuItem},
+    {on::kAboutItem, "News", Owner::MenuItem},
 };
 
 TEST(ObjectNames, EveryNameIsSpelledAsTheTabsCallItAndNoneIsUsedTwice)
@@ -64,12 +120,34 @@ TEST(ObjectNames, ThePagesCarryTheirNames)
     Ports ports{prompter, clipboard, clock};
     ReportsPage reports(session, ports);
     UniversePage universe(session, ports);
+    IntakePage intake(session, ports);
+    MarkDialog marks(session, prompter);
+    MainWindow window(db.path(), ports);
     for (const Name& n : kNames) {
         const QString name = QString::fromLatin1(n.constant);
-        if (n.owner == Owner::Reports)
+        switch (n.owner) {
+        case Owner::Reports:
             EXPECT_NE(reports.findChild<QObject*>(name), nullptr) << n.spelled;
-        else if (n.owner == Owner::Universe)
+            break;
+        case Owner::Universe:
             EXPECT_NE(universe.findChild<QObject*>(name), nullptr) << n.spelled;
+            break;
+        case Owner::Intake:
+            EXPECT_NE(intake.findChild<QObject*>(name), nullptr) << n.spelled;
+            break;
+        case Owner::Marks:
+            EXPECT_NE(marks.findChild<QObject*>(name), nullptr) << n.spelled;
+            break;
+        case Owner::Window:
+            EXPECT_NE(window.findChild<QObject*>(name), nullptr) << n.spelled;
+            break;
+        case Owner::Menu:
+            EXPECT_NE(window.findChild<QMenu*>(name), nullptr) << n.spelled;
+            break;
+        case Owner::MenuItem:
+            EXPECT_NE(window.findChild<QAction*>(name), nullptr) << n.spelled;
+            break;
+        }
     }
 }
 

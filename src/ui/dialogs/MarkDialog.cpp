@@ -1,6 +1,7 @@
 #include "ui/dialogs/MarkDialog.h"
 
 #include "ui/Guarded.h"
+#include "ui/pages/ObjectNames.h"
 #include "ui/ports/BusyCursor.h"
 #include "universe/MarkEditor.h"
 
@@ -58,15 +59,15 @@ MarkDialog::MarkDialog(Session& session, Prompter& prompter, QWidget* parent)
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("markMenuBar"));
     QMenu* menu = bar->addMenu(QStringLiteral("Метка"));
-    menu->setObjectName(QStringLiteral("metkamenu"));
+    menu->setObjectName(QString::fromLatin1(objectName::kMarkMenu));
     const auto item = [this, menu](const char* name, const QString& caption, Mode mode) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, [this, mode] { enterMode(mode); });
     };
-    item("selectmetka", QStringLiteral("Выбрать метку"), Mode::Choose);
-    item("InsertMetka", QStringLiteral("Добавить метку"), Mode::NewMark);
-    item("DeleteMetka", QStringLiteral("Удалить метку"), Mode::Delete);
+    item(objectName::kChooseMarkItem, QStringLiteral("Выбрать метку"), Mode::Choose);
+    item(objectName::kAddMarkItem, QStringLiteral("Добавить метку"), Mode::NewMark);
+    item(objectName::kDeleteMarkItem, QStringLiteral("Удалить метку"), Mode::Delete);
 
     auto* caption = new QLabel(QStringLiteral("Метка:"), this);
     caption->setObjectName(QStringLiteral("markCaption"));

@@ -6,6 +6,7 @@
 #include "storage/ReportStore.h"
 #include "ui/TextBreaks.h"
 #include "ui/Guarded.h"
+#include "ui/pages/ObjectNames.h"
 #include "ui/ports/BusyCursor.h"
 
 #include <QGridLayout>
@@ -42,7 +43,7 @@ IntakePage::IntakePage(Session& session, Ports& ports, QWidget* parent)
     setObjectName(QStringLiteral("IntakePage"));
 
     m_reportFrame = new QGroupBox(QStringLiteral("Добавление докладов в базу данных"), this);
-    m_reportFrame->setObjectName(QStringLiteral("Frame40"));
+    m_reportFrame->setObjectName(QString::fromLatin1(objectName::kIntakeFrame));
     auto* paste = button("PasteButton", QStringLiteral("Добавить доклад из буфера обмена"), m_reportFrame);
     auto* parse = button("ParseButton", QStringLiteral("Обработать докдад "), m_reportFrame);
     auto* save = button("SaveButton", QStringLiteral("Добавить все в базу данных"), m_reportFrame);
@@ -59,11 +60,11 @@ IntakePage::IntakePage(Session& session, Ports& ports, QWidget* parent)
     reportColumn->addWidget(m_status);
 
     m_statisticsFrame = new QGroupBox(QStringLiteral("Добавление альянсовой статистики"), this);
-    m_statisticsFrame->setObjectName(QStringLiteral("Frame23"));
+    m_statisticsFrame->setObjectName(QString::fromLatin1(objectName::kStatisticsFrame));
     auto* allianceLabel = new QLabel(QStringLiteral("Альянс"), m_statisticsFrame);
     allianceLabel->setObjectName(QStringLiteral("Label21"));
     m_alliance = new QLineEdit(m_statisticsFrame);
-    m_alliance->setObjectName(QStringLiteral("Text21"));
+    m_alliance->setObjectName(QString::fromLatin1(objectName::kAllianceName));
     m_alliance->setMaximumWidth(160);
     allianceLabel->setBuddy(m_alliance);
     auto* statPaste =
@@ -80,7 +81,7 @@ IntakePage::IntakePage(Session& session, Ports& ports, QWidget* parent)
     statRow->addStretch();
 
     m_box = new QPlainTextEdit(this);
-    m_box->setObjectName(QStringLiteral("RichTextBox1"));
+    m_box->setObjectName(QString::fromLatin1(objectName::kIntakeBox));
 
     // Both frames lie in one place above the box; one of them is shown at a time.
     auto* layout = new QGridLayout(this);

@@ -1,7 +1,8 @@
 #pragma once
 // The objectNames of the controls a user (and a user-level test) finds by name: the reports tab, the universe
-// tab and the main window's tabs. The pages set them from here; ObjectNames_test spells every one,
-// so a name changed by mistake fails there and not in some test that happens to look it up.
+// tab, the intake tab, the mark dialog's menu, the main window's tabs and its menus with their items. The pages set
+// them from here; ObjectNames_test spells every one, so a name changed by mistake fails there and not in some test that
+// happens to look it up.
 //
 //   auto* run = named(new QPushButton(QStringLiteral("Выполнить")), objectName::kRunButton);   // "cmd"
 //   page.findChild<QComboBox*>(QString::fromLatin1(objectName::kOwnPlanet));                  // "Combo7"
@@ -40,7 +41,56 @@ inline constexpr char kUniverseNumber[] = "Text24";
 inline constexpr char kUniverseSpeed[] = "Text26";
 inline constexpr char kRedesignFlag[] = "Check1";
 
+// Intake tab.
+inline constexpr char kIntakeFrame[] = "Frame40"; // "Добавление докладов в базу данных"
+inline constexpr char kStatisticsFrame[] = "Frame23"; // "Добавление альянсовой статистики"
+inline constexpr char kAllianceName[] = "Text21";     // "Альянс"
+inline constexpr char kIntakeBox[] = "RichTextBox1";  // the pasted text, then the parse log
+
+// Mark dialog: the menu "Метка" and its items.
+inline constexpr char kMarkMenu[] = "metkamenu";
+inline constexpr char kChooseMarkItem[] = "selectmetka"; // "Выбрать метку"
+inline constexpr char kAddMarkItem[] = "InsertMetka";    // "Добавить метку"
+inline constexpr char kDeleteMarkItem[] = "DeleteMetka"; // "Удалить метку"
+
 // Main window.
 inline constexpr char kTabs[] = "SSTab1";
+// Main window: the menus and their items, in menu order; OptimExit, ViewLog, ViewFal, NewStat, NewLog and
+// NewScan are greyed.
+inline constexpr char kFileMenu[] = "file";                  // "Файл"
+inline constexpr char kExportListItem[] = "exportList";      // "Экспорт списка…"
+inline constexpr char kCompactItem[] = "compactdb";          // "Сжатие базы данных"
+inline constexpr char kRemoveCopiesItem[] = "dedupeReports"; // "Удалить повторы докладов"
+inline constexpr char kCompactAndExitItem[] = "OptimExit";   // "Сжатие и выход"
+inline constexpr char kExitItem[] = "Exit";                  // "Выход"
+
+inline constexpr char kUniverseMenu[] = "UniMenu";         // "Вселенная"
+inline constexpr char kSelectUniverseItem[] = "SelectUni"; // "Выбор вселенной"
+inline constexpr char kChangeUniverseItem[] = "ChangeUni"; // "Изменение вселенной"
+inline constexpr char kAddUniverseItem[] = "NewUni";       // "Добавление вселенной"
+inline constexpr char kDeleteUniverseItem[] = "DeleteUni"; // "Удаление вселенной"
+
+inline constexpr char kViewMenu[] = "View";               // "Просмотр"
+inline constexpr char kViewReportsItem[] = "ViewDoc";     // "Докдады"
+inline constexpr char kFullNumbersItem[] = "fullNumbers"; // "Полные числа"
+inline constexpr char kViewLogsItem[] = "ViewLog";        // "Логи боев"
+inline constexpr char kViewScansItem[] = "ViewFal";       // "Сканы фаланги"
+
+inline constexpr char kAddMenu[] = "New";               // "Добавление"
+inline constexpr char kAddReportsItem[] = "NewDoc";     // "Добавить доклады"
+inline constexpr char kAddStatisticsItem[] = "NewStat"; // "Добавить альянсовую статистику"
+inline constexpr char kAddLogItem[] = "NewLog";         // "Добавить лог боя"
+inline constexpr char kAddScanItem[] = "NewScan";       // "Добавить скан фаланги"
+
+inline constexpr char kCalculationsMenu[] = "Calc";        // "Расчеты"
+inline constexpr char kFlightTimeItem[] = "CalcFleetTime"; // "Время полета"
+
+inline constexpr char kSettingsMenu[] = "nastr";           // "Настройки"
+inline constexpr char kReportDefaultsItem[] = "nastrDoc";  // "Настройки докладов"
+inline constexpr char kTimeOffsetItem[] = "TimePropities"; // "Настройка времени"
+
+inline constexpr char kHelpMenu[] = "spravka";        // "Справка"
+inline constexpr char kUsageHelpItem[] = "usageHelp"; // "Как пользоваться"
+inline constexpr char kAboutItem[] = "News";          // "О программе"
 
 } // namespace talvir::ui::objectName

@@ -106,13 +106,27 @@ void StatisticsPage::build()
         columns->addLayout(c, 1);
     }
     scroll->setWidget(content);
-    const auto valueName = [](int field) { return QStringLiteral("Label52_%1").arg(field - 3); };
-    const auto cellOf = [this](int field) -> QLabel*& {
-        return m_values[static_cast<std::size_t>(field - fleet::kFirstValueField)];
-    };
 
-    // "Общие данные": the nine cells, the debris grid and the report text box below them.
-    QGroupBox* general = frame("FrameGeneral", fleet::kDetailFrames[0].title, content);
+    column[0]->addWidget(buildGeneralFrame(content));
+    column[1]->addWidget(buildResourcesFrame(content));
+    // The four section frames under it and in the third column.
+    for (std::size_t s = 0; s < m_sections.size(); ++s)
+        column[s < 2 ? 1 : 2]->addWidget(buildSectionFrame(s, content));
+    for (QVBoxLayout* c : column)
+        c->addStretch(1);
+}
+
+QLabel* StatisticsPage::fieldCell(int field, QWidget* parent)
+{
+    QLabel*& cell = m_values[static_cast<std::size_t>(field - fleet::kFirstValueField)];
+    cell = valueCell(QStringLiteral("Label52_%1").arg(field - 3), parent);
+    return cell;
+}
+
+// "Общие данные": the nine cells, the debris grid and the report text box below them.
+QWidget* StatisticsPage::buildGeneralFrame(QWidget* parent)
+{
+    QGroupBox* general = frame("FrameGeneral", fleet::kDetailFrames[0].title, parent);
     auto* g = new QGridLayout(general);
     static const char* const kGeneralNames[] = {"LabelDate", "LabelType",     "LabelCoordinates", "LabelDistance",
                                                 "LabelName", "LabelNickname", "LabelMark"};
@@ -123,8 +137,7 @@ void StatisticsPage::build()
             cell = valueCell(QString::fromLatin1(kGeneralNames[i]), general);
             m_general[static_cast<std::size_t>(i)] = cell;
         } else {
-            const int field = i == 7 ? 56 : 57;
-            cell = cellOf(field) = valueCell(valueName(field), general);
+            cell = fieldCell(i == 7 ? 56 : 57, general);
         }
         // Room for the date and the largest costs.
         cell->setMinimumWidth(cell->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) + 8);
@@ -147,37 +160,39 @@ void StatisticsPage::build()
     m_history->setEnabled(false); // until a report is shown
     connect(m_history, &QPushButton::clicked, this, &StatisticsPage::historyRequested);
     g->addWidget(m_history, 12, 0, 1, 2, Qt::AlignLeft);
-    column[0]->addWidget(general);
+    return general;
+}
 
-    // "Ресурсы": what lies on the planet and what its mines produce.
-    QGroupBox* resources = frame("FrameResources", fleet::kDetailFrames[1].title, content);
+// "Ресурсы": what lies on the planet and what its mines produce.
+QWidget* StatisticsPage::buildResourcesFrame(QWidget* parent)
+{
+    QGroupBox* resources = frame("FrameResources", fleet::kDetailFrames[1].title, parent);
     auto* r = new QGridLayout(resources);
     r->addWidget(heading(fleet::kResourcesTitle, resources), 0, 0, 1, 4);
     for (int field = 10; field <= 13; ++field) {
         const int y = field - 9;
         r->addWidget(caption(fleet::fieldCaption(field), resources), y, 0);
-        r->addWidget(cellOf(field) = valueCell(valueName(field), resources), y, 1, 1, 3);
+        r->addWidget(fieldCell(field, resources), y, 1, 1, 3);
     }
     r->addWidget(heading(fleet::kProductionTitle, resources), 5, 0, 1, 4);
     addGrid(r, 6, "Production", fleet::kProductionRows, fleet::kProductionColumns, m_production, resources);
-    column[1]->addWidget(resources);
+    return resources;
+}
 
-    // The four section frames under it and in the third column.
+// Section `s` (fleet, defence, buildings, research): one cell per field under its caption.
+QWidget* StatisticsPage::buildSectionFrame(std::size_t s, QWidget* parent)
+{
     static const char* const kSectionNames[] = {"FrameFleet", "FrameDefence", "FrameBuildings", "FrameResearch"};
-    for (std::size_t s = 0; s < m_sections.size(); ++s) {
-        const fleet::DetailFrame& f = fleet::kDetailFrames[s + 2];
-        QGroupBox* box = frame(kSectionNames[s], f.title, content);
-        auto* layout = new QGridLayout(box);
-        for (int field = f.firstField; field <= f.lastField; ++field) {
-            const int y = field - f.firstField;
-            layout->addWidget(caption(fleet::fieldCaption(field), box), y, 0);
-            layout->addWidget(cellOf(field) = valueCell(valueName(field), box), y, 1);
-        }
-        m_sections[s] = box;
-        column[s < 2 ? 1 : 2]->addWidget(box);
+    const fleet::DetailFrame& f = fleet::kDetailFrames[s + 2];
+    QGroupBox* box = frame(kSectionNames[s], f.title, parent);
+    auto* layout = new QGridLayout(box);
+    for (int field = f.firstField; field <= f.lastField; ++field) {
+        const int y = field - f.firstField;
+        layout->addWidget(caption(fleet::fieldCaption(field), box), y, 0);
+        layout->addWidget(fieldCell(field, box), y, 1);
     }
-    for (QVBoxLayout* c : column)
-        c->addStretch(1);
+    m_sections[s] = box;
+    return box;
 }
 
 void StatisticsPage::show(const fleet::ReportDetail& detail)

@@ -51,6 +51,11 @@ signals:
 
 private:
     void build();
+    // One builder per frame: each makes the frame's cells and lays them out.
+    QWidget* buildGeneralFrame(QWidget* parent);
+    QWidget* buildResourcesFrame(QWidget* parent);
+    QWidget* buildSectionFrame(std::size_t section, QWidget* parent);
+    QLabel* fieldCell(int field, QWidget* parent); // the value cell of a report field, kept in m_values
 
     std::array<QLabel*, 7> m_general{};                 // date .. mark; the costs are value cells 53, 54
     std::array<QLabel*, fleet::kValueCount> m_values{}; // Label52_7 .. Label52_70

@@ -107,88 +107,11 @@ UniversePage::UniversePage(Session& session, Ports& ports, QWidget* parent)
     setObjectName(QStringLiteral("UniversePage"));
     Controls& ui = *m_ui;
 
-    // "Номер вселенной": the number box and the selector share one place; one of them is shown.
-    auto* numberFrame = new QGroupBox(QStringLiteral("Номер вселенной"), this);
-    numberFrame->setObjectName(QStringLiteral("numberFrame"));
-    ui.number = lineEdit(QString::fromLatin1(objectName::kUniverseNumber), numberFrame);
-    ui.selector = new QComboBox(numberFrame);
-    ui.selector->setObjectName(QString::fromLatin1(objectName::kUniverseSelector));
-    ui.select = button("selectUniverseButton", QStringLiteral("Выбрать вселенную"), numberFrame);
-    auto* numberLayout = new QGridLayout(numberFrame);
-    numberLayout->addWidget(ui.number, 0, 0);
-    numberLayout->addWidget(ui.selector, 0, 0);
-    numberLayout->addWidget(ui.select, 1, 0);
-    // One size in every mode, so the frames beside and below it stay where they are when the mode changes:
-    // the box and the selector share one size, and the hidden select button keeps its room.
-    const int fieldHeight = std::max(ui.number->sizeHint().height(), ui.selector->sizeHint().height());
-    for (QWidget* field : {static_cast<QWidget*>(ui.number), static_cast<QWidget*>(ui.selector)})
-        field->setFixedSize(120, fieldHeight);
-    QSizePolicy keepRoom = ui.select->sizePolicy();
-    keepRoom.setRetainSizeWhenHidden(true);
-    ui.select->setSizePolicy(keepRoom);
-    numberFrame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-
-    auto* settingsFrame = new QGroupBox(QStringLiteral("Настройки вселенной"), this);
-    auto* speedLabel = new QLabel(QStringLiteral("Скорость вселенной"), settingsFrame);
-    ui.speed = lineEdit(QString::fromLatin1(objectName::kUniverseSpeed), settingsFrame, 80);
-    speedLabel->setBuddy(ui.speed);
-    ui.redesign = new QCheckBox(QStringLiteral("Новая вселенная"), settingsFrame);
-    ui.redesign->setObjectName(QString::fromLatin1(objectName::kRedesignFlag));
-    auto* settingsLayout = new QGridLayout(settingsFrame);
-    settingsLayout->addWidget(speedLabel, 0, 0);
-    settingsLayout->addWidget(ui.speed, 0, 1);
-    settingsLayout->addWidget(ui.redesign, 1, 0, 1, 2);
-
-    auto* planetsFrame = new QGroupBox(QStringLiteral("Планеты игрока"), this);
-    auto* grid = new QGridLayout(planetsFrame);
-    grid->addWidget(new QLabel(QStringLiteral("Номер"), planetsFrame), 0, 0, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Координаты"), planetsFrame), 0, 1, 1, 3, Qt::AlignHCenter);
-    grid->addWidget(new QLabel(QStringLiteral("Галактика"), planetsFrame), 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Система"), planetsFrame), 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Планета"), planetsFrame), 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Название планеты или луны"), planetsFrame), 0, 4, 2, 1);
-    static const char* const kColumns[] = {"gridGalaxy", "gridSystem", "gridPlanet", "gridName"};
-    for (std::size_t row = 0; row < universe::kGridRows; ++row) {
-        const QString n = QString::number(row + 1);
-        grid->addWidget(new QLabel(n, planetsFrame), int(row) + 2, 0, Qt::AlignHCenter);
-        for (std::size_t col = 0; col < 4; ++col) {
-            auto* box = lineEdit(QString::fromLatin1(kColumns[col]) + n, planetsFrame, col < 3 ? 70 : 0);
-            ui.grid[row][col] = box;
-            grid->addWidget(box, int(row) + 2, int(col) + 1);
-        }
-    }
-    grid->setColumnStretch(4, 1);
-
-    auto* drivesFrame = new QGroupBox(QStringLiteral("Технологии двигателей игрока"), this);
-    auto* drives = new QGridLayout(drivesFrame);
-    drives->addWidget(new QLabel(QStringLiteral("Тип двигателя"), drivesFrame), 0, 0);
-    drives->addWidget(new QLabel(QStringLiteral("Уровень"), drivesFrame), 0, 1);
-    const auto driveRow = [&](int row, const QString& caption, const QString& name) {
-        auto* label = new QLabel(caption, drivesFrame);
-        auto* box = lineEdit(name, drivesFrame, 60);
-        label->setBuddy(box);
-        drives->addWidget(label, row, 0);
-        drives->addWidget(box, row, 1);
-        return box;
-    };
-    ui.jetDrive = driveRow(1, QStringLiteral("Реактивный"), QStringLiteral("jetDriveLevel"));
-    ui.impulseDrive = driveRow(2, QStringLiteral("Импульстный"), QStringLiteral("impulseDriveLevel"));
-    ui.hyperspaceDrive = driveRow(3, QStringLiteral("Гипер"), QStringLiteral("hyperspaceDriveLevel"));
-    drives->setRowStretch(4, 1);
-
-    // The add, change and delete buttons lie on one spot.
-    ui.add = button("addUniverseButton", QStringLiteral("Добавить новую вселенную"), this);
-    ui.change = button("changeUniverseButton", QStringLiteral("Изменить настройки вселенной"), this);
-    ui.remove = button("deleteUniverseButton", QStringLiteral("Удаление вселенной"), this);
-    auto* actions = new QGridLayout;
-    for (QPushButton* b : {ui.add, ui.change, ui.remove}) {
-        // The spot keeps its room in select mode too, when none of the three shows, so the text below stays put.
-        QSizePolicy keep = b->sizePolicy();
-        keep.setRetainSizeWhenHidden(true);
-        b->setSizePolicy(keep);
-        actions->addWidget(b, 0, 0);
-    }
-    actions->setColumnStretch(1, 1);
+    QWidget* numberFrame = buildNumberFrame();
+    QWidget* settingsFrame = buildSettingsFrame();
+    QWidget* planetsFrame = buildPlanetsFrame();
+    QWidget* drivesFrame = buildDrivesFrame();
+    QLayout* actions = buildActionButtons();
 
     // Kept for the arrangement of the tab; it has no settings of its own yet and stays hidden.
     auto* extraFrame = new QGroupBox(QStringLiteral("Дополнительные настройки для данной вселенной"), this);
@@ -227,6 +150,114 @@ UniversePage::UniversePage(Session& session, Ports& ports, QWidget* parent)
     connect(ui.change, &QPushButton::clicked, this, &UniversePage::updateUniverse);
     connect(ui.remove, &QPushButton::clicked, this, &UniversePage::deleteUniverse);
     connect(ui.select, &QPushButton::clicked, this, &UniversePage::selectUniverse);
+}
+
+QWidget* UniversePage::buildNumberFrame()
+{
+    Controls& ui = *m_ui;
+    // "Номер вселенной": the number box and the selector share one place; one of them is shown.
+    auto* numberFrame = new QGroupBox(QStringLiteral("Номер вселенной"), this);
+    numberFrame->setObjectName(QStringLiteral("numberFrame"));
+    ui.number = lineEdit(QString::fromLatin1(objectName::kUniverseNumber), numberFrame);
+    ui.selector = new QComboBox(numberFrame);
+    ui.selector->setObjectName(QString::fromLatin1(objectName::kUniverseSelector));
+    ui.select = button("selectUniverseButton", QStringLiteral("Выбрать вселенную"), numberFrame);
+    auto* numberLayout = new QGridLayout(numberFrame);
+    numberLayout->addWidget(ui.number, 0, 0);
+    numberLayout->addWidget(ui.selector, 0, 0);
+    numberLayout->addWidget(ui.select, 1, 0);
+    // One size in every mode, so the frames beside and below it stay where they are when the mode changes:
+    // the box and the selector share one size, and the hidden select button keeps its room.
+    const int fieldHeight = std::max(ui.number->sizeHint().height(), ui.selector->sizeHint().height());
+    for (QWidget* field : {static_cast<QWidget*>(ui.number), static_cast<QWidget*>(ui.selector)})
+        field->setFixedSize(120, fieldHeight);
+    QSizePolicy keepRoom = ui.select->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    ui.select->setSizePolicy(keepRoom);
+    numberFrame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return numberFrame;
+}
+
+QWidget* UniversePage::buildSettingsFrame()
+{
+    Controls& ui = *m_ui;
+    auto* settingsFrame = new QGroupBox(QStringLiteral("Настройки вселенной"), this);
+    auto* speedLabel = new QLabel(QStringLiteral("Скорость вселенной"), settingsFrame);
+    ui.speed = lineEdit(QString::fromLatin1(objectName::kUniverseSpeed), settingsFrame, 80);
+    speedLabel->setBuddy(ui.speed);
+    ui.redesign = new QCheckBox(QStringLiteral("Новая вселенная"), settingsFrame);
+    ui.redesign->setObjectName(QString::fromLatin1(objectName::kRedesignFlag));
+    auto* settingsLayout = new QGridLayout(settingsFrame);
+    settingsLayout->addWidget(speedLabel, 0, 0);
+    settingsLayout->addWidget(ui.speed, 0, 1);
+    settingsLayout->addWidget(ui.redesign, 1, 0, 1, 2);
+    return settingsFrame;
+}
+
+QWidget* UniversePage::buildPlanetsFrame()
+{
+    Controls& ui = *m_ui;
+    auto* planetsFrame = new QGroupBox(QStringLiteral("Планеты игрока"), this);
+    auto* grid = new QGridLayout(planetsFrame);
+    grid->addWidget(new QLabel(QStringLiteral("Номер"), planetsFrame), 0, 0, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Координаты"), planetsFrame), 0, 1, 1, 3, Qt::AlignHCenter);
+    grid->addWidget(new QLabel(QStringLiteral("Галактика"), planetsFrame), 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Система"), planetsFrame), 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Планета"), planetsFrame), 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Название планеты или луны"), planetsFrame), 0, 4, 2, 1);
+    static const char* const kColumns[] = {"gridGalaxy", "gridSystem", "gridPlanet", "gridName"};
+    for (std::size_t row = 0; row < universe::kGridRows; ++row) {
+        const QString n = QString::number(row + 1);
+        grid->addWidget(new QLabel(n, planetsFrame), int(row) + 2, 0, Qt::AlignHCenter);
+        for (std::size_t col = 0; col < 4; ++col) {
+            auto* box = lineEdit(QString::fromLatin1(kColumns[col]) + n, planetsFrame, col < 3 ? 70 : 0);
+            ui.grid[row][col] = box;
+            grid->addWidget(box, int(row) + 2, int(col) + 1);
+        }
+    }
+    grid->setColumnStretch(4, 1);
+    return planetsFrame;
+}
+
+QWidget* UniversePage::buildDrivesFrame()
+{
+    Controls& ui = *m_ui;
+    auto* drivesFrame = new QGroupBox(QStringLiteral("Технологии двигателей игрока"), this);
+    auto* drives = new QGridLayout(drivesFrame);
+    drives->addWidget(new QLabel(QStringLiteral("Тип двигателя"), drivesFrame), 0, 0);
+    drives->addWidget(new QLabel(QStringLiteral("Уровень"), drivesFrame), 0, 1);
+    const auto driveRow = [&](int row, const QString& caption, const QString& name) {
+        auto* label = new QLabel(caption, drivesFrame);
+        auto* box = lineEdit(name, drivesFrame, 60);
+        label->setBuddy(box);
+        drives->addWidget(label, row, 0);
+        drives->addWidget(box, row, 1);
+        return box;
+    };
+    ui.jetDrive = driveRow(1, QStringLiteral("Реактивный"), QStringLiteral("jetDriveLevel"));
+    ui.impulseDrive = driveRow(2, QStringLiteral("Импульстный"), QStringLiteral("impulseDriveLevel"));
+    ui.hyperspaceDrive = driveRow(3, QStringLiteral("Гипер"), QStringLiteral("hyperspaceDriveLevel"));
+    drives->setRowStretch(4, 1);
+    return drivesFrame;
+}
+
+QLayout* UniversePage::buildActionButtons()
+{
+    Controls& ui = *m_ui;
+    // The add, change and delete buttons lie on one spot.
+    ui.add = button("addUniverseButton", QStringLiteral("Добавить новую вселенную"), this);
+    ui.change = button("changeUniverseButton", QStringLiteral("Изменить настройки вселенной"), this);
+    ui.remove = button("deleteUniverseButton", QStringLiteral("Удаление вселенной"), this);
+    auto* actions = new QGridLayout;
+    for (QPushButton* b : {ui.add, ui.change, ui.remove}) {
+        // The spot keeps its room in select mode too, when none of the three shows, so the text below stays put.
+        QSizePolicy keep = b->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(keep);
+        actions->addWidget(b, 0, 0);
+    }
+    actions->setColumnStretch(1, 1);
+    return actions;
 }
 
 UniversePage::~UniversePage() = default;

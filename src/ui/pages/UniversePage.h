@@ -30,6 +30,8 @@
 
 #include <memory>
 
+class QLayout;
+
 namespace talvir::ui {
 
 class UniversePage : public QWidget
@@ -55,6 +57,13 @@ signals:
 
 private:
     struct Controls;
+    // One builder per frame: each makes the frame's controls into m_ui and lays them out.
+    QWidget* buildNumberFrame();   // "Номер вселенной": Text24 and Combo8 on one place, the select button
+    QWidget* buildSettingsFrame(); // "Настройки вселенной": Text26, Check1
+    QWidget* buildPlanetsFrame();  // "Планеты игрока": the nine grid rows
+    QWidget* buildDrivesFrame();   // "Технологии двигателей игрока": the three levels
+    QLayout* buildActionButtons(); // add, change and delete on one spot
+
     void loadChosen(); // the selector's entry with its own planets into the tab and the session
     void clearBoxes(); // the grid, the speed box and the level boxes, emptied
     void showMode(bool numberBox, const QWidget* button);
