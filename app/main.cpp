@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir: the desktop program. Wiring only: the options, the archive file, the desktop ports, the splash
 // window and then the main window.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The message page the parse benchmarks read: every report in its message, a fleet return between reports
 // and now and then the notice that someone spied on the user, as a browser copies the page.

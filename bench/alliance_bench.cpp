@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Alliance statistics: a page of 1,000 players with a plain tag (members per second), and tags that
 // backtrack without end, which must give up on the work limit in well under a second each. No threshold:
 // read the figures, compare runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli parse of a 10,000-report page (13.5 MB) as a script runs it: the whole process, JSON written to
 // /dev/null, against one `grep -c 'Сырьё на '` over the same file, run in turn with it so both see the same
 // machine. Target: grep_passes (the fastest parse over the fastest grep) at most 10. Also the same page with

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a message page of N classic reports, as the parse benchmark builds it, for whole-process timings:
 
     bench/make_page.py 10000 > /tmp/page.txt

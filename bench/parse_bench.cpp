@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parsing a pasted page of 1,000 classic reports: reports and bytes per second, and how many plain passes
 // over the same text (memmem counting the start markers) one parse costs. Targets: at least 200 MB/s on one
 // core, and plain_passes at most 10. No threshold is checked here: read the figures, compare runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Report queries over a 1,000,000-report archive, as "Выполнить" runs them: from the run to the first page
 // of the list (the result's order and widths, then its first 51 rows read by ID), a page move ("След"),
 // and the memory a result takes per row. Each is set against one raw SQLite pass over the universe's IDs

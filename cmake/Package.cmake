@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package (scripts/package): the installed files under /usr, depending on the Debian packages of
 # the libraries the programs link (found by dpkg-shlibdeps) and, by name, on what Qt loads at run time
 # without linking it: the platform plugins and Qt's own Russian texts.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One static library per source folder. Every .cpp in the folder belongs to it, so adding a file needs
 # no edit here; the link lines passed in keep the layering one-way.
 function(talvir_library name)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the alliance statistics on any tag and any pasted page. The input is the tag, a NUL byte
 // and the page (no NUL: all of it is the tag, the page is empty). The processing must not crash, leak or
 // trip a sanitizer, whatever pattern the tag makes; its result must hold together: a table only when members

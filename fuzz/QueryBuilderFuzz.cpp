@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the report query of the reports tab built from any texts in its filter controls, twice
 // in a row (the second build starts from the first one's state, as the window does). The first five bytes
 // choose the five choices (any value of a choice table, the ones only the command line gives included; a byte

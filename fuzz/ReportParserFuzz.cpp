@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: both report parsers on any pasted text. The first byte chooses how the text is read,
 // the rest is the page:
 //   bit 0  layout: 0 classic, 1 redesign

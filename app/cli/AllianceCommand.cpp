@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli alliance: the member table of one alliance from a pasted statistics page, as "Обработать
 // статистику" leaves it in the intake box: the header and one CR LF-ended line per member, tab-separated,
 // nothing added (so it can go straight into a spreadsheet). The page is read as `parse` reads it.

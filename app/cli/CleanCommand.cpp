@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli clean: "Очистить архив" of the reports tab from the command line. Without --older-than it
 // clears every report of the universe ("Все"), with it those dated before the same time of day DAYS calendar
 // days ago ("Старше Х дней"); a fraction after a point is rounded as the days box rounds it ("2.5" is 2 days,

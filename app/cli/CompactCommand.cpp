@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli compact: "Файл" > "Сжатие базы данных" from the command line. The backup and the compaction
 // output take their names from PATH (its name with "2" and "3" before the extension).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli dedupe: "Файл" > "Удалить повторы докладов" from the command line. Without --yes it only prints
 // how many copies there are, as the window's question; with it, it removes them (the lowest ID of each report
 // stays) and builds the unique index that keeps saves from storing copies again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli detail: the detail view of one stored report, as the tab "Статистика" shows it after the row's
 // statistics button: the nine cells of "Общие данные", the debris grid, the production grid and the simulator
 // text, one tab-separated line each (caption, then the values; an empty cell stays an empty field).

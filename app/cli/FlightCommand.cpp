@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli flight: the flight calculator of the tab "Транспорт" from the command line. Each value is the text
 // typed into its field (default "0", the universe speed "1"), so "00" or " 0" can be given as a ship count; the
 // lists are comma-separated and a missing value at the end is "0". The output is what the tab shows after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli history: how one planet changed over its stored reports, as the window "История планеты" shows
 // it: one tab-separated line per report, oldest first (by date, then ID): planet name, date, metal, crystal,
 // deuterium, fleet and defence values, then the growth per hour of metal, crystal and deuterium since the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli import: parses a message page as the intake page does, with the universe's marks from the
 // archive, and stores the batch in one transaction, as "Добавить все в базу данных" does: reports the archive
 // holds already are left out and counted on a second line.

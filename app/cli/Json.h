@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // JSON strings for talvir-cli's output. Quotes, backslashes and control characters are escaped; other UTF-8
 // passes through unchanged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli mark: the mark dialog from the command line. The universe's marks are loaded first, as opening
 // the dialog does (a universe without any mark row gets the default row "--" for the next load); then a mark
 // is given to a player as "Выбрать метку" / "Добавить новую метку" do, a mark is deleted as "Удалить метку"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "--name value" and "--name=value" options of one command line, each name at most once, and the flags
 // the command names (options without a value, such as --yes). A command takes the options it knows one by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing talvir-cli's standard output: tab-separated lines whose values cannot break a line apart, and
 // output that did not get through (a full disk, a closed pipe) treated as the failure it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli parse: reads a message page as the intake page does (empty mark list) and prints every record
 // of the batch as one JSON object per line, keys "1" to "78"; the parse log goes to standard error.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a parse from the command line needs besides its options: the page text (a file or standard input,
 // which must be UTF-8) and the computer's local clock. Shared by `parse`, `import` and `alliance`.

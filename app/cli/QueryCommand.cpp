@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli query: the report query of the reports tab from the command line. The options stand for the
 // filter controls; what is not given comes from the archive's settings row as at start-up ("Нет" for the
 // filter). The query is built and run exactly as "Выполнить" does it, with the one own planet --own; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How every command opens its archive: the shared hold on the archive's lock for the command's whole run
 // (it waits for a compaction up to TALVIR_LOCK_WAIT_MS, 30 s by default), then the archive's check. A reading

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli: the archive from the command line. Wiring only; each subcommand lives in its own file.
 // "--help" and "--version" are answered here for the tool and, as the first argument after its name, for
 // every registered command, so a command needs no code of its own for them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The value list of the filter box: the distinct players, marks or alliances of the universe's reports,
 // in Russian alphabetical order.

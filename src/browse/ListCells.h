@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a cell of the report list and of the marked list shows, and its tooltip, by one rule for both lists.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the report list shows of a loaded value: long numbers in a compact form, the moon flag as a word,
 // and column widths from the longest text of a column.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The marked list between runs: the entries as the archive's table `marked` keeps them (storage::MarkedStore),
 // with their row copies, origins, numbers and order. An entry read back gets its distance measured again from

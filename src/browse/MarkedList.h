@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The marked reports: up to 51 copies of report-list rows that stay while the query or the page changes.
 // Each entry keeps the row's 79 texts, its origin "От " + the own-planet text of the moment it was added,

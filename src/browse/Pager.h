@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paging arithmetic of the report list. The list has slots 0..50; a page shows the result rows
 // PageStart .. PageStart + LastSlot. "След" moves on by PageSize + 1 rows, "Пред" back by the same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the fleet and defence values of the rows of a list page differ from the same planet's previous report
 // in the archive: the report of the same universe, coordinates and planet name that comes just before it by

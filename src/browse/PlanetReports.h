@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every stored report of one planet of a universe, oldest first (by date, then ID), as the list reads a row:
 // the 79 texts of a row, slot 78 empty (no distance is measured here). Without a name every planet name at the

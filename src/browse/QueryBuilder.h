@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report query of the reports tab, built from the choices of its lists (QueryChoices.h) and the texts
 // typed into its boxes. The query has four sections (coordinates, time, filter, order); each one reads its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The choices of a report query as values: the selection, the time window, the filter, the sort key and the
 // direction. One table per choice holds, for each value, the caption of the reports tab's list, the name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "browse/RaidFigures.h"
 
 #include "browse/ListFormat.h"

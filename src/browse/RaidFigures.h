@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a raid on a reported planet would bring: the loot, the large transports that carry it and the loot per
 // hour of their round trip from an own planet, for the columns "Добыча", "Б. тр." and "Добыча/ч" of the report

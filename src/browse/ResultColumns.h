@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The columns in which a result leaves the program: talvir-cli query prints them, "Файл" > "Экспорт
 // списка…" writes them and Ctrl+C on the report list and the marked list copies them. They live in this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A result as a CSV file and selected rows as clipboard text, in the columns of resultColumns() with full
 // values. The CSV is written a chunk of rows at a time, each chunk read by ID as the report list reads a

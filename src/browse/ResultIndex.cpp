@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running a result: choosing the order the pass keeps (the plan), the pass over the matching rows in one or a
 // few ID ranges side by side, and the index built from it. Reading a page of it is in ResultPage.cpp.
 #include "browse/ResultIndex.h"

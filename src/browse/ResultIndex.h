@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The result of a report query as the report list pages it, without the rows themselves: the report IDs in
 // the list's order (8 bytes a row) and, for the columns whose width follows the whole result (name,

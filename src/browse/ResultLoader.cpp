@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a report query into a ResultSet: one pass over the rows with typed column reads, so a row costs
 // no heap allocation of its own. The whole result held at once: the reference the result index is tested
 // against, and the loader of a single report row.

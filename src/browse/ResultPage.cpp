@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading one page of a result: the page's rows by their IDs in one statement, put back into the result's
 // order, with their distances and loot cells.
 #include "browse/ResultIndex.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The loaded result of a report query, kept compact: all texts of a row live in one character buffer and
 // each field is found by a small offset, so a typical report takes a few hundred bytes.

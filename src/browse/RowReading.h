@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading report rows of a query statement the way the report list shows them: bindings, the coordinates
 // as 16-bit whole numbers, and each column as its list text (the moon flag as "True"/"False", the date

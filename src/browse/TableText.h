@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rows of cells as text for a spreadsheet: CSV (RFC 4180, comma-separated, CRLF line ends) for files and
 // tab-separated lines for the clipboard. Planet names and nicknames are chosen by other players, so a cell

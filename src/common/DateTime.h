@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A civil date and time of day without a time zone (the computer's local time or a report's time).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Distance between an own planet (g, s, p) and a report planet (G, S, P), as the game counts it for a flight.
 // Every distance the program shows, filters by or sorts by is this one: the report query and its SQL

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The line a caught failure leaves on standard error for the developer, while the user sees the fixed message:
 // `talvir: <operation>: <cause>`, on one line, with any password taken out of the cause.

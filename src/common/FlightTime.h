@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The flight calculator's arithmetic of flight time, shared by the calculator of the tab "Транспорт" and by
 // the loot figures of the report list, so a raid's hours in the list are the hours the calculator shows for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Number rules shared by the whole program: every count, index, level and coordinate is a signed 16-bit
 // whole number, and whatever is taken to a whole number goes to the nearest one, halves to the even one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Work cut into parts that run side by side, one thread each; the calling thread takes part 0.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A full copy of one loaded report row, taken when the user acts on it (the marked list, the detail view):
 // field 0 is the report's ID, 1..77 the record fields as text, 78 the distance from the own planet the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The twelve input texts of the flight calculator's frame "Свои параметры", as typed or handed over from a
 // report's detail view. Every value is the field's text as it stands; the calculator reads and repairs them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts of the report detail tab "Статистика", shared by the tab and by `talvir-cli detail`: the frame
 // titles, the caption beside every value cell, the row and column captions of the two grids, and the label

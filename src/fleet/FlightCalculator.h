@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The flight calculator of the tab "Транспорт" (`polet`): from the texts of its input fields, its thirteen ship
 // count fields and the universe speed to everything the tab shows after "Расчитать". The window copies the

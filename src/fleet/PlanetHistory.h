@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How one planet changed over its stored reports (oldest first, as browse::planetReports gives them): the
 // resources, fleet and defence values of each report, the growth of each resource per hour since the previous

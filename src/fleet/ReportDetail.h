@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The detail view of one report (`Peredacha`): everything the tab "Статистика" shows and everything handed to
 // the flight calculator, worked out from a copy of the list row, the own planet chosen on the reports tab, the

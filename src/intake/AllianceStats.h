@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The member table of one alliance, made from a pasted statistics page. A member line is a name (alone or
 // with one space and a status suffix such as "(РО)" or "(I)(B)"), two white-space characters, a number,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The caption of each number a report holds (fields 10..73), as the program names the field wherever it
 // shows it: beside its value on the detail tab, and in the parse log's message about a number it cannot keep.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads fields 10..77 of one report body in a single pass over the text, with exactly the results of
 // running each field's pattern (ReportLayout) over the body with ExtractAll (10..73) or PatternFound

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How far a parse got and what a save did, in the words the intake page and talvir-cli import show.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A compiled PCRE2 pattern in the dialect reports are read with: 8-bit UTF mode with Unicode properties
 // (so "\s" also covers the non-breaking spaces browsers put into copied text), newline convention LF only

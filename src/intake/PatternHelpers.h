@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three text functions every number of a report is read with. Each pattern is compiled once per run
 // (Pattern::cached); the results are those of compiling it anew on every call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Field 5 of a report: the header's month and day, a year, and the time of day as written, composed as
 // MM.DD.YYYY HH:MM:SS. The report carries no year, so it gets the latest year that does not put it more than

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything in which the two report layouts differ, so one parser reads both: the pattern of every
 // field 10..77 (read with ExtractAll for 10..73 and PatternFound for 74..77), the date's lead-in and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns a pasted message page into a batch of report records and the parse log the intake box then shows.
 // The page is cut into reports by two markers: a report runs from "Сырьё на " at the start of a line to the

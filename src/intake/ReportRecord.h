@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One espionage report: 78 text fields numbered 1 to 78, in the column order of table `planet` after its
 // key `ID`. Whatever a field means, it is held as text ("0"/"1" flags, digit runs, the composed date);

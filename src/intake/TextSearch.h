@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding a marker ("Сырьё на ", "Шанс на защиту от шпионажа:") in a long page.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What one ship or defence unit costs (fields 14 to 35), and the two values computed from a report's
 // counts: the fleet value (fields 14..27) and the defence value (fields 28..35; the missiles 36 and 37

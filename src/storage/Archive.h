@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Compaction of the archive file: zartadb.mdb is renamed to the backup zartadb2.mdb, compacted into
 // zartadb3.mdb (SQLite's VACUUM INTO), checked, and that copy renamed to zartadb.mdb. The backup keeps the

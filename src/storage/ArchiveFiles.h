@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file operations compaction is made of, behind one interface so that each can be made to fail in a test
 // (DiskFiles is the real one). Every operation reports failure by its result and never throws, except

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the program keeps its archive when no --db names one. An archive beside the executable is the
 // portable way and wins whenever it is there; otherwise the archive lives in the user's data folder,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lock between the archive's users and its compaction: flock on "<archive>.lock" beside the file the
 // archive's name points to (its symbolic links followed). Every program and command holds it shared from

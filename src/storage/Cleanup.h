@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Clearing the report archive of one universe, as the panel "Очистка архива базы данных" does it: the rules
 // of its days box, the plan a press of "Очистить архив" makes from the two controls and the clock (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts turned into the value a column holds, as the database does when a record is written. A text that
 // does not convert gives nullopt, and the writer fails the whole write.

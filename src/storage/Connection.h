@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Thin RAII layer over the SQLite C API. One Connection per user action, released at its end; the statements
 // it prepares are in Statement.h, a write transaction in Transaction.h, the failure every call throws in Error.h.

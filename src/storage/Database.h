@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The archive file: zartadb.mdb beside the executable (another path with --db). A missing file is created
 // with the five tables and the settings row; a file that is not this program's database is never touched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real file operations of compaction: std::filesystem for delete, rename and length, POSIX open, fchown
 // and fchmod for the new file's attributes, POSIX fsync for the copy and its directory, SQLite's VACUUM INTO for the compacted copy and the start-up schema check.

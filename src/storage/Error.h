@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The failure every storage call throws: SQLite's message with its result code, so a caller can tell a
 // duplicate key from a broken file.

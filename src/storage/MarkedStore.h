@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The marked list as the archive keeps it between runs (table `marked`, see markedTable()): the entries in
 // their order, each with its number, its origin text and the 79 texts of its row copy, whatever universe

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The index of the reports of one planet over time: universe, coordinates, planet name, date, ID. It serves
 // "Только последние" (is there a newer report of this planet?), the previous report of a planet that the list's

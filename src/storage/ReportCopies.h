@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Copies of stored reports: rows of planet that repeat the universe, coordinates, planet name and report date
 // of a row with a lower ID, left by pasting the same message page again before saves skipped what was there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The five tables of the archive in their binding column order, as STRICT tables, with the indexes the report
 // queries use. planet and meplanet share their columns: ID, then the 78 report columns. A new archive also

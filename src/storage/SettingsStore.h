@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The statements on the settings row (table `Properties`), every value bound.
 // Each function opens its own connection and releases it before it returns; the ones that change several

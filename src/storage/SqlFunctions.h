@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The SQL function and the collation every connection carries, so report queries can filter and order in SQL:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One write transaction on a connection: BEGIN IMMEDIATE at construction, rolled back unless committed.
 //

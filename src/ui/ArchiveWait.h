@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // While a compaction holds the archive, the program waits for it and says so: a small status window
 // "Идёт сжатие базы данных. Программа ждёт его окончания…" with the busy pointer, drawn while the wait goes on.

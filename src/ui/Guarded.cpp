@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Guarded.h"
 
 #include "common/FailureLine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `guarded` runs a handler that may fail (storage, memory): any exception shows the handler's fixed text to the
 // user and leaves one line for the developer on standard error, through Qt's message handler in the category

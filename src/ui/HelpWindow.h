@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help window "Cправка" (its caption begins with a Latin C): the program's name and version, the history
 // of changes and a "Закрыть" button. It never blocks the main window; every opening writes the history anew.

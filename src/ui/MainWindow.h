@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window "Талвирия": the tab strip `SSTab1` with its eight pages, the menu bar and the help window.
 // It owns the run's state (`Session`) and the desktop ports, builds one page per tab, connects the pages'

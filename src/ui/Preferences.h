@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's remembered choices (its size and place, the last universe and own planet of an archive, the
 // list's shown columns, full numbers), kept per user in the configuration folder, never in the archive,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt's own texts in Russian: the standard buttons of message boxes ("Отмена" beside "OK"), the context menu
 // of text boxes and the other texts Qt writes itself. They come from Qt's translation catalogue qtbase_ru in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The run's state that several tabs share, owned by the main window and handed to each page by reference.
 // The universe page keeps the universe part current (the selector's text, the redesign check box as it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The borderless splash window shown at program start: one picture of 500 × 262 pixels, drawn here, and a
 // 2000 ms timer. When the timer fires the window emits `timeUp`; app/main.cpp then builds and shows the main

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the program's text boxes show the line breaks of their texts. The texts mix the breaks freely: the
 // parse log starts a report with LF CR and breaks its lines with lone CRs, pasted pages come with CR LF or

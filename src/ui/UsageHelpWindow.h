@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help window "Как пользоваться" ("Справка" > "Как пользоваться", F1): the Russian guide to the program,
 // an HTML page compiled into the program (docs/help/usage.html with its screenshots, under :/help/) shown in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a window goes on the screens there are now: a remembered place is kept while it fits the available
 // area of a screen, else it is brought inside; a dialog opens centred over the window it belongs to and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mark operations of the mark dialog (and of `talvir-cli mark`) on the archive: loading the marks of a
 // universe, giving a mark to a player, deleting a mark. Each returns what the user is to be told; nothing here

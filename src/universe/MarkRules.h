@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What loading the marks leaves behind (`MetkaLoad`) and how a mark is given, decided from rows already read.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of the two stored settings as plain values: the report defaults (four list indexes and two
 // amounts that preset the reports tab) and the hour offset between the server's clock and the user's.

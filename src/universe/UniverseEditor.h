@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The universe operations of the universe tab on the archive: loading the universes and the own planets of
 // the chosen one, adding, changing and deleting a universe, and loading the marks of the selected one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of the universe tab as plain values: which box holds a number, which grid rows are taken for
 // storing, which boxes a refused try empties, and how an own planet reads in the list "Планета".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reports written straight into a test archive, with only the columns a query test cares about set and
 // every other number 0, except that the report saw the fleet and defence sections unless `sections` says

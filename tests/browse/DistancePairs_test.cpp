@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One distance everywhere: for targets above and below the own planet, the list's distance column, the
 // distance filter's boundary, the distance sort, the detail tab, the flight calculator, the database's own
 // function and the marked list read back from the archive all give the game's distance.

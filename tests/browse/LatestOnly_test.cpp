@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Только последние": of each planet (universe, coordinates, planet name) only its newest report among the
 // reports the other filters select, on an archive with several reports per planet, through every sort, time
 // window, filter and page; the description; an archive made before the planet index.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tooltip rule of every list cell (its lines in their fixed order) and the section letters. What the two
 // lists show is tested on the windows (ReportsPage_test, MarkedPage_test).
 #include "browse/ListCells.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One stored report read by its ID, as the report list loads a row (the detail view's source).
 #include "browse/ArchiveFixture.h"
 #include "browse/ResultSet.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The marked list: adding, taking back, the limit of 51, deleting with rows moving up, the origin texts and
 // the marked table's own longest texts.
 #include "browse/MarkedList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ▲/▼ of a list page: each row's fleet and defence values against the previous report of the same planet in
 // the archive (same universe, coordinates and planet name; by date, then ID), not the row before it in the list.
 #include "browse/ArchiveFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The query builder as a pure function of the control texts: clauses, bound values, description, repairs.
 // What the statements select on a real database is tested in QuerySelection_test.cpp.
 #include "browse/QueryBuilder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choice tables of the report query: the lists' captions, the command-line names and the stored indexes.
 #include "browse/QueryChoices.h"
 #include "universe/Settings.h"

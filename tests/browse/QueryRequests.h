@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The request and context the query tests start from: every report of universe 3, all times, no filter,
 // ordered by time, from the first own planet, with the clock at 15.06.2026 12:00:00. A test changes the one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the built statements select and how they order, on a real temporary archive.
 #include "browse/ArchiveFixture.h"
 #include "browse/FilterValues.h"

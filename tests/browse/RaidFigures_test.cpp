@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loot, large transports and loot per hour of a raid: the hours against the flight calculator's own run of
 // that many large transports, the cells as the lists show them, the own planet read from a marked entry's
 // origin, and the result sorted by loot per hour with each page's loot cells.

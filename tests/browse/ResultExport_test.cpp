@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A result written as CSV (read back by Python's csv module), chunk by chunk with its progress, stop and
 // write failure, and selected rows as clipboard text.
 #include "browse/ArchiveFixture.h"

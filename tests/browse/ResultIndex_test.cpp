@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result as the list pages it: its order against the whole-result loader for every sort key, the
 // widths of the whole result, pages read by ID (changed and deleted reports), and the failures.
 #include "browse/ArchiveFixture.h"

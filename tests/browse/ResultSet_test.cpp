@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a query into the result set: the texts of the fields, the distance column and its sort, failures.
 #include "browse/ArchiveFixture.h"
 #include "browse/QueryBuilder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cells for spreadsheets: the formula guard, RFC 4180 quoting of CSV records and the blanks of the
 // clipboard's tab-separated lines.
 #include "browse/TableText.h"

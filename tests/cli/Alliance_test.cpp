@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli alliance, run as a user runs it: a statistics page from a file or standard input, the member
 // table on standard output byte for byte, messages on standard error, the exit code.
 #include "support/CliRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every command that opens an archive, run as a user runs it, beside another program: the same restore
 // advice after a compaction that did not end, and the wait for a compaction in progress (this test process
 // holds the lock as the compaction would).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli clean, run as a user runs it: the question without --yes, the clearing with it, the refused
 // periods and a failing statement, checked by both output streams, the exit code and what the archive holds.
 #include "storage/Connection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli compact, run as a user runs it: the success message with the two sizes, the backup named after
 // --db, a refusal while another program holds the archive, and a missing archive beside its backup.
 #include "storage/Archive.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli dedupe, run as a user runs it: the count without --yes, the removal with it, an archive without
 // copies, refusals, checked by both output streams, the exit code and what the archive holds.
 #include "storage/ReportFixture.h"

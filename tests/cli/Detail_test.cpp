@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli detail, run as a user runs it: one stored report's detail view as caption/value lines.
 #include "intake/ReportRecord.h"
 #include "storage/ReportStore.h"

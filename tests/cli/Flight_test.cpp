@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli flight, run as a user runs it: the built program, its exit code and both output streams.
 #include "support/CliRun.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli's help and version as a user asks for them: on standard output with exit 0, for the tool and for
 // every command it lists; a wrong call still gets the usage on standard error with exit 2.
 #include "support/CliRun.h"

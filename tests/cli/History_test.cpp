@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli history as a user runs it: one planet's reports over time with the growth per hour since the
 // previous report of the same name, every name at the coordinates without --name, and the failures.
 #include "browse/ArchiveFixture.h"

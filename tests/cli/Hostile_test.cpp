@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli against hostile input and output, run as a user would meet it: an output device that is full,
 // coordinates no game gives, names with tabs and line breaks, an archive with a trigger, endless input.
 #include "browse/ArchiveFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli import, run as a user runs it: the built program on a temporary archive, a fixture page from a
 // file or standard input, its exit code, both output streams and what the archive then holds.
 #include "intake/ReportParser.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli mark, run as a user runs it: the built program on a temporary archive, its exit code, both
 // output streams and what the archive then holds.
 #include "storage/Connection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli parse, run as a user runs it: the built program, a file or standard input, its exit code and
 // both output streams.
 #include "intake/ReportParser.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli query --format: tsv is the default and unchanged; csv is the file "Экспорт списка…" writes,
 // read back by Python's csv module, with the description on standard error.
 #include "browse/ArchiveFixture.h"

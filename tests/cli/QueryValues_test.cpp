@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli query and the values of its number options: what the reports tab would quietly repair (an
 // amount of 0, a fraction, a number beyond its range, a text that is no date) is refused with exit 2 and a
 // message naming the option; the edges of each accepted range run the query.

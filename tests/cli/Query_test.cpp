@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli query, run as a user runs it: the built program on a temporary archive, its exit code and both
 // output streams.
 #include "browse/ArchiveFixture.h"

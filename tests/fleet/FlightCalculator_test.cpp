@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flight calculator as "Расчитать" runs it: field texts and the universe speed in, every text and colour of
 // the tab out.
 #include "fleet/FlightCalculator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A planet's history on a hand-made list of reports: growth per hour since the previous report of the same
 // name beside the production of that report's mine levels, a moon kept apart, equal and unreadable dates.
 #include "fleet/PlanetHistory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The detail view of one report row: what the tab shows and what goes to the calculator.
 #include "fleet/ReportDetail.h"
 #include "support/ReportRow.h"

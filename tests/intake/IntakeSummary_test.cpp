@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "intake/IntakeSummary.h"
 #include "intake/ReportParser.h"
 #include "support/RecordDump.h"

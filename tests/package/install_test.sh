@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a user gets it: built with CPack from the build folder, unpacked into a scratch root
 # (dpkg -x), its dependencies and desktop files checked, and the installed programs run from there, the
 # desktop program offscreen with its archive in a scratch data folder.

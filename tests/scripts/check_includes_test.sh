@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/check-includes on scratch trees: a downward include passes; an include up a floor, one beside on the
 # same floor and one from src/ into app/ each fail with their file and line named.
 set -euo pipefail

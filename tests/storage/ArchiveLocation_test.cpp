@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the archive is kept: beside the program when one is there (also a portable archive whose compaction
 // did not end), otherwise the user's data folder; and the first start in the data folder.
 #include "ReportFixture.h"

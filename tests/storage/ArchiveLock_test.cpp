@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lock between the archive's users and its compaction. A second open file description in this process
 // stands for another program (flock locks belong to the description): a "compaction" here is an exclusive
 // flock on the lock file, a "window" a shared one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compaction of the archive file on real files, with a failure made at each step through the file seam:
 // whatever fails, every report is still in zartadb.mdb or zartadb2.mdb and the archive opens at once.
 #include "ReportFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clearing a universe's reports: the days box rule, the plan a press of "Очистить архив" makes (question,
 // cut-off, message), and what running it deletes, to the second.
 #include "ReportFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReportFixture.h"
 #include "storage/MarkStore.h"
 #include "storage/ReportStore.h"

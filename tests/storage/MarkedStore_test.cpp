@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The marked list in the archive: the round trip of whole entries, a list replaced as a whole in one
 // transaction, the table made only for a list with entries, and the schema check of the table.
 #include "storage/Connection.h"

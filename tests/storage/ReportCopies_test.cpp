@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving only what the archive does not hold yet, with and without the unique index, from two savers at once;
 // and removing the copies an older archive holds.
 #include "ReportFixture.h"

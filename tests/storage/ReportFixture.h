@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Report records the way the parsers hand them over: every field a text, numbers as digit runs, field 5
 // "MM.DD.YYYY HH:MM:SS" (month first).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // talvir-cli run as a user runs it from a shell: the built program with its arguments, standard input
 // from given bytes, its exit code and both output streams byte for byte.

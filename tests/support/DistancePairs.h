@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Target planets around the own planet 3:112:8, above and below it in galaxy, system and position, with the
 // distance the game (and so every figure of the program) gives each: 20000 a galaxy, 2700 + 95 a system,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A CSV file read back by Python's csv module, as a spreadsheet user's script reads it: opened as UTF-8 with
 // the byte-order mark taken off (encoding "utf-8-sig"), newline="" as the module asks, the default dialect.

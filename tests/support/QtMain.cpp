@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window tests run the real widgets headless: one QApplication for the whole test binary. The remembered
 // choices (ui/Preferences) live in a temporary folder of this run and are cleared before every test, so no
 // test sees what another one, or the user at this computer, left there.

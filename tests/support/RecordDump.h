@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Canonical text of parsed records, for comparing a parse with the expected files in tests/data. One line
 // per field, "j=value", in field order; CR, LF, tab and backslash inside a value are written \r, \n, \t

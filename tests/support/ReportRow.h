@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A row as the report list loads it, for tests of what is shown of one report: every number "0", planet
 // Колония at [1:2:3] of player Икс, the date as the list shows it, the distance 3650 in slot 78. Tests set

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Report records written into a test archive as rows just as they are, copies included: the archive is made
 // one from before the unique index over universe, coordinates, planet name and date, as an old archive that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh archive file for one test, in a directory of its own that is removed with everything in it when
 // the object goes. By default the file is created as the program creates a missing archive (five tables,

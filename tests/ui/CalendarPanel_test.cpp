@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar panel of the reports tab on its own: "Сохранить" hands on the chosen day as the time box
 // writes it, "Отмена" only says so; either way the panel closes.
 #include "ui/pages/CalendarPanel.h"

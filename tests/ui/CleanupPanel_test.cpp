@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame "Очистка архива базы данных" on the reports tab, used as a user uses it: choosing the mode,
 // typing the days, pressing "Очистить архив" and answering the question; checked by the messages, what the
 // archive still holds and what the tab shows afterwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The targets around the own planet 3:112:8, as the user sees them in the main window: the list's distance,
 // the selection "По расстоянию", the marked list, the detail tab and the calculator after the handover all
 // give the game's distance for targets above and below.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test doubles of the desktop ports: every message is recorded as {kind, title, text}; questions are
 // answered from a script, and a question nobody scripted fails the test.

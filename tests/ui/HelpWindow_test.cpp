@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window as the user meets it: its caption, the program line, the history of changes and "Закрыть".
 #include "ui/HelpWindow.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The intake page driven as a user drives it: clipboard, the three buttons, the box, and what the
 // archive holds afterwards.
 #include "ui/pages/IntakePage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking the list away, as a user does it: "Файл" > "Экспорт списка…" through the save dialog (the file read
 // back by Python's csv module), its progress dialog and "Отмена", the failures, and Ctrl+C on selected rows
 // of the report list and of the marked list, with the yellow row still yellow under the selection.

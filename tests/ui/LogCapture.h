@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lines the program writes to standard error through Qt's message handler, as they would be written
 // (qFormatLogMessage with the pattern in force), while one object lives; other categories pass on unchanged.

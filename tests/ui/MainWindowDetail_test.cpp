@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A report list row's transport and statistics buttons, pressed as the user presses them in the main window:
 // the detail tab shows that row's report, the own planet of the reports tab and the universe's speed.
 #include "intake/ReportRecord.h"

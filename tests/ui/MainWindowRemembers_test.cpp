@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window keeps for the next start, on a 1920 × 1080 screen: its size, place and maximized
 // state, the universe and own planet last chosen in each archive; "Файл" > "Выход"; the dialogs opening
 // over it. The smaller screen has a process of its own (MainWindowSmallScreen.cpp).

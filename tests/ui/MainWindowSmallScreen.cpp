@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on a 1024 × 600 screen, a process of its own (tests/ui/CMakeLists.txt gives it that
 // screen): the first size fits it, a size and place kept from a larger screen are brought inside it, and
 // the planet's history window fits it too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as the user finds it after start: the tabs and when they open, the menus and what their
 // items do, the help window, closing; and the splash window before it.
 #include "ui/MainWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mark dialog driven as a user drives it: opened for a player, the menu "Метка", choosing, typing and
 // deleting marks, checked by what the dialog shows, what it says and what the archive then holds; and the
 // main window's way to it, the mark button of a report-list row.

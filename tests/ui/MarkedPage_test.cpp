@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The marked reports tab driven through the main window as a user drives it: "Выполнить" on the reports
 // tab, the mark button of list rows, the yellow row, the entries on tab "Отмеченные", taking back, the
 // limit, deleting, and the buttons of a marked row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The marked list across a restart, as a user meets it: entries marked from two own planets come back in
 // the next window on the same archive with their cells, origins, numbers and order; a delete and a take-back
 // are kept too; a change that cannot be stored stays in the window and is told; an archive that is only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every name a user-level test (or a user's script of the window) finds a control by, spelled out once: the
 // header the pages set them from must hold exactly these, and the pages must carry them.
 #include "support/TempDatabase.h"

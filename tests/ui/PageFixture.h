@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every page test starts from: a fresh archive, a session that points at it, the fake prompter,
 // clipboard and clock, and the ports that hand them to a page. A test's fixture derives from it, sets the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "История планеты" as the user reaches it: a report list row's statistics button, then the detail tab's button;
 // the window's chart has one point per stored report of that planet in each of its five series, the table
 // the growth per hour beside the mines' production, and a planet with one report says so.

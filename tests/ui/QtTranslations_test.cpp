@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts read Russian once the program has loaded Qt's translations as it does at start: the
 // buttons of the program's questions and messages, as the user sees them in the real message boxes.
 #include "ui/QtTranslations.h"

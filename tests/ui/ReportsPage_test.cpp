@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reports tab driven as a user drives it: choosing filters, "Выполнить", paging, the calendar panel
 // and the row buttons, checked by what the tab shows.
 #include "ui/pages/ReportsPage.h"

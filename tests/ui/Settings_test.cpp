@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings as the user meets them: the stored defaults on the reports tab at start-up, the dialog
 // "Настройки докладов" and the dialog "Настройка времени", checked on screen and in the archive.
 #include "ui/pages/SettingsPage.h"

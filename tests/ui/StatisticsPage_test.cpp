@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The detail tab "Статистика" as the user sees it after a report was shown: the cells, the frames, the two
 // grids, and the report text box that selects its whole text when the user activates it.
 #include "ui/pages/ClipTextBox.h"

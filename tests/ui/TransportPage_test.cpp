@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tab "Транспорт" as the user meets it: typing into the fields, pressing "Расчитать", "Очистить" and
 // "Очистить все", a report handed over from a detail view, and what the cells show in text and colour.
 #include "storage/UniverseStore.h"

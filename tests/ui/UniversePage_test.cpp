@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The universe tab as the user meets it: typing into the boxes, pressing the buttons, answering the
 // questions, and what the tab, the session, the messages and the archive show afterwards.
 #include "ui/pages/UniversePage.h"

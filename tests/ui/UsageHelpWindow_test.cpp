@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guide "Как пользоваться" as the user meets it: F1 or "Справка" > "Как пользоваться" opens it, the
 // contents list takes the reader to each section, every screenshot is there, and each topic has its heading.
 #include "ui/UsageHelpWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guide on the universe tab: its raw text as start-up writes it, and how the box shows its breaks.
 #include "ui/pages/WelcomeText.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialog "Управление метками": label "Метка:", the prompt (promptLabel), the player or mark
 // (playerLabel), the list of the universe's marks (markList) with the new-mark box (newMarkBox) lying

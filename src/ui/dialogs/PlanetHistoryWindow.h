@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window "История планеты": how one planet changed over its stored reports. A chart (`historyChart`) of
 // metal, crystal and deuterium (left axis) and of the fleet and defence values (right axis) over the report

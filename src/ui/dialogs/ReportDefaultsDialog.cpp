@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/dialogs/ReportDefaultsDialog.h"
 
 #include "ui/pages/DefaultsPanel.h"

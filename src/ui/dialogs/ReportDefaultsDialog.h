@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialog "Настройки докладов": the frame "Настройки докладов" with the option groups of the report
 // defaults, and the buttons "Изменить настройки " (changeButton, the trailing blank is its caption) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialog "Настройка времени": in the frame "Подгонка времени" the instruction, "Интервал:" with the
 // hours box (hoursBox) and "часы", and two clocks, "Серверное время:" (serverClock) and "Локальное время:"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The calendar panel `Frame3` of the reports tab: `Calendar1` with "Сохранить" `Command11` and "Отмена"
 // `Command10`. It floats over the tab where the tab puts it; either button closes it. "Сохранить" hands on

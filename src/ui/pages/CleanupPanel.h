@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frame "Очистка архива базы данных" on the reports tab: the mode list (`cleanupMode`: "Все",
 // "Старше Х дней"), the days box (`cleanupDays`, shown for "Старше Х дней" only and counted only there; kept a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report text box of the detail tab (`ClipTextBox`): read-only, and its whole text is selected whenever
 // the user activates it, by a click or by moving the focus into it (`SetSelected`), so the ordinary copy

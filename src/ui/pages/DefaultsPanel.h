@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The option groups of the report defaults, shown twice: as the holder of the current defaults on tab 6
 // and inside the dialog "Настройки докладов". Four groups of option buttons ("За последние" with the

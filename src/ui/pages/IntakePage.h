@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tab 5 "Добавление": the intake box `RichTextBox1` and, in one place above it, either the report frame
 // `Frame40` or the alliance statistics frame `Frame23`.

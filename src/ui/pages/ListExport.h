@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Файл" > "Экспорт списка…": the last run's result, every row of it and not only the shown page, into a
 // CSV file the user chooses in the save dialog (browse::writeResultCsv: byte-order mark, header, the result

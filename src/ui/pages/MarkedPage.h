@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tab 1 "Отмеченные": the marked reports. The mark button `CmdDoklad` of a report-list row copies the row
 // here (markFromList); the row of the list marked last is lit yellow, and pressing its button again takes

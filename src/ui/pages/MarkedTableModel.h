@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cells of the marked list: one row per marked entry, in the order of the entries (a delete moves the
 // rows behind it up), with the number the entry got when it was added, its distance and origin, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The objectNames of the controls a user (and a user-level test) finds by name: the reports tab, the universe
 // tab, the intake tab, the mark dialog's menu, the main window's tabs and its menus with their items. The pages set

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a cell of the report list and of the marked list shows of a report, and the header caption over a
 // field's column; both lists write the same fields the same way, through browse/ListCells.h.

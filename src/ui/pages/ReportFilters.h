@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The filter frame `Frame1` of the reports tab: the selection, time, filter, sort and own-planet lists,
 // the two amount boxes, the control frame "Управление" with "Выполнить"/"Пред"/"След" and the counters,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report table frame `Frame6` of the reports tab: a table view `poletablizi` over ReportTableModel,
 // with the header "Координаты" standing over the three coordinate columns, the hidden alliance column, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cells of the report list for the shown page: one row per filled slot, the 17 text cells of a report
 // and one empty column that carries the four row buttons. Slot i shows row i of the page's rows, which is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tab 0 "Доклады": the filter controls, the report list and its paging.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table view of the report list and of the marked list: one fixed-height row per report, no editing,
 // the header "Координаты" standing over the three coordinate columns, columns sized from their designed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tab 6 "Настройки": the holder panel of the report defaults, and the two settings dialogs.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tab 3 "Статистика": the detail view of one report, filled from a fleet::ReportDetail (`Peredacha`); the
 // page only copies its texts and frame visibilities onto the widgets.

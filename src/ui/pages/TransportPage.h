@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tab 2 "Транспорт": the flight calculator. The page copies its field texts and the selected universe's speed
 // (session.universe.speed, as stored; the universe tab's box counts once saved) into fleet::polet on "Расчитать" and

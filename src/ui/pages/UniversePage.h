@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tab 7 "Вселенная": the universe selector, the nine own-planet rows, speed and drive levels, the four
 // action buttons (add, change, delete, select share one place; the menu "Вселенная" picks which one shows)

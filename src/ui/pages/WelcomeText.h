@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The guide on the universe tab: a greeting and the sections "Начало работы.", "Добавление докладов.",
 // "Обработка докладов.", "Дополнительные настройки" and "Сжатие базы данных", 50 lines after one tab

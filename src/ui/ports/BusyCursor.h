@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The busy pointer for the life of a scope; it comes back on every path, exceptions included.
 // The failure of a busy handler is caught by `guarded` (ui/Guarded.h).

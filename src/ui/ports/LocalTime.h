@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The clock port's local time as the core's DateTime (seconds kept, milliseconds dropped).
 //

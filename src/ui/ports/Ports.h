@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the windows need from the desktop, behind small interfaces: message boxes and OK/Cancel questions,
 // the clipboard's plain text, the clock and the standard file dialog. Only app/main.cpp creates the Qt versions (QtPorts.h); tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's own versions of the window ports, created only by app/main.cpp: message boxes without an
 // icon (OK alone, or OK and Cancel), the system clipboard's plain text, the system clock and the standard

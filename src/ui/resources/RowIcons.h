@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of the row buttons of the report list and the marked list, drawn with QPainter so the program
 // ships no image files: a check mark (mark the report), a small ship (transport), bars (statistics), a tag
