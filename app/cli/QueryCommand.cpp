@@ -181,6 +181,115 @@ std::string amountRefusal(const Options& o, const browse::QueryRequest& controls
     return "";
 }
 
+// The request of the filter controls: what the options give, the rest from the stored defaults (the stored
+// indexes are brought into their lists already), with the one own planet of --own.
+browse::QueryRequest requestFrom(const Options& o, const universe::ReportDefaults& defaults)
+{
+    browse::QueryRequest controls;
+    controls.selectionMode =
+        o.selection ? o.selection : browse::fromStoredIndex<browse::Selection>(defaults.selectionIndex);
+    controls.selectionAmount = o.amount.value_or(defaults.selectionValue);
+    controls.timeMode = o.time ? o.time : browse::fromStoredIndex<browse::TimeWindow>(defaults.timeIndex);
+    controls.timeAmount = o.timeAmount.value_or(defaults.timeAmount);
+    controls.filterKind = o.filter.value_or(browse::FilterKind::None);
+    controls.filterValue = controls.filterKind == browse::FilterKind::None ? "" : o.value.value_or("");
+    controls.sortKey = o.sort ? o.sort : browse::fromStoredIndex<browse::SortKey>(defaults.sortIndex);
+    controls.sortDirection =
+        o.direction ? o.direction : browse::fromStoredIndex<browse::SortDirection>(defaults.directionIndex);
+    controls.ownPlanetText = "[" + o.own.galaxy + ":" + o.own.system + ":" + o.own.position + "] ";
+    controls.ownPlanetIndex = 0;
+    controls.latestOnly = o.latest;
+    return controls;
+}
+
+// The own planet, the universe, the hour offset (--offset or the stored one) and the clock the query runs with.
+browse::QueryContext contextFrom(const Options& o, const storage::SettingsRow& settings)
+{
+    browse::QueryContext context;
+    context.ownPlanets = {o.own};
+    context.universe = o.universe;
+    context.hourOffset = o.offset.value_or(settings.hourOffset);
+    context.now = o.now;
+    return context;
+}
+
+// The universe's stored speed and drive levels, for the loot per hour; none stored: the defaults.
+browse::RaidSetting raidSetting(const std::filesystem::path& db, const std::string& universe)
+{
+    browse::RaidSetting raid;
+    for (const storage::UniverseRow& u : storage::UniverseStore(db).loadUniverses())
+        if (universe::parseWholeInt16(u.number) == universe::parseWholeInt16(universe))
+            raid = {u.speed, u.jetDrive, u.impulseDrive, u.hyperspaceDrive};
+    return raid;
+}
+
+// A galaxy or system count of 1000 already reaches past the first and the last one from any planet of the
+// game; a larger one selects the same range and is brought to 1000, so the 16-bit range arithmetic of the
+// coordinate section does not overflow (the window's box would then keep its last clause). The count given
+// has passed amountRefusal.
+void bringCountTo1000(const Options& o, browse::QueryRequest& controls)
+{
+    if (o.amount &&
+        (controls.selectionMode == browse::Selection::Galaxies ||
+         controls.selectionMode == browse::Selection::Systems) &&
+        *wholeNumber(*o.amount, 0, 32767) > 1000)
+        controls.selectionAmount = "1000";
+}
+
+// The rows [first, end) of the result that are printed.
+struct RowRange
+{
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+
+// The whole result, or with --page K the rows of list page K: it starts at row (K - 1) * 51; one past the
+// end shows nothing.
+RowRange pageRange(const std::optional<std::int64_t>& page, std::size_t rows)
+{
+    RowRange range{0, rows};
+    if (page) {
+        const auto k = static_cast<std::uint64_t>(*page - 1);
+        range.first = k >= rows / kListPageRows + 1 ? rows : static_cast<std::size_t>(k) * kListPageRows;
+        range.end = std::min(rows, range.first + kListPageRows);
+    }
+    return range;
+}
+
+// The rows as the file "Экспорт списка…" writes them.
+void writeCsv(storage::Connection& connection, const browse::ResultIndex& result, RowRange range)
+{
+    const auto write = [](std::string_view text) {
+        return static_cast<bool>(std::cout.write(text.data(), static_cast<std::streamsize>(text.size())));
+    };
+    browse::writeResultCsv(connection, result, range.first, range.end, write, [](std::size_t) { return true; });
+}
+
+// The rows as tab-separated lines, a piece of them at a time; stops when the output fails.
+void writeTsv(storage::Connection& connection, const browse::ResultIndex& result, RowRange range)
+{
+    std::string text;
+    std::vector<std::string> cells;
+    for (std::size_t next = range.first; next < range.end; next += kChunkRows) {
+        const browse::PageRows page =
+            browse::readPage(connection, result, next, std::min(kChunkRows, range.end - next));
+        text.clear();
+        for (std::size_t r = 0; r < page.rows.size(); ++r) {
+            // Plain whole numbers, as a script reads them (the window shows the compact form).
+            browse::resultCells(browse::RowFields(page.rows, r, &page.fullLoot.at(r)), cells);
+            for (std::size_t k = 0; k < cells.size(); ++k) {
+                if (k > 0)
+                    text += '\t';
+                text += escapeField(cells[k]);
+            }
+            text += '\n';
+        }
+        std::cout << text;
+        if (!std::cout)
+            break;
+    }
+}
+
 int runQuery(const std::vector<std::string>& args)
 {
     Options o;
@@ -196,97 +305,35 @@ int runQuery(const std::vector<std::string>& args)
         if (const int refused = openCommandArchive(o.db, storage::ArchiveNeed::MustExist, lock))
             return refused;
         const storage::SettingsRow settings = storage::SettingsStore(o.db).read().value_or(storage::SettingsRow{});
-        const universe::ReportDefaults defaults = universe::defaultsFromRow(settings);
-        // The stored indexes are brought into their lists already.
-        browse::QueryRequest controls;
-        controls.selectionMode =
-            o.selection ? o.selection : browse::fromStoredIndex<browse::Selection>(defaults.selectionIndex);
-        controls.selectionAmount = o.amount.value_or(defaults.selectionValue);
-        controls.timeMode = o.time ? o.time : browse::fromStoredIndex<browse::TimeWindow>(defaults.timeIndex);
-        controls.timeAmount = o.timeAmount.value_or(defaults.timeAmount);
-        controls.filterKind = o.filter.value_or(browse::FilterKind::None);
-        controls.filterValue = controls.filterKind == browse::FilterKind::None ? "" : o.value.value_or("");
-        controls.sortKey = o.sort ? o.sort : browse::fromStoredIndex<browse::SortKey>(defaults.sortIndex);
-        controls.sortDirection =
-            o.direction ? o.direction : browse::fromStoredIndex<browse::SortDirection>(defaults.directionIndex);
-        controls.ownPlanetText = "[" + o.own.galaxy + ":" + o.own.system + ":" + o.own.position + "] ";
-        controls.ownPlanetIndex = 0;
-        controls.latestOnly = o.latest;
-
-        // The universe's stored speed and drive levels, for the loot per hour.
-        browse::RaidSetting raid;
-        for (const storage::UniverseRow& u : storage::UniverseStore(o.db).loadUniverses())
-            if (universe::parseWholeInt16(u.number) == universe::parseWholeInt16(o.universe))
-                raid = {u.speed, u.jetDrive, u.impulseDrive, u.hyperspaceDrive};
-
-        browse::QueryContext context;
-        context.ownPlanets = {o.own};
-        context.universe = o.universe;
-        context.hourOffset = o.offset.value_or(settings.hourOffset);
-        context.now = o.now;
+        browse::QueryRequest controls = requestFrom(o, universe::defaultsFromRow(settings));
+        const browse::RaidSetting raid = raidSetting(o.db, o.universe);
+        browse::QueryContext context = contextFrom(o, settings);
 
         // What the options give is checked; the stored amounts are taken as the window takes them.
         if (const std::string refusal = amountRefusal(o, controls, context.hourOffset); !refusal.empty()) {
             std::cerr << refusal << "\n";
             return 2;
         }
-        // A galaxy or system count of 1000 already reaches past the first and the last one from any planet of the
-        // game; a larger one selects the same range and is brought to 1000, so the 16-bit range arithmetic of
-        // the coordinate section does not overflow (the window's box would then keep its last clause).
-        if (o.amount &&
-            (controls.selectionMode == browse::Selection::Galaxies ||
-             controls.selectionMode == browse::Selection::Systems) &&
-            *wholeNumber(*o.amount, 0, 32767) > 1000)
-            controls.selectionAmount = "1000";
+        bringCountTo1000(o, controls);
 
         const browse::BuildResult built = browse::buildQuery(controls, context, browse::QueryState{});
         // A CSV file holds the records alone; the description is then only for the user.
         (o.csv ? std::cerr : std::cout) << escapeField(built.description) << "\n";
 
-        const browse::RunOutcome out = browse::runResult(o.db, built.state, &context.ownPlanets[0],
-                                                         controls.sortKey, controls.sortDirection, raid);
-        std::size_t first = 0;
-        std::size_t end = out.result.size();
-        if (o.page) {
-            // Page K starts at row (K - 1) * 51; one past the end shows nothing.
-            const auto k = static_cast<std::uint64_t>(*o.page - 1);
-            first = k >= end / kListPageRows + 1 ? end : static_cast<std::size_t>(k) * kListPageRows;
-            end = std::min(end, first + kListPageRows);
-        }
-        if (!out.ok || first >= end) {
+        const browse::RunOutcome out = browse::runResult(o.db, built.state, &context.ownPlanets[0], controls.sortKey,
+                                                         controls.sortDirection, raid);
+        const RowRange range = pageRange(o.page, out.result.size());
+        if (!out.ok || range.first >= range.end) {
             if (!outputWritten())
                 return 1;
             std::cerr << "Не удалось обнаружить докладов.\n";
             return 1;
         }
         storage::Connection connection = storage::Connection::openExisting(o.db, true);
-        if (o.csv) {
-            const auto write = [](std::string_view text) {
-                return static_cast<bool>(std::cout.write(text.data(), static_cast<std::streamsize>(text.size())));
-            };
-            browse::writeResultCsv(connection, out.result, first, end, write, [](std::size_t) { return true; });
-            return outputWritten() ? 0 : 1;
-        }
-        std::string text;
-        std::vector<std::string> cells;
-        for (std::size_t next = first; next < end; next += kChunkRows) {
-            const browse::PageRows page =
-                browse::readPage(connection, out.result, next, std::min(kChunkRows, end - next));
-            text.clear();
-            for (std::size_t r = 0; r < page.rows.size(); ++r) {
-                // Plain whole numbers, as a script reads them (the window shows the compact form).
-                browse::resultCells(browse::RowFields(page.rows, r, &page.fullLoot.at(r)), cells);
-                for (std::size_t k = 0; k < cells.size(); ++k) {
-                    if (k > 0)
-                        text += '\t';
-                    text += escapeField(cells[k]);
-                }
-                text += '\n';
-            }
-            std::cout << text;
-            if (!std::cout)
-                break;
-        }
+        if (o.csv)
+            writeCsv(connection, out.result, range);
+        else
+            writeTsv(connection, out.result, range);
         // The rows are the result: output that did not get through (a full disk, a closed pipe) is a failure.
         return outputWritten() ? 0 : 1;
     } catch (const storage::Error& e) {

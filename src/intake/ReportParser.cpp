@@ -424,6 +424,116 @@ std::string ReadSummary::log() const
     return joined;
 }
 
+namespace {
+
+// Which start markers open reports: the next report starts at the first start marker behind the previous
+// report's end. A report whose end is missing (a page copied only in part) ends the batch there, so fewer
+// spans than start markers come back.
+std::vector<Span> reportSpans(std::string_view text, const std::vector<std::size_t>& starts, std::size_t parts)
+{
+    const std::size_t count = starts.size();
+    const std::vector<std::size_t> ends = firstEndsBehind(text, starts, parts);
+    std::vector<Span> reports;
+    reports.reserve(count);
+    std::size_t from = 0;
+    std::size_t next = 0;
+    while (reports.size() < count) {
+        while (next < count && starts[next] < from)
+            ++next;
+        if (next == count || ends[next] == std::string_view::npos)
+            break;
+        reports.push_back(Span{starts[next], ends[next]});
+        from = ends[next] + kEndMarker.size();
+    }
+    return reports;
+}
+
+// What every part reads its reports with.
+struct PartReading
+{
+    std::string_view text;
+    std::string_view universe;
+    const ReportLayout& description;
+    const FieldReader* reader; // null: every field by its own pattern search
+    const MarkList& marks;
+    const DateTime& now;
+    bool lineFeedsAlone; // the page needs a CR before each LF
+};
+
+// One part's log, and the first of its reports that failed (npos: none).
+struct PartOutput
+{
+    std::string log;
+    std::size_t failedAt = std::string_view::npos;
+};
+
+// The reports are read in parts side by side, each part into its own log; a part stops at its first report
+// that fails.
+std::vector<PartOutput> readInParts(const PartReading& in, const std::vector<Span>& reports, std::size_t parts,
+                                    RecordSink& sink)
+{
+    std::vector<PartOutput> outputs(parts);
+    runInParts(parts, [&](std::size_t part) {
+        const Piece piece = pieceOf(reports.size(), parts, part);
+        PartOutput& output = outputs[part];
+        // A report logs its 78 values with their separators: a few hundred bytes.
+        output.log.reserve((piece.end - piece.begin) * 384);
+        std::string rest;     // one buffer for every report's text without full stops
+        std::string repaired; // and one for its text with CR LF line ends
+        for (std::size_t k = piece.begin; k < piece.end; ++k) {
+            ReportRecord& record = sink.slot(part, k);
+            record[Field::Uni] = in.universe;
+            // The body starts at the marker's trailing space, which the name's trimming removes.
+            const std::size_t bodyStart = reports[k].start + kStartMarker.size() - 1;
+            std::string_view body = in.text.substr(bodyStart, reports[k].end - bodyStart);
+            if (in.lineFeedsAlone) {
+                // At most one CR for each byte; the body starts with the marker's blank, never with an LF.
+                if (repaired.size() < 2 * body.size())
+                    repaired.resize(2 * body.size());
+                const char* end = copyWithCrlf(body, 0, body.size(), repaired.data());
+                body = std::string_view(repaired.data(), static_cast<std::size_t>(end - repaired.data()));
+            }
+            const bool read =
+                readReport(k + 1, body, in.description, in.reader, in.marks, in.now, record, output.log, rest);
+            sink.done(part, k);
+            if (!read) {
+                output.failedAt = k;
+                return;
+            }
+        }
+    });
+    return outputs;
+}
+
+// The part logs join the summary in order up to the first part with a failure, as if the reports had been
+// read one after the other; that failure, or else a report with no end behind the last span, ends the batch.
+void mergeParts(std::vector<PartOutput>& outputs, std::size_t spans, std::string_view universe, RecordSink& sink,
+                ReadSummary& summary)
+{
+    const std::size_t parts = outputs.size();
+    summary.failedAt = spans < summary.count ? spans : std::string_view::npos;
+    summary.parts = parts;
+    for (std::size_t part = 0; part < parts; ++part) {
+        summary.logParts.push_back(std::move(outputs[part].log));
+        if (outputs[part].failedAt != std::string_view::npos) {
+            summary.failedAt = outputs[part].failedAt;
+            // The parts behind the failing one read reports the batch no longer has.
+            summary.parts = part + 1;
+            break;
+        }
+    }
+    if (summary.failedAt != std::string_view::npos) {
+        summary.ok = false;
+        // A report with no end keeps only its universe; it belongs to the last part.
+        if (summary.failedAt == spans) {
+            sink.slot(parts - 1, summary.failedAt)[Field::Uni] = universe;
+            sink.done(parts - 1, summary.failedAt);
+        }
+    }
+}
+
+} // namespace
+
 ReadSummary readReports(Layout layout, std::string_view text, std::string_view universe, const MarkList& marks,
                         const DateTime& now, FieldReading reading, std::size_t threads, RecordSink& sink)
 {
@@ -452,80 +562,12 @@ ReadSummary readReports(Layout layout, std::string_view text, std::string_view u
     const FieldReader* reader = reading == FieldReading::SinglePass ? &FieldReader::of(layout) : nullptr;
     summary.logParts.push_back(std::string(universe).append(description.universeSuffix));
 
-    // Which start markers open reports: the next report starts at the first start marker behind the previous
-    // report's end. A report whose end is missing (a page copied only in part) ends the batch there.
-    const std::vector<std::size_t> ends = firstEndsBehind(text, starts, partsOf(count, kLeastReportsPerPart));
-    std::vector<Span> reports;
-    reports.reserve(count);
-    std::size_t from = 0;
-    std::size_t next = 0;
-    while (reports.size() < count) {
-        while (next < count && starts[next] < from)
-            ++next;
-        if (next == count || ends[next] == std::string_view::npos)
-            break;
-        reports.push_back(Span{starts[next], ends[next]});
-        from = ends[next] + kEndMarker.size();
-    }
-
-    // The reports are read in parts side by side, each part into its own log; the first report that fails
-    // ends the batch, as if the reports had been read one after the other.
+    const std::vector<Span> reports = reportSpans(text, starts, partsOf(count, kLeastReportsPerPart));
     const std::size_t parts = partsOf(reports.size(), kLeastReportsPerPart);
     sink.start(count, parts);
-    struct PartOutput
-    {
-        std::string log;
-        std::size_t failedAt = std::string_view::npos;
-    };
-    std::vector<PartOutput> outputs(parts);
-    runInParts(parts, [&](std::size_t part) {
-        const Piece piece = pieceOf(reports.size(), parts, part);
-        PartOutput& output = outputs[part];
-        // A report logs its 78 values with their separators: a few hundred bytes.
-        output.log.reserve((piece.end - piece.begin) * 384);
-        std::string rest;     // one buffer for every report's text without full stops
-        std::string repaired; // and one for its text with CR LF line ends
-        for (std::size_t k = piece.begin; k < piece.end; ++k) {
-            ReportRecord& record = sink.slot(part, k);
-            record[Field::Uni] = universe;
-            // The body starts at the marker's trailing space, which the name's trimming removes.
-            const std::size_t bodyStart = reports[k].start + kStartMarker.size() - 1;
-            std::string_view body = text.substr(bodyStart, reports[k].end - bodyStart);
-            if (lineFeedsAlone) {
-                // At most one CR for each byte; the body starts with the marker's blank, never with an LF.
-                if (repaired.size() < 2 * body.size())
-                    repaired.resize(2 * body.size());
-                const char* end = copyWithCrlf(body, 0, body.size(), repaired.data());
-                body = std::string_view(repaired.data(), static_cast<std::size_t>(end - repaired.data()));
-            }
-            const bool read = readReport(k + 1, body, description, reader, marks, now, record, output.log, rest);
-            sink.done(part, k);
-            if (!read) {
-                output.failedAt = k;
-                return;
-            }
-        }
-    });
-
-    summary.failedAt = reports.size() < count ? reports.size() : std::string_view::npos;
-    summary.parts = parts;
-    for (std::size_t part = 0; part < parts; ++part) {
-        summary.logParts.push_back(std::move(outputs[part].log));
-        if (outputs[part].failedAt != std::string_view::npos) {
-            summary.failedAt = outputs[part].failedAt;
-            // The parts behind the failing one read reports the batch no longer has.
-            summary.parts = part + 1;
-            break;
-        }
-    }
-    if (summary.failedAt != std::string_view::npos) {
-        summary.ok = false;
-        // A report with no end keeps only its universe; it belongs to the last part.
-        if (summary.failedAt == reports.size()) {
-            sink.slot(parts - 1, summary.failedAt)[Field::Uni] = universe;
-            sink.done(parts - 1, summary.failedAt);
-        }
-    }
+    std::vector<PartOutput> outputs =
+        readInParts({text, universe, description, reader, marks, now, lineFeedsAlone}, reports, parts, sink);
+    mergeParts(outputs, reports.size(), universe, sink, summary);
     return summary;
 }
 
