@@ -10,9 +10,9 @@
 // fuzz-prefixes: 00
 #include "intake/AllianceStats.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <string_view>
 
 namespace {

@@ -12,10 +12,10 @@
 //   Удалено докладов: 12.
 //   --older-than -1, x or 2,5: "Период очистки не задан" on standard error, exit 1
 #include "Command.h"
-#include "ReadArchive.h"
 #include "OptionValues.h"
 #include "Output.h"
 #include "ParseInput.h"
+#include "ReadArchive.h"
 #include "common/Numbers.h"
 #include "storage/Cleanup.h"
 #include "storage/Connection.h"

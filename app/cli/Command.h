@@ -2,7 +2,8 @@
 #pragma once
 // talvir-cli subcommands register themselves here; main.cpp dispatches on the first argument.
 //
-//   static const talvir::cli::Registration reg{"parse", "parse [--layout classic|redesign] [--uni N] [FILE]", runParse};
+//   static const talvir::cli::Registration reg{"parse", "parse [--layout classic|redesign] [--uni N] [FILE]",
+//   runParse};
 #include <functional>
 #include <iosfwd>
 #include <string>

@@ -6,9 +6,9 @@
 //   База данных успешно сжата. C 1,2 до 0,6 Mb                   (exit 0; zartadb2.mdb holds the old file)
 //   a failed step: "Не удалось сжать базу данных." on standard error, exit 1, the archive usable as before
 #include "Command.h"
-#include "ReadArchive.h"
 #include "OptionValues.h"
 #include "Output.h"
+#include "ReadArchive.h"
 #include "storage/Archive.h"
 #include "storage/Database.h"
 #include "storage/DiskFiles.h"

@@ -7,9 +7,9 @@
 //   talvir-cli dedupe --db zartadb.mdb --yes    Повторы докладов удалены: 2.
 //   no copies: "Повторов докладов в базе данных нет." (the index is built when missing, with or without --yes)
 #include "Command.h"
-#include "ReadArchive.h"
 #include "OptionValues.h"
 #include "Output.h"
+#include "ReadArchive.h"
 #include "storage/Connection.h"
 #include "storage/Database.h"
 #include "storage/ReportCopies.h"

@@ -112,7 +112,7 @@ int runDetail(const std::vector<std::string>& args)
         const std::string speed = o.speed.value_or(stored.speed);
         const fleet::ReportDetail d =
             fleet::fillReportDetail(*row, fleet::OwnPlanet{o.own.galaxy, o.own.system, o.own.position, ""},
-                             {stored.jetDrive, stored.impulseDrive, stored.hyperspaceDrive}, speed);
+                                    {stored.jetDrive, stored.impulseDrive, stored.hyperspaceDrive}, speed);
 
         std::string out;
         for (std::size_t i = 0; i < d.general.size(); ++i)

@@ -12,7 +12,6 @@
 #include "OptionValues.h"
 #include "Output.h"
 #include "ReadArchive.h"
-
 #include "browse/PlanetReports.h"
 #include "fleet/PlanetHistory.h"
 #include "storage/Database.h"

@@ -14,5 +14,4 @@ std::string jsonString(std::string_view text);
 // The same, appended to `out`.
 void appendJsonString(std::string& out, std::string_view text);
 
-
 } // namespace talvir::cli

@@ -10,9 +10,9 @@
 //   talvir-cli mark --db zartadb.mdb --uni 3 --delete фарм   (again)       "Метка не найдена." on stderr, exit 1
 //   an archive that refuses the write: "Не удалось добавить метку." on stderr, exit 1, nothing changed
 #include "Command.h"
-#include "ReadArchive.h"
 #include "OptionValues.h"
 #include "Output.h"
+#include "ReadArchive.h"
 #include "common/Numbers.h"
 #include "storage/Database.h"
 #include "universe/MarkEditor.h"

@@ -24,12 +24,11 @@
 #include "Output.h"
 #include "ParseInput.h"
 #include "ReadArchive.h"
-#include "storage/Connection.h"
-
 #include "browse/QueryBuilder.h"
 #include "browse/ResultColumns.h"
 #include "browse/ResultExport.h"
 #include "browse/ResultIndex.h"
+#include "storage/Connection.h"
 #include "storage/Database.h"
 #include "storage/SettingsStore.h"
 #include "storage/UniverseStore.h"

@@ -6,8 +6,8 @@
 #include "Output.h"
 #include "storage/ArchiveLocation.h"
 
-#include <iostream>
 #include <exception>
+#include <iostream>
 #include <map>
 #include <new>
 #include <ostream>

@@ -40,7 +40,7 @@ enum class MarkPress {
 
 class MarkedList
 {
-public:
+  public:
     static constexpr std::size_t kCapacity = 51; // entries 0..50 (RowCapacity + 1)
     static constexpr int kLengthColumns = 70;    // MarkedTextLength covers columns 0..69
     static constexpr int kNoSlot = -1;
@@ -61,7 +61,7 @@ public:
     int highlightedSlot() const { return m_highlightedSlot; } // kNoSlot when none
     std::size_t textLength(int column) const;                 // MarkedTextLength of column 0..69, else 0
 
-private:
+  private:
     void emptied();
 
     std::vector<MarkedEntry> m_entries;

@@ -18,7 +18,7 @@ namespace talvir::browse {
 
 class Pager
 {
-public:
+  public:
     static constexpr std::int64_t kRowCapacity = 50; // RowCapacity: slots 0..50
 
     // Page layout step 1: PageSize from the table area height and one row height (both in pixels):
@@ -42,7 +42,7 @@ public:
     std::string firstShownText() const; // LabelNachalo: PageStart + 1
     std::string lastShownText() const;  // LabeKonez: NextRow
 
-private:
+  private:
     std::int64_t m_pageSize = 0;
     std::int64_t m_pageStart = 0;
     std::int64_t m_nextRow = 0;

@@ -231,8 +231,8 @@ void buildCoordinates(const QueryRequest& c, const QueryContext& context, std::i
     const auto p = parseInt16(own.position);
     if (!g || !s || !p)
         return;
-    out.state.coordinatePart = " С расстояние до " + (out.selectionAmountText ? *out.selectionAmountText
-                                                                               : c.selectionAmount);
+    out.state.coordinatePart =
+        " С расстояние до " + (out.selectionAmountText ? *out.selectionAmountText : c.selectionAmount);
     out.state.coordinate = Clause{" WHERE talvir_distance(?, ?, ?, GalaxyID, SolarsystemID, PlanetID) < ?",
                                   {std::int64_t{*g}, std::int64_t{*s}, std::int64_t{*p}, std::int64_t{d}}};
     out.selectionAmountVisible = true;

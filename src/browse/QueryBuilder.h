@@ -43,7 +43,7 @@ struct QueryRequest // the filter controls of the reports tab: the lists' choice
     std::optional<SortDirection> sortDirection; // Combo6
     std::string ownPlanetText;                  // Combo7 text
     int ownPlanetIndex = -1;                    // Combo7 index
-    bool latestOnly = false;     // "Только последние" (latestOnly): of each planet only its newest report
+    bool latestOnly = false; // "Только последние" (latestOnly): of each planet only its newest report
 };
 
 struct QueryContext
@@ -66,7 +66,7 @@ struct QueryState // held by the window between builds; all empty at start-up
     Clause coordinate, time, filter, order; // CoordinateClause, TimeClause, FilterClause, OrderClause
     Clause latest; // "Только последние": no newer report of the planet among the selected ones; empty when off
     std::string planetPart, timePart, coordinatePart, filterPart;
-    std::string latestPart; // " последние доклады" when set
+    std::string latestPart;          // " последние доклады" when set
     std::optional<SortKey> orderKey; // the key `order` sorts by; none while it is empty
     bool orderDescending = false;    // `order` sorts downwards
 };

@@ -19,24 +19,35 @@
 
 namespace talvir::browse {
 
-enum class Selection { All, Galaxies, Systems, Distance };           // "Выборка 1"
-enum class TimeWindow { All, Hours, Minutes, Days, Calendar };       // "За последние"
-enum class FilterKind { None, Players, Marks, Alliances };           // "Выборка 2"
-enum class SortDirection { Ascending, Descending };                  // "Сортировка по", second list
-enum class SortKey {                                                  // "Сортировка по", first list
-    Distance, Time, Coords, Planets, Players, Marks, Resources, Metal, Crystal, Deuterium, Power, Fleet,
-    Defence, Profit, // the fourteen of the list, in list order
-    Alliances,       // the builder and --sort alliances know it; the list does not offer it
+enum class Selection { All, Galaxies, Systems, Distance };     // "Выборка 1"
+enum class TimeWindow { All, Hours, Minutes, Days, Calendar }; // "За последние"
+enum class FilterKind { None, Players, Marks, Alliances };     // "Выборка 2"
+enum class SortDirection { Ascending, Descending };            // "Сортировка по", second list
+enum class SortKey {                                           // "Сортировка по", first list
+    Distance,
+    Time,
+    Coords,
+    Planets,
+    Players,
+    Marks,
+    Resources,
+    Metal,
+    Crystal,
+    Deuterium,
+    Power,
+    Fleet,
+    Defence,
+    Profit,    // the fourteen of the list, in list order
+    Alliances, // the builder and --sort alliances know it; the list does not offer it
 };
 
-template <class E>
-struct Choice
+template <class E> struct Choice
 {
     E value;
-    std::string_view caption;          // the list's item, also the description's word
-    std::string_view cliName;          // talvir-cli's option value
-    std::optional<int> storedIndex;    // in the stored report defaults; none: they cannot hold it
-    bool listed = true;                // offered by the list (in table order)
+    std::string_view caption;       // the list's item, also the description's word
+    std::string_view cliName;       // talvir-cli's option value
+    std::optional<int> storedIndex; // in the stored report defaults; none: they cannot hold it
+    bool listed = true;             // offered by the list (in table order)
 };
 
 inline constexpr std::array<Choice<Selection>, 4> kSelectionChoices{{
@@ -84,21 +95,34 @@ inline constexpr std::array<Choice<SortDirection>, 2> kSortDirectionChoices{{
     {SortDirection::Descending, "По убыванию", "descending", 1},
 }};
 
-constexpr std::span<const Choice<Selection>> choices(Selection) { return kSelectionChoices; }
-constexpr std::span<const Choice<TimeWindow>> choices(TimeWindow) { return kTimeWindowChoices; }
-constexpr std::span<const Choice<FilterKind>> choices(FilterKind) { return kFilterChoices; }
-constexpr std::span<const Choice<SortKey>> choices(SortKey) { return kSortKeyChoices; }
-constexpr std::span<const Choice<SortDirection>> choices(SortDirection) { return kSortDirectionChoices; }
+constexpr std::span<const Choice<Selection>> choices(Selection)
+{
+    return kSelectionChoices;
+}
+constexpr std::span<const Choice<TimeWindow>> choices(TimeWindow)
+{
+    return kTimeWindowChoices;
+}
+constexpr std::span<const Choice<FilterKind>> choices(FilterKind)
+{
+    return kFilterChoices;
+}
+constexpr std::span<const Choice<SortKey>> choices(SortKey)
+{
+    return kSortKeyChoices;
+}
+constexpr std::span<const Choice<SortDirection>> choices(SortDirection)
+{
+    return kSortDirectionChoices;
+}
 
 // The table of E.
-template <class E>
-constexpr std::span<const Choice<E>> choicesOf()
+template <class E> constexpr std::span<const Choice<E>> choicesOf()
 {
     return choices(E{});
 }
 
-template <class E>
-constexpr const Choice<E>& choiceOf(E value)
+template <class E> constexpr const Choice<E>& choiceOf(E value)
 {
     for (const Choice<E>& c : choicesOf<E>())
         if (c.value == value)
@@ -106,27 +130,23 @@ constexpr const Choice<E>& choiceOf(E value)
     return choicesOf<E>().front(); // not reached: every value has its row
 }
 
-template <class E>
-constexpr std::string_view caption(E value)
+template <class E> constexpr std::string_view caption(E value)
 {
     return choiceOf(value).caption;
 }
 
 // The caption of a choice, "" for none (a list with nothing chosen).
-template <class E>
-constexpr std::string_view caption(std::optional<E> value)
+template <class E> constexpr std::string_view caption(std::optional<E> value)
 {
     return value ? caption(*value) : std::string_view{};
 }
 
-template <class E>
-constexpr std::string_view cliName(E value)
+template <class E> constexpr std::string_view cliName(E value)
 {
     return choiceOf(value).cliName;
 }
 
-template <class E>
-constexpr std::optional<E> fromCliName(std::string_view name)
+template <class E> constexpr std::optional<E> fromCliName(std::string_view name)
 {
     for (const Choice<E>& c : choicesOf<E>())
         if (c.cliName == name)
@@ -134,8 +154,7 @@ constexpr std::optional<E> fromCliName(std::string_view name)
     return std::nullopt;
 }
 
-template <class E>
-constexpr std::optional<E> fromStoredIndex(int index)
+template <class E> constexpr std::optional<E> fromStoredIndex(int index)
 {
     for (const Choice<E>& c : choicesOf<E>())
         if (c.storedIndex == index)
@@ -144,8 +163,7 @@ constexpr std::optional<E> fromStoredIndex(int index)
 }
 
 // How many values the stored defaults can hold (indexes 0 .. count - 1).
-template <class E>
-constexpr std::size_t storedCount()
+template <class E> constexpr std::size_t storedCount()
 {
     std::size_t count = 0;
     for (const Choice<E>& c : choicesOf<E>())
@@ -154,8 +172,7 @@ constexpr std::size_t storedCount()
 }
 
 // The list's items in list order.
-template <class E>
-std::vector<std::string_view> listed()
+template <class E> std::vector<std::string_view> listed()
 {
     std::vector<std::string_view> items;
     for (const Choice<E>& c : choicesOf<E>())
@@ -165,8 +182,7 @@ std::vector<std::string_view> listed()
 }
 
 // The value at a list position; none for a position outside the list (-1: nothing chosen).
-template <class E>
-constexpr std::optional<E> listAt(int position)
+template <class E> constexpr std::optional<E> listAt(int position)
 {
     int k = 0;
     for (const Choice<E>& c : choicesOf<E>())
@@ -176,8 +192,7 @@ constexpr std::optional<E> listAt(int position)
 }
 
 // The list position of a value; none when the list does not offer it.
-template <class E>
-constexpr std::optional<int> listPosition(E value)
+template <class E> constexpr std::optional<int> listPosition(E value)
 {
     int k = 0;
     for (const Choice<E>& c : choicesOf<E>()) {

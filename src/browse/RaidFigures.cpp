@@ -68,8 +68,8 @@ LootFigures lootFigures(double metal, double crystal, double deuterium, const Co
     f.transports = static_cast<std::int64_t>(std::ceil(f.loot / kLargeTransportCapacity));
     if (!flight.usable)
         return f;
-    const double d = static_cast<double>(
-        reportDistance(origin[0], origin[1], origin[2], target[0], target[1], target[2]));
+    const double d =
+        static_cast<double>(reportDistance(origin[0], origin[1], origin[2], target[0], target[1], target[2]));
     const double speed = shipSpeed(kLargeTransportBaseSpeed, flight.combustion * 10);
     const double oneWay = oneWaySeconds(d, speed, kFullSpeedStep, flight.universeSpeed);
     // The hours need no fuel: a row whose time times the speed is 10 (no fuel figure) still has its time.

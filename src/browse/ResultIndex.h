@@ -34,7 +34,7 @@ namespace talvir::browse {
 
 class ResultIndex
 {
-public:
+  public:
     static constexpr int kFirstWidthField = 6; // nic, aliance, metka, PlanetName: fields 6..9
     static constexpr int kLastWidthField = 9;
 
@@ -44,12 +44,12 @@ public:
     std::size_t maxTextLength(int field) const;
     // The different texts of field 6..9 over the whole result (empty for any other field), for the drawn widths.
     const std::vector<std::string>& distinctTexts(int field) const;
-    std::size_t memoryBytes() const; // what the result keeps between user actions
+    std::size_t memoryBytes() const;                      // what the result keeps between user actions
     std::size_t peakBytes() const { return m_peakBytes; } // the most the run held at once, sort keys included
     const std::array<std::int16_t, 3>& ownPlanet() const { return m_own; } // the distances' origin
     const RaidFlight& raid() const { return m_raid; } // the universe's figures the loot cells were made for
 
-private:
+  private:
     friend struct ResultBuilder;
     static constexpr std::size_t kWidthFields = kLastWidthField - kFirstWidthField + 1;
 

@@ -3,7 +3,6 @@
 // no heap allocation of its own. The whole result held at once: the reference the result index is tested
 // against, and the loader of a single report row.
 #include "browse/ResultSet.h"
-
 #include "browse/RowReading.h"
 #include "common/Distance.h"
 #include "common/Numbers.h"

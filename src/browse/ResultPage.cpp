@@ -2,7 +2,6 @@
 // Reading one page of a result: the page's rows by their IDs in one statement, put back into the result's
 // order, with their distances and loot cells.
 #include "browse/ResultIndex.h"
-
 #include "browse/RowReading.h"
 #include "common/Distance.h"
 

@@ -22,7 +22,7 @@ namespace talvir::browse {
 
 class ResultSet
 {
-public:
+  public:
     static constexpr int kFieldCount = 79; // 0 = ID, 1..77 the record fields, 78 = distance
 
     std::size_t size() const { return m_rows.size(); } // ResultCount
@@ -44,7 +44,7 @@ public:
     // Gives back the unused end of the last block once every row is in; views taken before it are void.
     void shrinkToFit();
 
-private:
+  private:
     // A row lives in one block: kFieldCount end offsets (uint32, relative to the row's first character)
     // followed by its characters. Blocks never move once written, so views into them stay valid, and the
     // result grows block by block instead of copying everything when a vector doubles.

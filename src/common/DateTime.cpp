@@ -85,8 +85,7 @@ DateTime DateTime::fromSeconds(std::int64_t s)
 
 std::optional<DateTime> DateTime::parseSql(std::string_view text)
 {
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
-        text[16] != ':')
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
         return std::nullopt;
     int y, mo, d, h, mi, s;
     if (!readNumber(text, 0, 4, y) || !readNumber(text, 5, 2, mo) || !readNumber(text, 8, 2, d) ||

@@ -53,7 +53,7 @@ struct FlightResult
     std::string total;       // under "Всего"
     std::array<std::array<std::string, kResultColumns>, kSpeedSteps> cells;
     std::array<std::array<CellColour, kResultColumns>, kSpeedSteps> colours;
-    std::string problem; // why the rows show no flight (Russian, one line per wrong input); empty when none
+    std::string problem;  // why the rows show no flight (Russian, one line per wrong input); empty when none
     bool noShips = false; // every count was "0" (or empty): the rows show the no-fleet form
 };
 

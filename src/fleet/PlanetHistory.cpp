@@ -36,8 +36,7 @@ std::optional<DateTime> readDate(std::string_view text)
 {
     if (auto sql = DateTime::parseSql(text))
         return sql;
-    if (text.size() != 19 || text[2] != '.' || text[5] != '.' || text[10] != ' ' || text[13] != ':' ||
-        text[16] != ':')
+    if (text.size() != 19 || text[2] != '.' || text[5] != '.' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
         return std::nullopt;
     bool ok = true;
     const int day = digits(text, 0, 2, ok), month = digits(text, 3, 2, ok), year = digits(text, 6, 4, ok);
@@ -81,8 +80,8 @@ PlanetHistory planetHistory(const std::vector<RowCopy>& reports, std::string_vie
             for (std::size_t k = 0; k < 3; ++k) {
                 // The detail view shows a zero level as an empty cell, and an empty cell gives no production.
                 const std::string& level = previousRow[RowField::MetalMine + k];
-                p.production[k] = hourlyProduction(static_cast<int>(k), level == "0" ? std::string() : level,
-                                                   universeSpeed);
+                p.production[k] =
+                    hourlyProduction(static_cast<int>(k), level == "0" ? std::string() : level, universeSpeed);
             }
         }
         lastOfName[p.name] = h.points.size();

@@ -28,13 +28,13 @@ namespace talvir::fleet {
 struct HistoryPoint
 {
     std::int64_t id = 0;
-    std::string name;                   // planet name (field 9)
-    std::string date;                   // as the list writes it, DD.MM.YYYY HH:MM:SS
+    std::string name;                    // planet name (field 9)
+    std::string date;                    // as the list writes it, DD.MM.YYYY HH:MM:SS
     std::optional<std::int64_t> seconds; // the date as seconds since 1970 (the chart's time axis)
     double metal = 0, crystal = 0, deuterium = 0, fleet = 0, defence = 0;
-    std::optional<double> hours;                      // since the previous report of the same name
-    std::array<std::optional<double>, 3> growth;      // metal, crystal, deuterium per hour since then
-    std::array<std::optional<double>, 3> production;  // per hour from the mine levels of the previous report
+    std::optional<double> hours;                     // since the previous report of the same name
+    std::array<std::optional<double>, 3> growth;     // metal, crystal, deuterium per hour since then
+    std::array<std::optional<double>, 3> production; // per hour from the mine levels of the previous report
 };
 
 struct PlanetHistory

@@ -56,7 +56,7 @@ struct ReportDetail
     // its mine level is not a number, all rows when the speed is not a whole number of 1 or more.
     std::array<std::array<std::string, 3>, 3> production;
     bool speedAccepted = false; // the universe speed was a whole number of 1 or more
-    std::string simText; // the report text box `ClipTextBox` (BuildSimText)
+    std::string simText;        // the report text box `ClipTextBox` (BuildSimText)
 
     const std::string& value(int field) const { return values[static_cast<std::size_t>(field - kFirstValueField)]; }
     bool operator==(const ReportDetail&) const = default;

@@ -16,7 +16,7 @@ namespace talvir::storage {
 
 class ArchiveFiles
 {
-public:
+  public:
     virtual ~ArchiveFiles() = default;
 
     virtual bool exists(const std::filesystem::path& file) = 0;

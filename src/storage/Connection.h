@@ -18,7 +18,7 @@ namespace talvir::storage {
 
 class Connection
 {
-public:
+  public:
     // Opens an existing file or creates an empty one (read-write). Throws Error.
     static Connection open(const std::filesystem::path& file);
     // Opens an existing file without creating it; flags read-only when asked. Throws Error.
@@ -36,7 +36,7 @@ public:
     std::int64_t lastInsertId() const;
     sqlite3* handle() const { return m_db; } // for storage/ itself: no other layer calls SQLite
 
-private:
+  private:
     explicit Connection(sqlite3* db) : m_db(db) {}
     sqlite3* m_db = nullptr;
 };

@@ -8,18 +8,17 @@
 
 #include <sqlite3.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <optional>
+#include <signal.h>
+#include <sys/file.h>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace talvir::storage {
@@ -92,8 +91,8 @@ void removeDeadScratch(const std::filesystem::path& file)
     const std::string journal = "-journal";
     for (const auto& path : found) {
         std::string tail = path.filename().string().substr(prefix.size());
-        const bool isJournal = tail.size() > journal.size() &&
-                               tail.compare(tail.size() - journal.size(), journal.size(), journal) == 0;
+        const bool isJournal =
+            tail.size() > journal.size() && tail.compare(tail.size() - journal.size(), journal.size(), journal) == 0;
         if (isJournal)
             tail.resize(tail.size() - journal.size());
         const pid_t pid = scratchPid(tail);

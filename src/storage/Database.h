@@ -25,8 +25,8 @@ std::filesystem::path defaultDatabasePath(const std::filesystem::path& executabl
 struct DatabaseCheck
 {
     bool ok = false;
-    bool created = false;  // the file was missing and has been created
-    std::string message;   // when !ok: a Russian message that names the file (old Jet format told apart)
+    bool created = false; // the file was missing and has been created
+    std::string message;  // when !ok: a Russian message that names the file (old Jet format told apart)
 };
 
 // Creates a missing file without compaction siblings (tables, indexes, the settings row SortKey 1, SelectionMode 3,

@@ -55,7 +55,9 @@ std::optional<std::uintmax_t> DiskFiles::size(const std::filesystem::path& file)
 
 bool DiskFiles::createLike(const std::filesystem::path& file, const std::filesystem::path& model)
 {
-    struct stat like{};
+    struct stat like
+    {
+    };
     if (::stat(model.c_str(), &like) != 0)
         return false;
     // Owner only until the attributes are set: the file is never more open than the archive, not even empty.

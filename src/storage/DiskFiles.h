@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real file operations of compaction: std::filesystem for delete, rename and length, POSIX open, fchown
-// and fchmod for the new file's attributes, POSIX fsync for the copy and its directory, SQLite's VACUUM INTO for the compacted copy and the start-up schema check.
+// and fchmod for the new file's attributes, POSIX fsync for the copy and its directory, SQLite's VACUUM INTO for the
+// compacted copy and the start-up schema check.
 //
 //   DiskFiles disk;
 //   CompactionResult r = compactArchive(path, disk);
@@ -11,7 +12,7 @@ namespace talvir::storage {
 
 class DiskFiles : public ArchiveFiles
 {
-public:
+  public:
     bool exists(const std::filesystem::path& file) override;
     bool remove(const std::filesystem::path& file) override;
     bool rename(const std::filesystem::path& from, const std::filesystem::path& to) override;

@@ -16,11 +16,11 @@ inline constexpr int kUniqueViolation = 2067; // SQLITE_CONSTRAINT_UNIQUE
 
 class Error : public std::runtime_error
 {
-public:
+  public:
     Error(int code, const std::string& message) : std::runtime_error(message), m_code(code) {}
     int code() const noexcept { return m_code; } // SQLite's result code, or SQLITE_ERROR for our own checks
 
-private:
+  private:
     int m_code;
 };
 

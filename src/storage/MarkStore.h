@@ -23,7 +23,7 @@ struct MarkRow
 
 class MarkStore
 {
-public:
+  public:
     explicit MarkStore(std::filesystem::path file) : m_file(std::move(file)) {}
     std::vector<MarkRow> loadMarks(std::int64_t uni) const; // ORDER BY mark DESC
     // The same rows as the (mark, nickname) pairs the parsers look players up in, in that order.
@@ -39,7 +39,7 @@ public:
     // the same when the universe has no such row to reset).
     void ensureDefaultMark(std::int64_t uni, bool rewrite) const;
 
-private:
+  private:
     std::filesystem::path m_file;
 };
 

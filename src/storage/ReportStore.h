@@ -17,7 +17,7 @@ namespace talvir::storage {
 
 class ReportStore
 {
-public:
+  public:
     explicit ReportStore(std::filesystem::path file) : m_file(std::move(file)) {}
     // Appends the records in order in one transaction, except those the archive holds already: a report is
     // the same report when universe, coordinates, planet name and report date agree (kReportKeyIndex), and a
@@ -34,7 +34,7 @@ public:
     std::int64_t count(std::int64_t uni) const;
     std::int64_t countDatedBefore(std::int64_t uni, const std::string& moment) const; // what the delete would remove
 
-private:
+  private:
     std::filesystem::path m_file;
 };
 

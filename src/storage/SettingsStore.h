@@ -23,7 +23,7 @@ struct SettingsRow
 
 class SettingsStore
 {
-public:
+  public:
     explicit SettingsStore(std::filesystem::path file) : m_file(std::move(file)) {}
     // The first row of Properties, read in column order; nullopt when there is none. Reading stops at the
     // first value that is NULL or does not fit its size (32 bits for SelectionValue, 16 for the rest): the
@@ -34,7 +34,7 @@ public:
     // Position 7 of the row ID = 1; false when there is no such row.
     bool writeHourOffset(std::int16_t hourOffset) const;
 
-private:
+  private:
     std::filesystem::path m_file;
 };
 

@@ -30,7 +30,7 @@ class Connection;
 
 class Statement
 {
-public:
+  public:
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&& other) noexcept;
     Statement(const Statement&) = delete;
@@ -46,16 +46,16 @@ public:
     int columnCount() const;
     ColumnType type(int column) const;
     bool isNull(int column) const;
-    std::string text(int column) const;       // columns from 0; NULL reads as ""
+    std::string text(int column) const; // columns from 0; NULL reads as ""
     // The column's bytes without a copy, for the passes over many rows: TEXT and BLOB as stored (a BLOB's
     // NUL bytes included), NULL as "", a number as SQLite's own text of it (5, 2.5, 10000000000.0). The view
     // points into the statement and is valid until the next step() or reset() or the statement's end.
     std::string_view textView(int column) const;
-    std::int64_t integer(int column) const;   // NULL reads as 0, a REAL truncated as SQLite does
+    std::int64_t integer(int column) const; // NULL reads as 0, a REAL truncated as SQLite does
     double real(int column) const;
     Value value(int column) const;
 
-private:
+  private:
     friend class Connection;
     Statement(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
     sqlite3* m_db = nullptr;

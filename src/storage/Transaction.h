@@ -9,14 +9,14 @@ namespace talvir::storage {
 
 class Transaction
 {
-public:
+  public:
     explicit Transaction(Connection& connection); // BEGIN IMMEDIATE
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
-    ~Transaction() noexcept;                      // rolls back unless committed
+    ~Transaction() noexcept; // rolls back unless committed
     void commit();
 
-private:
+  private:
     Connection& m_connection;
     bool m_done = false;
 };

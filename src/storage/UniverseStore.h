@@ -28,9 +28,9 @@ struct OwnPlanetRow
 
 class UniverseStore
 {
-public:
+  public:
     explicit UniverseStore(std::filesystem::path file) : m_file(std::move(file)) {}
-    std::vector<UniverseRow> loadUniverses() const;                 // ORDER BY number
+    std::vector<UniverseRow> loadUniverses() const;                   // ORDER BY number
     std::vector<OwnPlanetRow> loadOwnPlanets(std::int64_t uni) const; // ascending ID (grid order)
     // The uni row and its own planets in one transaction; a number that exists already throws Error with the
     // code SQLITE_CONSTRAINT_UNIQUE.
@@ -40,7 +40,7 @@ public:
     // Removes the universe's rows from uni, meplanet, planet and metka in one transaction.
     void deleteUniverse(std::int64_t uni) const;
 
-private:
+  private:
     std::filesystem::path m_file;
 };
 

@@ -13,8 +13,8 @@ void logFailure(const QString& failureText, const char* cause)
     if (operation.endsWith(u'.'))
         operation.chop(1);
     // Qt's default message pattern puts the category before the message: "talvir: <operation>: <cause>".
-    qCWarning(lcTalvir).noquote() << QString::fromStdString(common::failureMessage(
-        operation.toStdString(), cause ? cause : "an exception without a message"));
+    qCWarning(lcTalvir).noquote() << QString::fromStdString(
+        common::failureMessage(operation.toStdString(), cause ? cause : "an exception without a message"));
 }
 
 } // namespace talvir::ui

@@ -23,8 +23,7 @@ namespace talvir::ui {
 void logFailure(const QString& failureText, const char* cause);
 
 // Runs `handler`; on an exception shows `failureText` (title "Предупреждение"), logs it and returns false.
-template <class Handler>
-bool guarded(Prompter& prompter, const QString& failureText, Handler&& handler)
+template <class Handler> bool guarded(Prompter& prompter, const QString& failureText, Handler&& handler)
 {
     try {
         std::forward<Handler>(handler)();

@@ -9,6 +9,7 @@
 #include "storage/DiskFiles.h"
 #include "storage/ReportCopies.h"
 #include "ui/ArchiveWait.h"
+#include "ui/Guarded.h"
 #include "ui/HelpWindow.h"
 #include "ui/Preferences.h"
 #include "ui/UsageHelpWindow.h"
@@ -24,7 +25,6 @@
 #include "ui/pages/StatisticsPage.h"
 #include "ui/pages/TransportPage.h"
 #include "ui/pages/UniversePage.h"
-#include "ui/Guarded.h"
 #include "ui/ports/BusyCursor.h"
 
 #include <QAction>
@@ -68,9 +68,8 @@ QScrollArea* scrolled(QWidget* page)
     content->setObjectName(page->objectName() + QStringLiteral("Content"));
     auto* grid = new QGridLayout(content);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addItem(new QSpacerItem(kPageMinimum.width(), kPageMinimum.height(), QSizePolicy::Minimum,
-                                  QSizePolicy::Minimum),
-                  0, 0);
+    grid->addItem(
+        new QSpacerItem(kPageMinimum.width(), kPageMinimum.height(), QSizePolicy::Minimum, QSizePolicy::Minimum), 0, 0);
     grid->addWidget(page, 0, 0);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(page->objectName() + QStringLiteral("Scroll"));

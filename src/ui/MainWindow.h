@@ -50,7 +50,7 @@ class UniversePage;
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
-public:
+  public:
     static constexpr int kTabCount = 8;
 
     MainWindow(std::filesystem::path database, Ports ports, QWidget* parent = nullptr);
@@ -61,7 +61,7 @@ public:
 
     const Session& session() const { return m_session; }
     HelpWindow* helpWindow() const { return m_help; }
-    MarkDialog* markDialog() const { return m_markDialog; } // nullptr until first opened
+    MarkDialog* markDialog() const { return m_markDialog; }                // nullptr until first opened
     PlanetHistoryWindow* historyWindow() const { return m_historyWindow; } // nullptr until first opened
 
     // The shared hold on the archive that start-up took: kept for the window's life, given up only while the
@@ -71,17 +71,17 @@ public:
     // The mark button of a row (report list or marked list): the one mark dialog, for that row's player.
     void openMarkDialog(const QString& nickname);
 
-public slots:
+  public slots:
     void openHelp();       // "Справка" > "О программе"
     void compactArchive(); // "Файл" > "Сжатие базы данных"
     // "Файл" > "Удалить повторы докладов": how many copies, OK/Cancel, removal and the unique index on OK.
     void removeReportCopies();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void buildTabs();
     void buildMenus();
     void startUp();

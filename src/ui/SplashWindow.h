@@ -17,26 +17,26 @@ namespace talvir::ui {
 class SplashWindow : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     static constexpr int kWidth = 500;
     static constexpr int kHeight = 262;
     static constexpr int kDelayMs = 2000;
 
     explicit SplashWindow(QWidget* parent = nullptr);
 
-    void start();                  // show, centred on the screen, and start the timer
+    void start(); // show, centred on the screen, and start the timer
     QPixmap picture() const { return m_picture; }
     const QTimer& timer() const { return m_timer; }
 
     static QPixmap drawPicture();
 
-public slots:
+  public slots:
     void onTimer();
 
-signals:
+  signals:
     void timeUp();
 
-private:
+  private:
     QPixmap m_picture;
     QLabel* m_label = nullptr;
     QTimer m_timer;

@@ -18,7 +18,7 @@ namespace talvir::ui {
 class UsageHelpWindow : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit UsageHelpWindow(QWidget* parent = nullptr);
 
     void open();
@@ -26,7 +26,7 @@ public:
 
     static const QUrl& pageUrl();
 
-private:
+  private:
     QTextBrowser* m_browser = nullptr;
     bool m_placed = false;
 };

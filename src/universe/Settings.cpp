@@ -33,8 +33,7 @@ std::optional<storage::SettingsRow> rowFromDefaults(const ReportDefaults& defaul
     const auto amount = parseWholeInt16(defaults.timeAmount);
     // The selection value is a distance and may reach 160000; the other amount keeps to 16 bits.
     const auto decimal = parseDecimal(defaults.selectionValue);
-    const auto value = decimal && *decimal == std::floor(*decimal) ? parseInt32(defaults.selectionValue)
-                                                                   : std::nullopt;
+    const auto value = decimal && *decimal == std::floor(*decimal) ? parseInt32(defaults.selectionValue) : std::nullopt;
     if (!amount || !value)
         return std::nullopt;
     storage::SettingsRow row;

@@ -32,14 +32,23 @@ inline constexpr std::size_t kSortKeyCount = 14;      // "По расстоян�
 inline constexpr std::size_t kSortDirectionCount = 2; // "По возрастанию", "По убыванию"
 
 // The option buttons of the report-defaults panel, index for index with the stored indexes.
-inline constexpr std::array<std::string_view, kTimeModeCount> kTimeOptions{"Все", "Часы", "Минуты", "Дни",
-                                                                           "Календать"};
+inline constexpr std::array<std::string_view, kTimeModeCount> kTimeOptions{"Все", "Часы", "Минуты", "Дни", "Календать"};
 inline constexpr std::array<std::string_view, kSelectionModeCount> kSelectionOptions{"Все", "По галактикам",
                                                                                      "По системам", "По расстоянию"};
-inline constexpr std::array<std::string_view, kSortKeyCount> kSortOptions{
-    "По расстоянию", "По времени", "По координатам", "По планетам", "По игрокам",
-    "По меткам",     "По ресурсам", "По металлу",    "По кристаллу", "По деитерию",
-    "По силе (флот + оборона)", "По флоту", "По обороне", "По добыче в час"};
+inline constexpr std::array<std::string_view, kSortKeyCount> kSortOptions{"По расстоянию",
+                                                                          "По времени",
+                                                                          "По координатам",
+                                                                          "По планетам",
+                                                                          "По игрокам",
+                                                                          "По меткам",
+                                                                          "По ресурсам",
+                                                                          "По металлу",
+                                                                          "По кристаллу",
+                                                                          "По деитерию",
+                                                                          "По силе (флот + оборона)",
+                                                                          "По флоту",
+                                                                          "По обороне",
+                                                                          "По добыче в час"};
 inline constexpr std::array<std::string_view, kSortDirectionCount> kDirectionOptions{"По возрастанию", "По убыванию"};
 
 struct ReportDefaults

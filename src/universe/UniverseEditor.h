@@ -37,7 +37,7 @@ using Confirm = std::function<bool(const std::string& question)>;
 
 class UniverseEditor
 {
-public:
+  public:
     explicit UniverseEditor(std::filesystem::path database) : m_database(std::move(database)) {}
 
     // Every universe in ascending number; nullopt when the archive cannot be read.
@@ -53,7 +53,7 @@ public:
     // without any mark row gets the default row "--" for the next load; a failure gives an empty list.
     intake::MarkList loadMarks(const std::string& number) const;
 
-private:
+  private:
     std::filesystem::path m_database;
 };
 

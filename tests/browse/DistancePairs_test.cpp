@@ -14,9 +14,8 @@
 #include "support/DistancePairs.h"
 #include "support/TempDatabase.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 
@@ -33,8 +32,11 @@ void storePairs(const std::filesystem::path& db)
 {
     std::vector<test::StoredReport> reports;
     for (const auto& pair : kDistancePairs)
-        reports.push_back({.galaxy = pair.galaxy, .system = pair.system, .position = pair.position,
-                           .planetName = pair.name, .metal = 100000});
+        reports.push_back({.galaxy = pair.galaxy,
+                           .system = pair.system,
+                           .position = pair.position,
+                           .planetName = pair.name,
+                           .metal = 100000});
     test::storeReports(db, reports);
 }
 
@@ -95,7 +97,8 @@ TEST(DistancePairs, ListDatabaseDetailTabAndCalculatorAgree)
 {
     test::TempDatabase db;
     storePairs(db.path());
-    const Listed all = listed(db.path(), stateFor(Selection::All, "1", SortDirection::Ascending), SortDirection::Ascending);
+    const Listed all =
+        listed(db.path(), stateFor(Selection::All, "1", SortDirection::Ascending), SortDirection::Ascending);
     ASSERT_EQ(all.rows.size(), std::size(kDistancePairs));
     storage::Connection connection = storage::Connection::openExisting(db.path(), true);
     for (std::size_t k = 0; k < std::size(kDistancePairs); ++k) {
@@ -115,13 +118,13 @@ TEST(DistancePairs, ListDatabaseDetailTabAndCalculatorAgree)
 
         EXPECT_EQ((*loadRowById(db.path(), id, 3, kOwn))[78], expected); // the row the detail command reads
 
-        const fleet::ReportDetail detail =
-            fleet::fillReportDetail(row, fleet::OwnPlanet{kOwn.galaxy, kOwn.system, kOwn.position, kOwn.name},
-                             {"0", "0", "0"}, "1");
+        const fleet::ReportDetail detail = fleet::fillReportDetail(
+            row, fleet::OwnPlanet{kOwn.galaxy, kOwn.system, kOwn.position, kOwn.name}, {"0", "0", "0"}, "1");
         EXPECT_EQ(detail.general[3], expected); // "Расстояние" of the tab "Статистика"
         fleet::ShipCounts ships;
         ships.fill("0");
-        EXPECT_EQ(fleet::calculateFlight(detail.inputs, ships, "1").distance, expected); // the calculator after the handover
+        EXPECT_EQ(fleet::calculateFlight(detail.inputs, ships, "1").distance,
+                  expected); // the calculator after the handover
     }
 }
 
@@ -135,7 +138,8 @@ TEST(DistancePairs, TheFilterKeepsWhatIsStrictlyCloser)
         const std::int64_t id = static_cast<std::int64_t>(k) + 1;
         for (const std::int64_t limit : {pair.distance, pair.distance + 1}) {
             const Listed within =
-                listed(db.path(), stateFor(Selection::Distance, std::to_string(limit), SortDirection::Ascending), SortDirection::Ascending);
+                listed(db.path(), stateFor(Selection::Distance, std::to_string(limit), SortDirection::Ascending),
+                       SortDirection::Ascending);
             EXPECT_EQ(within.rows.count(id) == 1, limit > pair.distance) << "limit " << limit;
             // Whatever the limit, every row it keeps is closer than it.
             for (const auto& [other, row] : within.rows)
@@ -156,21 +160,29 @@ TEST(DistancePairs, SortByDistanceThenFromElevenElevenThenId)
     // before 4:112:8 (60000); 1:13:1 (2890) before 1:1:1 (3650) before 5:1:1 (80000); the rest of galaxy 3 is
     // 40000 from there, so the ID decides.
     const std::vector<std::int64_t> up{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 13, 16, 15, 17};
-    EXPECT_EQ(listed(db.path(), stateFor(Selection::All, "1", SortDirection::Ascending), SortDirection::Ascending).order, up);
-    EXPECT_EQ(listed(db.path(), stateFor(Selection::All, "1", SortDirection::Descending), SortDirection::Descending).order,
-              std::vector<std::int64_t>(up.rbegin(), up.rend()));
+    EXPECT_EQ(
+        listed(db.path(), stateFor(Selection::All, "1", SortDirection::Ascending), SortDirection::Ascending).order, up);
+    EXPECT_EQ(
+        listed(db.path(), stateFor(Selection::All, "1", SortDirection::Descending), SortDirection::Descending).order,
+        std::vector<std::int64_t>(up.rbegin(), up.rend()));
     // Below 40000 the two galaxies away drop out and the rest keeps its order.
     const std::vector<std::int64_t> near(up.begin(), up.end() - 3);
-    EXPECT_EQ(listed(db.path(), stateFor(Selection::Distance, "40000", SortDirection::Ascending), SortDirection::Ascending).order, near);
-    EXPECT_EQ(listed(db.path(), stateFor(Selection::Distance, "40000", SortDirection::Descending), SortDirection::Descending).order,
-              std::vector<std::int64_t>(near.rbegin(), near.rend()));
+    EXPECT_EQ(
+        listed(db.path(), stateFor(Selection::Distance, "40000", SortDirection::Ascending), SortDirection::Ascending)
+            .order,
+        near);
+    EXPECT_EQ(
+        listed(db.path(), stateFor(Selection::Distance, "40000", SortDirection::Descending), SortDirection::Descending)
+            .order,
+        std::vector<std::int64_t>(near.rbegin(), near.rend()));
 }
 
 TEST(DistancePairs, MarkedEntriesReadBackMeasureFromTheirOrigin)
 {
     test::TempDatabase db;
     storePairs(db.path());
-    const Listed all = listed(db.path(), stateFor(Selection::All, "1", SortDirection::Ascending), SortDirection::Ascending);
+    const Listed all =
+        listed(db.path(), stateFor(Selection::All, "1", SortDirection::Ascending), SortDirection::Ascending);
     ASSERT_EQ(all.rows.size(), std::size(kDistancePairs));
     // Entries kept by an earlier version carry its distance text; what reads is measured again from the origin.
     std::vector<MarkedEntry> kept;
@@ -181,10 +193,10 @@ TEST(DistancePairs, MarkedEntriesReadBackMeasureFromTheirOrigin)
     }
     RowCopy odd = all.rows.at(10);
     odd[78] = "245";
-    kept.push_back({odd, "От ", 18});                  // no own planet in the origin
-    kept.push_back({odd, "От [3:112] Родина", 19});    // an origin that does not read
+    kept.push_back({odd, "От ", 18});               // no own planet in the origin
+    kept.push_back({odd, "От [3:112] Родина", 19}); // an origin that does not read
     odd[2] = "сто";
-    kept.push_back({odd, "От [3:112:8] Родина", 20});  // a target that does not read
+    kept.push_back({odd, "От [3:112:8] Родина", 20}); // a target that does not read
     storeMarkedEntries(db.path(), kept);
 
     const std::vector<MarkedEntry> loaded = loadMarkedEntries(db.path());

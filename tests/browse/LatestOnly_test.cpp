@@ -4,14 +4,13 @@
 // window, filter and page; the description; an archive made before the planet index.
 #include "browse/ArchiveFixture.h"
 #include "browse/QueryBuilder.h"
+#include "browse/QueryChoices.h"
 #include "browse/ResultIndex.h"
 #include "storage/Connection.h"
 #include "storage/PlanetIndex.h"
 #include "support/TempDatabase.h"
-#include "browse/QueryChoices.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <random>
 #include <set>
@@ -38,8 +37,8 @@ struct Chosen
 
 QueryState stateFor(const Chosen& s, SortKey key, SortDirection direction, bool latest)
 {
-    QueryRequest c{s.selection, s.amount, s.time, s.timeAmount, s.filter, s.value, key, direction,
-                    "[2:20:5] Родина", 0, latest};
+    QueryRequest c{s.selection, s.amount,          s.time, s.timeAmount, s.filter, s.value, key,
+                   direction,   "[2:20:5] Родина", 0,      latest};
     QueryContext x;
     x.ownPlanets = {kOwn};
     x.universe = "3";
@@ -123,8 +122,10 @@ TEST(LatestOnly, KeepsTheNewestReportOfEachPlanetAmongTheSelectedOnesInEveryOrde
             for (const auto& direction : kSortDirectionChoices) {
                 const SortKey k = key.value;
                 const SortDirection d = direction.value;
-                SCOPED_TRACE(std::string(s.name) + ", " + std::string(key.caption) + " " + std::string(direction.caption));
-                const RunOutcome all = runResult(db.path(), stateFor(s, k, d, false), &kOwn, k, d, {"1", "0", "0", "0"});
+                SCOPED_TRACE(std::string(s.name) + ", " + std::string(key.caption) + " " +
+                             std::string(direction.caption));
+                const RunOutcome all =
+                    runResult(db.path(), stateFor(s, k, d, false), &kOwn, k, d, {"1", "0", "0", "0"});
                 ASSERT_TRUE(all.ok);
                 const RunOutcome latest =
                     runResult(db.path(), stateFor(s, k, d, true), &kOwn, k, d, {"1", "0", "0", "0"});
@@ -144,8 +145,8 @@ TEST(LatestOnly, PagesReadTheNewestReportsInTheirOrder)
     const auto stored = archive();
     test::storeReports(db.path(), stored);
     const Chosen everything = kSelections[0];
-    const RunOutcome out =
-        runResult(db.path(), stateFor(everything, SortKey::Time, SortDirection::Descending, true), &kOwn, SortKey::Time, SortDirection::Descending);
+    const RunOutcome out = runResult(db.path(), stateFor(everything, SortKey::Time, SortDirection::Descending, true),
+                                     &kOwn, SortKey::Time, SortDirection::Descending);
     ASSERT_TRUE(out.ok);
     ASSERT_GT(out.result.size(), 51u);
     std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t, std::string>> seen;
@@ -153,10 +154,9 @@ TEST(LatestOnly, PagesReadTheNewestReportsInTheirOrder)
         const PageRows page = readPage(db.path(), out.result, first, 51);
         for (std::size_t r = 0; r < page.rows.size(); ++r) {
             EXPECT_EQ(page.positions[r], static_cast<std::int64_t>(first + r));
-            const auto planet = std::tuple(std::stoll(std::string(page.rows.field(r, 1))),
-                                           std::stoll(std::string(page.rows.field(r, 2))),
-                                           std::stoll(std::string(page.rows.field(r, 3))),
-                                           std::string(page.rows.field(r, 9)));
+            const auto planet = std::tuple(
+                std::stoll(std::string(page.rows.field(r, 1))), std::stoll(std::string(page.rows.field(r, 2))),
+                std::stoll(std::string(page.rows.field(r, 3))), std::string(page.rows.field(r, 9)));
             EXPECT_TRUE(seen.insert(planet).second) << "a planet shows twice";
         }
     }
@@ -165,7 +165,17 @@ TEST(LatestOnly, PagesReadTheNewestReportsInTheirOrder)
 
 TEST(LatestOnly, DescriptionSaysSo)
 {
-    QueryRequest c{Selection::All, "1", TimeWindow::All, "1", FilterKind::Players, "Анна", SortKey::Time, SortDirection::Descending, "[2:20:5] Родина", 0, true};
+    QueryRequest c{Selection::All,
+                   "1",
+                   TimeWindow::All,
+                   "1",
+                   FilterKind::Players,
+                   "Анна",
+                   SortKey::Time,
+                   SortDirection::Descending,
+                   "[2:20:5] Родина",
+                   0,
+                   true};
     QueryContext x;
     x.ownPlanets = {kOwn};
     x.universe = "3";
@@ -186,16 +196,16 @@ TEST(LatestOnly, AnArchiveWithoutThePlanetIndexGetsItAndGivesTheSameResult)
     const auto stored = archive();
     test::storeReports(db.path(), stored);
     const Chosen s = kSelections[2];
-    const RunOutcome before = runResult(db.path(), stateFor(s, SortKey::Metal, SortDirection::Descending, true), &kOwn, SortKey::Metal,
-                                        SortDirection::Descending);
+    const RunOutcome before = runResult(db.path(), stateFor(s, SortKey::Metal, SortDirection::Descending, true), &kOwn,
+                                        SortKey::Metal, SortDirection::Descending);
     {
         storage::Connection c = storage::Connection::open(db.path());
         ASSERT_TRUE(storage::hasPlanetIndex(c)); // a new archive has it from the start
         c.exec("DROP INDEX planet_uni_planet");
         ASSERT_FALSE(storage::hasPlanetIndex(c));
     }
-    const RunOutcome after = runResult(db.path(), stateFor(s, SortKey::Metal, SortDirection::Descending, true), &kOwn, SortKey::Metal,
-                                       SortDirection::Descending);
+    const RunOutcome after = runResult(db.path(), stateFor(s, SortKey::Metal, SortDirection::Descending, true), &kOwn,
+                                       SortKey::Metal, SortDirection::Descending);
     EXPECT_EQ(ids(after.result), ids(before.result));
     storage::Connection c = storage::Connection::openExisting(db.path(), true);
     EXPECT_TRUE(storage::hasPlanetIndex(c));

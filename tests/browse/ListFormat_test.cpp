@@ -8,7 +8,12 @@ namespace {
 
 TEST(ListFormat, CompactNumber)
 {
-    struct Case { const char* name; std::string_view input; std::string_view expected; };
+    struct Case
+    {
+        const char* name;
+        std::string_view input;
+        std::string_view expected;
+    };
     const Case cases[] = {
         {"nine digits", "368769779", "3 + [8]"},
         {"four digits", "1000", "1 + [3]"},
@@ -37,7 +42,12 @@ TEST(ListFormat, CompactNumber)
 
 TEST(ListFormat, GroupedNumber)
 {
-    struct Case { const char* name; std::string_view input; std::string_view expected; };
+    struct Case
+    {
+        const char* name;
+        std::string_view input;
+        std::string_view expected;
+    };
     const Case cases[] = {
         {"six digits", "245117", "245\u202F117"},
         {"four digits", "1000", "1\u202F000"},
@@ -69,7 +79,11 @@ TEST(ListFormat, MoonMark)
 
 TEST(ListFormat, ColumnWidth)
 {
-    struct Case { std::size_t length; int twips; };
+    struct Case
+    {
+        std::size_t length;
+        int twips;
+    };
     const Case cases[] = {{0, 800}, {5, 800}, {7, 800}, {8, 800}, {9, 900}, {12, 1200}, {40, 4000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);

@@ -2,7 +2,6 @@
 #include "browse/Pager.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -20,14 +19,26 @@ struct Shown
 // Drives the pager as the reports tab does: the button's step, render, then the page layout.
 class Paging
 {
-public:
+  public:
     explicit Paging(std::int64_t pageSize) : m_pageSize(pageSize) { m_pager.layout(pageSize); }
-    Shown run(std::int64_t count) { m_pager.run(count); return show(); }
-    Shown next() { m_pager.next(); return show(); }
-    Shown previous() { m_pager.previous(); return show(); }
+    Shown run(std::int64_t count)
+    {
+        m_pager.run(count);
+        return show();
+    }
+    Shown next()
+    {
+        m_pager.next();
+        return show();
+    }
+    Shown previous()
+    {
+        m_pager.previous();
+        return show();
+    }
     const Pager& pager() const { return m_pager; }
 
-private:
+  private:
     Shown show()
     {
         Shown s;
@@ -58,16 +69,18 @@ void expectPage(const Shown& s, const char* first, const char* last, bool previo
 
 TEST(Pager, PageSizeFromHeights)
 {
-    struct Case { int area, row; std::int64_t pageSize; };
+    struct Case
+    {
+        int area, row;
+        std::int64_t pageSize;
+    };
     const Case cases[] = {
-        {530, 10, 50},  // 53 rows - 3
-        {600, 10, 50},  // 57 capped at 50
-        {100, 10, 7},
-        {35, 10, 1},    // 3.5 -> 4 (halves to even)
-        {45, 10, 1},    // 4.5 -> 4
-        {25, 10, -1},   // 2.5 -> 2
-        {0, 10, -3},
-        {100, 0, -3},   // no row height: no room
+        {530, 10, 50},               // 53 rows - 3
+        {600, 10, 50},               // 57 capped at 50
+        {100, 10, 7},  {35, 10, 1},  // 3.5 -> 4 (halves to even)
+        {45, 10, 1},                 // 4.5 -> 4
+        {25, 10, -1},                // 2.5 -> 2
+        {0, 10, -3},   {100, 0, -3}, // no row height: no room
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.area) + "/" + std::to_string(c.row));

@@ -31,17 +31,23 @@ TEST(PlanetChanges, EachRowAgainstThePreviousReportOfItsPlanet)
 {
     test::TempDatabase db;
     auto at = [](const char* date, double fleet, double defence, const char* name = "Колония", std::int64_t uni = 3) {
-        return StoredReport{.galaxy = 1, .system = 100, .position = 5, .date = date, .planetName = name,
-                            .assaultPower = fleet, .defencePower = defence, .uni = uni};
+        return StoredReport{.galaxy = 1,
+                            .system = 100,
+                            .position = 5,
+                            .date = date,
+                            .planetName = name,
+                            .assaultPower = fleet,
+                            .defencePower = defence,
+                            .uni = uni};
     };
     test::storeReports(db.path(), {
-                                      at("2026-02-01 10:00:00", 1200, 500),           // 1
-                                      at("2026-02-02 10:00:00", 5000, 500),           // 2: fleet up from 1200
-                                      at("2026-02-02 10:00:00", 4000, 800),           // 3: same date, after 2: down, up
-                                      at("2026-01-31 10:00:00", 9000, 9000),          // 4: the oldest: nothing before
-                                      at("2026-02-03 10:00:00", 77, 77, "Луна"),      // 5: the moon has its own
+                                      at("2026-02-01 10:00:00", 1200, 500),      // 1
+                                      at("2026-02-02 10:00:00", 5000, 500),      // 2: fleet up from 1200
+                                      at("2026-02-02 10:00:00", 4000, 800),      // 3: same date, after 2: down, up
+                                      at("2026-01-31 10:00:00", 9000, 9000),     // 4: the oldest: nothing before
+                                      at("2026-02-03 10:00:00", 77, 77, "Луна"), // 5: the moon has its own
                                       at("2026-02-04 10:00:00", 4000, 800, "Колония", 4), // 6: another universe
-                                      at("2026-02-05 10:00:00", 4000, 800),           // 7: as 3: no change
+                                      at("2026-02-05 10:00:00", 4000, 800),               // 7: as 3: no change
                                   });
     // The page in an order of its own: the list's row before is no report's previous one.
     const ResultSet page = rowsOf(db.path(), {3, 7, 1, 2, 4, 5});
@@ -65,8 +71,14 @@ TEST(PlanetChanges, OnlyKnownValuesAreCompared)
 {
     test::TempDatabase db;
     auto at = [](const char* date, double fleet, double defence, const char* sections) {
-        return StoredReport{.galaxy = 1, .system = 100, .position = 5, .date = date, .planetName = "Колония",
-                            .assaultPower = fleet, .defencePower = defence, .sections = sections};
+        return StoredReport{.galaxy = 1,
+                            .system = 100,
+                            .position = 5,
+                            .date = date,
+                            .planetName = "Колония",
+                            .assaultPower = fleet,
+                            .defencePower = defence,
+                            .sections = sections};
     };
     test::storeReports(db.path(), {
                                       at("2026-02-01 10:00:00", 1200, 500, "fd"), // 1
@@ -89,14 +101,14 @@ TEST(PlanetChanges, OnlyKnownValuesAreCompared)
 TEST(PlanetReports, OnePlanetOrEveryNameAtTheCoordinatesOldestFirst)
 {
     test::TempDatabase db;
-    test::storeReports(db.path(), {
-                                      {.galaxy = 1, .system = 2, .position = 3, .date = "2026-02-02 10:00:00"},
-                                      {.galaxy = 1, .system = 2, .position = 3, .date = "2026-02-01 10:00:00",
-                                       .planetName = "Луна"},
-                                      {.galaxy = 1, .system = 2, .position = 4, .date = "2026-02-01 10:00:00"},
-                                      {.galaxy = 1, .system = 2, .position = 3, .date = "2026-02-01 10:00:00"},
-                                      {.galaxy = 1, .system = 2, .position = 3, .uni = 4},
-                                  });
+    test::storeReports(
+        db.path(), {
+                       {.galaxy = 1, .system = 2, .position = 3, .date = "2026-02-02 10:00:00"},
+                       {.galaxy = 1, .system = 2, .position = 3, .date = "2026-02-01 10:00:00", .planetName = "Луна"},
+                       {.galaxy = 1, .system = 2, .position = 4, .date = "2026-02-01 10:00:00"},
+                       {.galaxy = 1, .system = 2, .position = 3, .date = "2026-02-01 10:00:00"},
+                       {.galaxy = 1, .system = 2, .position = 3, .uni = 4},
+                   });
     auto idsOf = [](const std::vector<RowCopy>& rows) {
         std::vector<std::string> out;
         for (const RowCopy& r : rows)

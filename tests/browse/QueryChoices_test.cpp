@@ -4,7 +4,6 @@
 #include "universe/Settings.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace talvir::browse {
@@ -51,12 +50,15 @@ TEST(QueryChoices, CommandLineNames)
         std::optional<SortKey> key;
     };
     const Case cases[] = {
-        {"distance", SortKey::Distance}, {"time", SortKey::Time},           {"coordinates", SortKey::Coords},
-        {"planets", SortKey::Planets},   {"players", SortKey::Players},     {"marks", SortKey::Marks},
-        {"resources", SortKey::Resources}, {"metal", SortKey::Metal},       {"crystal", SortKey::Crystal},
-        {"deuterium", SortKey::Deuterium}, {"power", SortKey::Power},       {"fleet", SortKey::Fleet},
-        {"defence", SortKey::Defence},   {"alliances", SortKey::Alliances}, {"profit", SortKey::Profit},
-        {"loot", std::nullopt},          {"Metal", std::nullopt},           {"По металлу", std::nullopt},
+        {"distance", SortKey::Distance},   {"time", SortKey::Time},
+        {"coordinates", SortKey::Coords},  {"planets", SortKey::Planets},
+        {"players", SortKey::Players},     {"marks", SortKey::Marks},
+        {"resources", SortKey::Resources}, {"metal", SortKey::Metal},
+        {"crystal", SortKey::Crystal},     {"deuterium", SortKey::Deuterium},
+        {"power", SortKey::Power},         {"fleet", SortKey::Fleet},
+        {"defence", SortKey::Defence},     {"alliances", SortKey::Alliances},
+        {"profit", SortKey::Profit},       {"loot", std::nullopt},
+        {"Metal", std::nullopt},           {"По металлу", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

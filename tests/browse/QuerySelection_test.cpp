@@ -7,9 +7,8 @@
 #include "browse/ResultSet.h"
 #include "support/TempDatabase.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <limits>
 #include <set>
 
@@ -48,12 +47,17 @@ TEST(QuerySelection, EverySectionCombinationRuns)
     test::TempDatabase db;
     test::storeReports(db.path(), {{}, {.galaxy = 2, .nic = "O'Neil"}});
     const Selection selections[] = {Selection::All, Selection::Galaxies, Selection::Systems, Selection::Distance};
-    const std::pair<TimeWindow, const char*> times[] = {
-        {TimeWindow::All, "1"}, {TimeWindow::Hours, "5"}, {TimeWindow::Minutes, "30"}, {TimeWindow::Days, "2"}, {TimeWindow::Calendar, "27/6/2009"}, {TimeWindow::Calendar, "x"}};
+    const std::pair<TimeWindow, const char*> times[] = {{TimeWindow::All, "1"},
+                                                        {TimeWindow::Hours, "5"},
+                                                        {TimeWindow::Minutes, "30"},
+                                                        {TimeWindow::Days, "2"},
+                                                        {TimeWindow::Calendar, "27/6/2009"},
+                                                        {TimeWindow::Calendar, "x"}};
     const FilterKind filters[] = {FilterKind::None, FilterKind::Players, FilterKind::Marks, FilterKind::Alliances};
-    const SortKey sorts[] = {SortKey::Distance, SortKey::Time, SortKey::Coords, SortKey::Planets, SortKey::Players,
-                           SortKey::Marks,     SortKey::Resources, SortKey::Metal,    SortKey::Crystal, SortKey::Deuterium,
-                           SortKey::Power,       SortKey::Fleet,   SortKey::Defence,     SortKey::Alliances};
+    const SortKey sorts[] = {SortKey::Distance, SortKey::Time,      SortKey::Coords,    SortKey::Planets,
+                             SortKey::Players,  SortKey::Marks,     SortKey::Resources, SortKey::Metal,
+                             SortKey::Crystal,  SortKey::Deuterium, SortKey::Power,     SortKey::Fleet,
+                             SortKey::Defence,  SortKey::Alliances};
     storage::Connection connection = storage::Connection::openExisting(db.path(), true);
     int statements = 0;
     for (const Selection selection : selections)
@@ -74,7 +78,7 @@ TEST(QuerySelection, EverySectionCombinationRuns)
                         SCOPED_TRACE(q.sql);
                         storage::Statement st = connection.prepare(q.sql);
                         st.bindAll(q.bindings);
-                        EXPECT_NO_THROW(while (st.step()) {});
+                        EXPECT_NO_THROW(while (st.step()){});
                         ++statements;
                     }
     EXPECT_EQ(statements, 4 * 6 * 4 * 14 * 2);
@@ -95,7 +99,11 @@ TEST(QuerySelection, DistanceLimitIsStrictlyLess)
     QueryRequest c = controls();
     c.selectionMode = Selection::Distance;
     c.sortKey = SortKey::Coords;
-    struct Case { const char* limit; Ids expected; };
+    struct Case
+    {
+        const char* limit;
+        Ids expected;
+    };
     const Case cases[] = {
         {"2795", {"7", "1"}},
         {"2796", {"3", "7", "1", "2"}},
@@ -117,13 +125,13 @@ TEST(QuerySelection, GalaxyAndSystemRanges)
 {
     test::TempDatabase db;
     test::storeReports(db.path(), {
-                                      {.galaxy = 4, .system = 100, .position = 4}, // 1
-                                      {.galaxy = 5, .system = 7, .position = 1},   // 2
+                                      {.galaxy = 4, .system = 100, .position = 4},  // 1
+                                      {.galaxy = 5, .system = 7, .position = 1},    // 2
                                       {.galaxy = 9, .system = 499, .position = 15}, // 3
-                                      {.galaxy = 2, .system = 1, .position = 1},   // 4
-                                      {.galaxy = 2, .system = 15, .position = 9},  // 5
-                                      {.galaxy = 2, .system = 16, .position = 9},  // 6
-                                      {.galaxy = 3, .system = 5, .position = 9},   // 7
+                                      {.galaxy = 2, .system = 1, .position = 1},    // 4
+                                      {.galaxy = 2, .system = 15, .position = 9},   // 5
+                                      {.galaxy = 2, .system = 16, .position = 9},   // 6
+                                      {.galaxy = 3, .system = 5, .position = 9},    // 7
                                   });
     QueryRequest c = controls();
     c.sortKey = SortKey::Coords;
@@ -145,12 +153,12 @@ TEST(QuerySelection, RowsWithCoordinatesBeyondSixteenBitsAreShownAndBreakNoQuery
     constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
     test::TempDatabase db;
     test::storeReports(db.path(), {
-                                      {.galaxy = 1, .system = 100, .position = 5},        // 1: distance 5
-                                      {.galaxy = kMax, .system = 1, .position = 1},       // 2: beyond reach
+                                      {.galaxy = 1, .system = 100, .position = 5},                 // 1: distance 5
+                                      {.galaxy = kMax, .system = 1, .position = 1},                // 2: beyond reach
                                       {.galaxy = 1, .system = 4611686018427387904, .position = 1}, // 3
-                                      {.galaxy = 1, .system = 40000, .position = 12},     // 4: 3793200
-                                      {.galaxy = kMin, .system = kMin, .position = kMin}, // 5: beyond reach
-                                      {.galaxy = 1, .system = 100, .position = kMax},     // 6: beyond reach
+                                      {.galaxy = 1, .system = 40000, .position = 12},              // 4: 3793200
+                                      {.galaxy = kMin, .system = kMin, .position = kMin},          // 5: beyond reach
+                                      {.galaxy = 1, .system = 100, .position = kMax},              // 6: beyond reach
                                   });
     QueryRequest c = controls();
     c.sortKey = SortKey::Distance;
@@ -192,7 +200,14 @@ TEST(QuerySelection, TimeWindows)
                                       {.date = "2026-06-15 00:00:00"}, // 6: midnight today
                                       {.date = "2026-06-14 23:59:59"}, // 7: just before
                                   });
-    struct Case { const char* name; TimeWindow mode; const char* amount; std::int16_t offset; Ids expected; };
+    struct Case
+    {
+        const char* name;
+        TimeWindow mode;
+        const char* amount;
+        std::int16_t offset;
+        Ids expected;
+    };
     const Case cases[] = {
         {"last hour", TimeWindow::Hours, "1", 0, {"1"}},
         {"hours with offset -1", TimeWindow::Hours, "5", -1, {"2", "1"}},
@@ -220,12 +235,18 @@ TEST(QuerySelection, FiltersByExactValueAndUniverse)
 {
     test::TempDatabase db;
     test::storeReports(db.path(), {
-                                      {.nic = "O'Neil", .metka = "д'Артаньян"}, // 1
-                                      {.nic = "o'neil", .aliance = "Орден"},   // 2
-                                      {.nic = "O'Neil", .uni = 4},             // 3: another universe
+                                      {.nic = "O'Neil", .metka = "д'Артаньян"},                   // 1
+                                      {.nic = "o'neil", .aliance = "Орден"},                      // 2
+                                      {.nic = "O'Neil", .uni = 4},                                // 3: another universe
                                       {.nic = "Вася", .aliance = "Орден", .metka = "д'Артаньян"}, // 4
                                   });
-    struct Case { FilterKind kind; const char* value; const char* universe; Ids expected; };
+    struct Case
+    {
+        FilterKind kind;
+        const char* value;
+        const char* universe;
+        Ids expected;
+    };
     const Case cases[] = {
         {FilterKind::Players, "O'Neil", "3", {"1"}},
         {FilterKind::Players, "O'Neil", "4", {"3"}},
@@ -253,22 +274,62 @@ TEST(QuerySelection, FiltersByExactValueAndUniverse)
 TEST(QuerySelection, Orders)
 {
     test::TempDatabase db;
-    test::storeReports(
-        db.path(),
-        {
-            {.galaxy = 1, .system = 2, .position = 3, .date = "2026-06-10 10:00:00", .nic = "борис", .aliance = "Б",
-             .metka = "б", .planetName = "Вера", .metal = 100, .crystal = 2, .assaultPower = 10, .defencePower = 50},
-            {.galaxy = 1, .system = 2, .position = 1, .date = "2026-06-12 10:00:00", .nic = "Анна", .aliance = "а",
-             .metka = "Ё", .planetName = "ежевика", .crystal = 100, .deuterium = 1, .assaultPower = 70},
-            {.galaxy = 2, .system = 1, .position = 1, .date = "2026-06-11 10:00:00", .nic = "Ёжик", .aliance = "Е",
-             .metka = "в", .planetName = "Анна", .metal = 1, .deuterium = 60, .defencePower = 30},
-            {.galaxy = 1, .system = 3, .position = 1, .date = "2026-06-09 10:00:00", .nic = "Вера", .aliance = "ё",
-             .metka = "а", .planetName = "Ёлка", .metal = 50, .crystal = 50, .deuterium = 50, .assaultPower = 5,
-             .defencePower = 5},
-            {.nic = "Анна", .uni = 4}, // another universe: never listed
-        });
+    test::storeReports(db.path(), {
+                                      {.galaxy = 1,
+                                       .system = 2,
+                                       .position = 3,
+                                       .date = "2026-06-10 10:00:00",
+                                       .nic = "борис",
+                                       .aliance = "Б",
+                                       .metka = "б",
+                                       .planetName = "Вера",
+                                       .metal = 100,
+                                       .crystal = 2,
+                                       .assaultPower = 10,
+                                       .defencePower = 50},
+                                      {.galaxy = 1,
+                                       .system = 2,
+                                       .position = 1,
+                                       .date = "2026-06-12 10:00:00",
+                                       .nic = "Анна",
+                                       .aliance = "а",
+                                       .metka = "Ё",
+                                       .planetName = "ежевика",
+                                       .crystal = 100,
+                                       .deuterium = 1,
+                                       .assaultPower = 70},
+                                      {.galaxy = 2,
+                                       .system = 1,
+                                       .position = 1,
+                                       .date = "2026-06-11 10:00:00",
+                                       .nic = "Ёжик",
+                                       .aliance = "Е",
+                                       .metka = "в",
+                                       .planetName = "Анна",
+                                       .metal = 1,
+                                       .deuterium = 60,
+                                       .defencePower = 30},
+                                      {.galaxy = 1,
+                                       .system = 3,
+                                       .position = 1,
+                                       .date = "2026-06-09 10:00:00",
+                                       .nic = "Вера",
+                                       .aliance = "ё",
+                                       .metka = "а",
+                                       .planetName = "Ёлка",
+                                       .metal = 50,
+                                       .crystal = 50,
+                                       .deuterium = 50,
+                                       .assaultPower = 5,
+                                       .defencePower = 5},
+                                      {.nic = "Анна", .uni = 4}, // another universe: never listed
+                                  });
     // Ascending order of each key over reports 1-4; the text keys in Russian alphabetical order, case ignored.
-    struct Case { SortKey key; Ids ascending; };
+    struct Case
+    {
+        SortKey key;
+        Ids ascending;
+    };
     const Case cases[] = {
         {SortKey::Time, {"4", "1", "3", "2"}},
         {SortKey::Coords, {"2", "1", "4", "3"}},
@@ -282,7 +343,7 @@ TEST(QuerySelection, Orders)
         {SortKey::Deuterium, {"1", "2", "4", "3"}},
         {SortKey::Fleet, {"3", "4", "1", "2"}},
         {SortKey::Defence, {"2", "4", "3", "1"}},
-        {SortKey::Power, {"4", "3", "1", "2"}},   // 10, 30, 60, 70
+        {SortKey::Power, {"4", "3", "1", "2"}}, // 10, 30, 60, 70
         // From 1:100:5: 11915, then 12010 twice (entered in the database's order), then 20000.
         {SortKey::Distance, {"4", "1", "2", "3"}},
     };
@@ -324,7 +385,8 @@ TEST(QuerySelection, FilterValueLists)
                                       {.nic = "Вера"},
                                       {.nic = "Гость", .uni = 4},
                                   });
-    EXPECT_EQ(filterValues(db.path(), FilterKind::Players, "3"), (std::vector<std::string>{"Анна", "борис", "Вера", "Ёжик"}));
+    EXPECT_EQ(filterValues(db.path(), FilterKind::Players, "3"),
+              (std::vector<std::string>{"Анна", "борис", "Вера", "Ёжик"}));
     EXPECT_EQ(filterValues(db.path(), FilterKind::Marks, "3"), (std::vector<std::string>{"--", "ферма"}));
     EXPECT_EQ(filterValues(db.path(), FilterKind::Alliances, "3"), (std::vector<std::string>{"--", "Орден"}));
     EXPECT_EQ(filterValues(db.path(), FilterKind::Players, "4"), (std::vector<std::string>{"Гость"}));

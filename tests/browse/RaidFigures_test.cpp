@@ -9,9 +9,8 @@
 #include "fleet/FlightCalculator.h"
 #include "support/TempDatabase.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <random>
 
 namespace talvir::browse {
@@ -44,8 +43,7 @@ TEST(RaidFigures, LootPerHourIsTheLootOverTheCalculatorsRoundTripOfItsLargeTrans
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LootFigures f =
-            lootFigures(c.metal, c.crystal, c.deuterium, c.own, c.target, readRaid(c.setting));
+        const LootFigures f = lootFigures(c.metal, c.crystal, c.deuterium, c.own, c.target, readRaid(c.setting));
         fleet::CalculatorInputs in;
         in.ownGalaxy = std::to_string(c.own[0]), in.ownSystem = std::to_string(c.own[1]);
         in.ownPosition = std::to_string(c.own[2]);
@@ -173,8 +171,8 @@ TEST(RaidFigures, ResultSortsByLootPerHourBothWaysAndPagesCarryTheCells)
     std::vector<std::pair<std::int64_t, std::int64_t>> expected; // (key, id)
     for (std::size_t i = 0; i < reports.size(); ++i) {
         const auto& r = reports[i];
-        const LootFigures f = lootFigures(static_cast<double>(r.metal), static_cast<double>(r.crystal), 0,
-                                          {5, 100, 5}, {r.galaxy, r.system, r.position}, flight);
+        const LootFigures f = lootFigures(static_cast<double>(r.metal), static_cast<double>(r.crystal), 0, {5, 100, 5},
+                                          {r.galaxy, r.system, r.position}, flight);
         expected.emplace_back(profitKey(f), static_cast<std::int64_t>(i + 1));
     }
     for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
@@ -194,13 +192,14 @@ TEST(RaidFigures, ResultSortsByLootPerHourBothWaysAndPagesCarryTheCells)
         ASSERT_EQ(page.loot.size(), page.rows.size());
         for (std::size_t r = 0; r < page.rows.size(); ++r) {
             const auto& stored = reports[static_cast<std::size_t>(out.result.id(51 + r) - 1)];
-            const LootFigures f = lootFigures(static_cast<double>(stored.metal), static_cast<double>(stored.crystal),
-                                              0, {5, 100, 5}, {stored.galaxy, stored.system, stored.position}, flight);
+            const LootFigures f = lootFigures(static_cast<double>(stored.metal), static_cast<double>(stored.crystal), 0,
+                                              {5, 100, 5}, {stored.galaxy, stored.system, stored.position}, flight);
             EXPECT_EQ(page.loot[r], lootCells(f)) << r;
         }
     }
     // Without a usable universe every figure is "--" and the order is the IDs'.
-    const RunOutcome none = runResult(db.path(), profitState(SortDirection::Descending), &own, SortKey::Profit, SortDirection::Descending);
+    const RunOutcome none =
+        runResult(db.path(), profitState(SortDirection::Descending), &own, SortKey::Profit, SortDirection::Descending);
     ASSERT_TRUE(none.ok);
     EXPECT_EQ(none.result.id(0), 300);
     EXPECT_EQ(readPage(db.path(), none.result, 0, 1).loot.at(0).perHour, "--");

@@ -9,9 +9,8 @@
 #include "support/PythonCsv.h"
 #include "support/TempDatabase.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -59,20 +58,34 @@ std::vector<test::StoredReport> plain(int count)
     return out;
 }
 
-const std::vector<std::string> kHeader = {"ID",       "Расстояние", "Галактика", "Система", "Позиция",
-                                          "Планета",  "Ник",        "Метка",     "Металл",  "Кристалл",
-                                          "Дейтерий", "Энергия",    "Флот",      "Оборона", "Дата",
-                                          "Добыча",   "Б. тр.",     "Добыча/ч",  "Разделы"};
+const std::vector<std::string> kHeader = {
+    "ID",       "Расстояние", "Галактика", "Система", "Позиция", "Планета", "Ник",    "Метка",    "Металл", "Кристалл",
+    "Дейтерий", "Энергия",    "Флот",      "Оборона", "Дата",    "Добыча",  "Б. тр.", "Добыча/ч", "Разделы"};
 
 TEST(ResultCsv, PythonReadsBackEveryValueInFull)
 {
     test::TempDatabase db;
-    test::storeReports(db.path(),
-                       {{.galaxy = 1, .system = 90, .position = 5, .date = "2026-06-15 11:30:00", .nic = "=cmd|' /C calc'!A0",
-                         .metka = "--", .planetName = "Дом, \"милый\"\nдом", .metal = 368769779, .crystal = 20,
-                         .deuterium = 30, .energy = -150, .assaultPower = 10000000000.0, .defencePower = 2.5},
-                        {.galaxy = 2, .system = 1, .position = 1, .date = "2026-06-15 10:00:00", .nic = "Анна",
-                         .metka = "@враг", .planetName = "-Колония", .sections = ""}});
+    test::storeReports(db.path(), {{.galaxy = 1,
+                                    .system = 90,
+                                    .position = 5,
+                                    .date = "2026-06-15 11:30:00",
+                                    .nic = "=cmd|' /C calc'!A0",
+                                    .metka = "--",
+                                    .planetName = "Дом, \"милый\"\nдом",
+                                    .metal = 368769779,
+                                    .crystal = 20,
+                                    .deuterium = 30,
+                                    .energy = -150,
+                                    .assaultPower = 10000000000.0,
+                                    .defencePower = 2.5},
+                                   {.galaxy = 2,
+                                    .system = 1,
+                                    .position = 1,
+                                    .date = "2026-06-15 10:00:00",
+                                    .nic = "Анна",
+                                    .metka = "@враг",
+                                    .planetName = "-Колония",
+                                    .sections = ""}});
     const ResultIndex result = run(db);
     storage::Connection connection = storage::Connection::openExisting(db.path(), true);
     std::string text;
@@ -95,9 +108,9 @@ TEST(ResultCsv, PythonReadsBackEveryValueInFull)
     ASSERT_TRUE(rows.has_value());
     ASSERT_EQ(rows->size(), 3u);
     EXPECT_EQ((*rows)[0], kHeader);
-    const std::vector<std::string> first = {"1",       "3650",      "1",           "90", "5", "Дом, \"милый\"\nдом",
-                                            "'=cmd|' /C calc'!A0",  "--", "368769779", "20", "30", "-150",
-                                            "10000000000", "2.5", "15.06.2026 11:30:00",
+    const std::vector<std::string> first = {"1", "3650", "1", "90", "5", "Дом, \"милый\"\nдом", "'=cmd|' /C calc'!A0",
+                                            "--", "368769779", "20", "30", "-150", "10000000000", "2.5",
+                                            "15.06.2026 11:30:00",
                                             // the loot as a full number; no loot per hour without a universe
                                             "184384914", "7376", "--", "fd"};
     EXPECT_EQ((*rows)[1], first);

@@ -3,14 +3,13 @@
 // widths of the whole result, pages read by ID (changed and deleted reports), and the failures.
 #include "browse/ArchiveFixture.h"
 #include "browse/QueryBuilder.h"
+#include "browse/QueryChoices.h"
 #include "browse/ResultIndex.h"
 #include "browse/ResultSet.h"
 #include "storage/Connection.h"
 #include "support/TempDatabase.h"
-#include "browse/QueryChoices.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 
 namespace talvir::browse {
@@ -20,8 +19,7 @@ using test::StoredReport;
 
 const storage::OwnPlanetRow kOwn{"5", "100", "5", "Родина"};
 
-QueryState stateFor(Selection selection, SortKey sortKey, SortDirection direction,
-                    const std::string& universe = "3")
+QueryState stateFor(Selection selection, SortKey sortKey, SortDirection direction, const std::string& universe = "3")
 {
     QueryRequest c;
     c.selectionMode = selection;
@@ -67,13 +65,20 @@ std::vector<StoredReport> randomReports(int count, unsigned seed)
     std::vector<StoredReport> reports;
     for (int i = 0; i < count; ++i) {
         // Few values per column, so every order has many ties to break.
-        reports.push_back({.galaxy = pick(4, 6), .system = pick(98, 102), .position = pick(4, 6),
-                           .date = "2026-06-1" + std::to_string(pick(0, 2)) + " 1" + std::to_string(pick(0, 1)) +
-                                   ":00:00",
-                           .nic = names[pick(0, 7)], .metka = pick(0, 3) ? "--" : "ферма",
-                           .planetName = names[pick(0, 7)], .metal = pick(0, 3), .crystal = pick(0, 2),
-                           .deuterium = pick(0, 2), .assaultPower = pick(0, 2) * 1.5, .defencePower = pick(0, 1) * 1.0,
-                           .uni = pick(0, 9) ? 3 : 4});
+        reports.push_back(
+            {.galaxy = pick(4, 6),
+             .system = pick(98, 102),
+             .position = pick(4, 6),
+             .date = "2026-06-1" + std::to_string(pick(0, 2)) + " 1" + std::to_string(pick(0, 1)) + ":00:00",
+             .nic = names[pick(0, 7)],
+             .metka = pick(0, 3) ? "--" : "ферма",
+             .planetName = names[pick(0, 7)],
+             .metal = pick(0, 3),
+             .crystal = pick(0, 2),
+             .deuterium = pick(0, 2),
+             .assaultPower = pick(0, 2) * 1.5,
+             .defencePower = pick(0, 1) * 1.0,
+             .uni = pick(0, 9) ? 3 : 4});
     }
     return reports;
 }
@@ -118,12 +123,13 @@ TEST(ResultIndex, EqualDistancesFollowTheDatabaseOrderThenId)
 {
     test::TempDatabase db;
     // From 5:100:5 every report is 20000 away; from 1:11:11 reports 1 and 3 are 80000, 2 is 120000.
-    test::storeReports(db.path(), {{.galaxy = 5 - 1, .system = 1}, {.galaxy = 6, .system = 1}, {.galaxy = 4, .system = 1}});
-    const auto up = runResult(db.path(), stateFor(Selection::All, SortKey::Distance, SortDirection::Ascending), &kOwn, SortKey::Distance,
-                              SortDirection::Ascending);
+    test::storeReports(db.path(),
+                       {{.galaxy = 5 - 1, .system = 1}, {.galaxy = 6, .system = 1}, {.galaxy = 4, .system = 1}});
+    const auto up = runResult(db.path(), stateFor(Selection::All, SortKey::Distance, SortDirection::Ascending), &kOwn,
+                              SortKey::Distance, SortDirection::Ascending);
     EXPECT_EQ(ids(up.result), (std::vector<std::int64_t>{1, 3, 2}));
-    const auto down = runResult(db.path(), stateFor(Selection::All, SortKey::Distance, SortDirection::Descending), &kOwn, SortKey::Distance,
-                                SortDirection::Descending);
+    const auto down = runResult(db.path(), stateFor(Selection::All, SortKey::Distance, SortDirection::Descending),
+                                &kOwn, SortKey::Distance, SortDirection::Descending);
     EXPECT_EQ(ids(down.result), (std::vector<std::int64_t>{2, 3, 1}));
 }
 
@@ -141,13 +147,13 @@ TEST(ResultIndex, WidthsOfTheWholeResult)
         storage::Connection c = storage::Connection::open(db.path());
         c.exec("UPDATE planet SET nic = 123456789 WHERE ID = 7");
     }
-    const RunOutcome out =
-        runResult(db.path(), stateFor(Selection::All, SortKey::Time, SortDirection::Ascending), &kOwn, SortKey::Time, SortDirection::Ascending);
+    const RunOutcome out = runResult(db.path(), stateFor(Selection::All, SortKey::Time, SortDirection::Ascending),
+                                     &kOwn, SortKey::Time, SortDirection::Ascending);
     ASSERT_TRUE(out.ok);
     EXPECT_EQ(out.result.size(), 119u);
     EXPECT_EQ(out.result.maxTextLength(6), 15u);
     EXPECT_EQ(out.result.maxTextLength(9), 11u);
-    EXPECT_EQ(out.result.maxTextLength(8), 2u); // "--"
+    EXPECT_EQ(out.result.maxTextLength(8), 2u);  // "--"
     EXPECT_EQ(out.result.maxTextLength(10), 0u); // not a width column
     auto sorted = [](std::vector<std::string> v) {
         std::sort(v.begin(), v.end());
@@ -168,7 +174,10 @@ TEST(ResultIndex, PagesReadTheirRowsByIdInTheResultsOrder)
     test::TempDatabase db;
     std::vector<StoredReport> reports;
     for (int i = 0; i < 120; ++i)
-        reports.push_back({.galaxy = 5, .system = 100, .position = 5 + i % 7, .planetName = "П" + std::to_string(i + 1),
+        reports.push_back({.galaxy = 5,
+                           .system = 100,
+                           .position = 5 + i % 7,
+                           .planetName = "П" + std::to_string(i + 1),
                            .metal = 1000 - i});
     test::storeReports(db.path(), reports);
     const QueryState state = stateFor(Selection::All, SortKey::Metal, SortDirection::Ascending);

@@ -32,9 +32,16 @@ TEST(ResultSet, LoadsEveryFieldAsText)
 {
     test::TempDatabase db;
     test::storeReports(db.path(), {
-                                      {.galaxy = 1, .system = 90, .position = 5, .date = "2026-02-03 04:05:06",
-                                       .nic = "Анна", .planetName = "Колония", .metal = 368769779,
-                                       .assaultPower = 10000000000.0, .defencePower = 2.5, .moon = 1},
+                                      {.galaxy = 1,
+                                       .system = 90,
+                                       .position = 5,
+                                       .date = "2026-02-03 04:05:06",
+                                       .nic = "Анна",
+                                       .planetName = "Колония",
+                                       .metal = 368769779,
+                                       .assaultPower = 10000000000.0,
+                                       .defencePower = 2.5,
+                                       .moon = 1},
                                       {.galaxy = 1, .system = 100, .position = 5, .planetName = "Родина-мать"},
                                   });
     const LoadOutcome out = loadResult(db.path(), everything(), &kOwn, SortKey::Time, SortDirection::Descending);
@@ -98,7 +105,6 @@ TEST(ResultSet, Failures)
     test::TempDatabase missing(test::TempDatabase::Missing);
     EXPECT_FALSE(loadResult(missing.path(), everything(), &kOwn, SortKey::Time, SortDirection::Descending).ok);
     EXPECT_FALSE(std::filesystem::exists(missing.path()));
-
 }
 
 TEST(ResultSet, DistanceSortBothDirections)
@@ -164,9 +170,13 @@ TEST(ResultSet, DistanceSortIsStable)
 TEST(ResultSet, LargeResultsAndCompactRows)
 {
     test::TempDatabase db;
-    std::vector<StoredReport> reports(40000, StoredReport{.nic = "Игрок", .planetName = "Колония", .metal = 123456,
-                                                          .crystal = 65432, .deuterium = 12345,
-                                                          .assaultPower = 4500000, .defencePower = 120000});
+    std::vector<StoredReport> reports(40000, StoredReport{.nic = "Игрок",
+                                                          .planetName = "Колония",
+                                                          .metal = 123456,
+                                                          .crystal = 65432,
+                                                          .deuterium = 12345,
+                                                          .assaultPower = 4500000,
+                                                          .defencePower = 120000});
     test::storeReports(db.path(), reports);
     const LoadOutcome out = loadResult(db.path(), everything(), &kOwn, SortKey::Distance, SortDirection::Descending);
     ASSERT_TRUE(out.ok);

@@ -4,7 +4,6 @@
 #include "browse/TableText.h"
 
 #include <gtest/gtest.h>
-
 #include <string_view>
 #include <vector>
 
@@ -15,8 +14,8 @@ struct Case
 {
     const char* name;
     std::string_view cell;
-    std::string_view csv;   // the cell as one CSV record (without its CRLF)
-    std::string_view tab;   // the cell as one clipboard line (without its LF)
+    std::string_view csv; // the cell as one CSV record (without its CRLF)
+    std::string_view tab; // the cell as one clipboard line (without its LF)
 };
 
 TEST(TableText, EachCellAsCsvAndAsClipboardText)

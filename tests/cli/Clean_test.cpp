@@ -23,7 +23,7 @@ const std::string kAll = "3:давний,3:ровно,3:будущий,4:чуж�
 
 class CleanCommand : public ::testing::Test
 {
-protected:
+  protected:
     CleanCommand()
     {
         talvir::storage::ReportStore(db.path()).saveBatch(

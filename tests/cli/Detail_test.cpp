@@ -154,8 +154,8 @@ TEST_F(DetailCommand, UnknownIdsAndIdsOfAnotherUniverse)
         EXPECT_EQ(run.err, "Доклад с ID " + std::string(id) + " во вселенной 3 не найден.\n");
     }
     // Report 3 is found in its own universe.
-    const test::CliRun run = test::runCli({"detail", "--db", m_db.path().string(), "--uni", "4",
-                                                             "--id", "3", "--own", "1:100:5", "--speed", "1"});
+    const test::CliRun run = test::runCli(
+        {"detail", "--db", m_db.path().string(), "--uni", "4", "--id", "3", "--own", "1:100:5", "--speed", "1"});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out.substr(0, kGeneral.size()), kGeneral);
 }
@@ -178,8 +178,7 @@ TEST_F(DetailCommand, WrongArgumentsMissingArchiveAndRefusedOutput)
     }
 
     const std::string missing = (m_db.directory() / "none.mdb").string();
-    test::CliRun run =
-        test::runCli({"detail", "--db", missing, "--uni", "3", "--id", "1", "--own", "1:100:5"});
+    test::CliRun run = test::runCli({"detail", "--db", missing, "--uni", "3", "--id", "1", "--own", "1:100:5"});
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.err, "Файл базы данных «" + missing + "» не найден.\n");
     EXPECT_FALSE(std::filesystem::exists(missing));

@@ -14,23 +14,46 @@ using test::runCli;
 
 class HistoryCommand : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
-        test::storeReports(m_db.path(),
-                           {
-                               {.galaxy = 1, .system = 100, .position = 5, .date = "2026-02-01 12:00:00",
-                                .planetName = "Колония", .metal = 2600, .crystal = 900, .deuterium = 150,
-                                .assaultPower = 5000, .defencePower = 300},
-                               {.galaxy = 1, .system = 100, .position = 5, .date = "2026-02-01 10:00:00",
-                                .planetName = "Колония", .metal = 1000, .crystal = 500, .deuterium = 100,
-                                .assaultPower = 1200, .defencePower = 300},
-                               {.galaxy = 1, .system = 100, .position = 5, .date = "2026-02-01 11:00:00",
-                                .planetName = "Луна", .metal = 10, .moon = 1},
-                               {.galaxy = 1, .system = 100, .position = 5, .date = "2026-02-01 13:00:00",
-                                .planetName = "Колония", .metal = 5, .uni = 4},
-                               {.galaxy = 1, .system = 100, .position = 6, .date = "2026-02-01 13:00:00"},
-                           });
+        test::storeReports(m_db.path(), {
+                                            {.galaxy = 1,
+                                             .system = 100,
+                                             .position = 5,
+                                             .date = "2026-02-01 12:00:00",
+                                             .planetName = "Колония",
+                                             .metal = 2600,
+                                             .crystal = 900,
+                                             .deuterium = 150,
+                                             .assaultPower = 5000,
+                                             .defencePower = 300},
+                                            {.galaxy = 1,
+                                             .system = 100,
+                                             .position = 5,
+                                             .date = "2026-02-01 10:00:00",
+                                             .planetName = "Колония",
+                                             .metal = 1000,
+                                             .crystal = 500,
+                                             .deuterium = 100,
+                                             .assaultPower = 1200,
+                                             .defencePower = 300},
+                                            {.galaxy = 1,
+                                             .system = 100,
+                                             .position = 5,
+                                             .date = "2026-02-01 11:00:00",
+                                             .planetName = "Луна",
+                                             .metal = 10,
+                                             .moon = 1},
+                                            {.galaxy = 1,
+                                             .system = 100,
+                                             .position = 5,
+                                             .date = "2026-02-01 13:00:00",
+                                             .planetName = "Колония",
+                                             .metal = 5,
+                                             .uni = 4},
+                                            {.galaxy = 1, .system = 100, .position = 6, .date = "2026-02-01 13:00:00"},
+                                        });
     }
     std::vector<std::string> args(std::vector<std::string> more) const
     {

@@ -138,7 +138,6 @@ TEST_F(MarkCommand, FailuresGoToStandardErrorWithExitOneAndChangeNothing)
     const CliRun full = mark({"--uni", "3", "--list"}, "/dev/full");
     EXPECT_EQ(full.code, 1);
     EXPECT_EQ(full.err, "Не удалось записать стандартный вывод.\n");
-
 }
 
 TEST_F(MarkCommand, WrongArgumentsShowTheUsage)

@@ -6,9 +6,8 @@
 #include "support/PythonCsv.h"
 #include "support/TempDatabase.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -17,21 +16,33 @@ namespace {
 
 class QueryFormat : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
-        test::storeReports(m_db.path(),
-                           {{.galaxy = 1, .system = 90, .position = 5, .date = "2026-06-15 11:30:00", .nic = "+Вася",
-                             .metka = "--", .planetName = "Дом, \"милый\"", .metal = 368769779, .energy = -20,
-                             .assaultPower = 10000000000.0},
-                            {.galaxy = 1, .system = 101, .position = 5, .date = "2026-06-15 09:00:00", .nic = "Анна",
-                             .metka = "=1+1", .planetName = "Дом\nдва", .sections = ""}});
+        test::storeReports(m_db.path(), {{.galaxy = 1,
+                                          .system = 90,
+                                          .position = 5,
+                                          .date = "2026-06-15 11:30:00",
+                                          .nic = "+Вася",
+                                          .metka = "--",
+                                          .planetName = "Дом, \"милый\"",
+                                          .metal = 368769779,
+                                          .energy = -20,
+                                          .assaultPower = 10000000000.0},
+                                         {.galaxy = 1,
+                                          .system = 101,
+                                          .position = 5,
+                                          .date = "2026-06-15 09:00:00",
+                                          .nic = "Анна",
+                                          .metka = "=1+1",
+                                          .planetName = "Дом\nдва",
+                                          .sections = ""}});
     }
 
     std::vector<std::string> query(std::vector<std::string> more = {}) const
     {
-        std::vector<std::string> args{"query", "--db",  m_db.path().string(), "--uni", "3", "--own", "1:100:5",
-                                      "--now", "2026-06-15 12:00:00"};
+        std::vector<std::string> args{"query",   "--db",  m_db.path().string(), "--uni", "3", "--own",
+                                      "1:100:5", "--now", "2026-06-15 12:00:00"};
         args.insert(args.end(), more.begin(), more.end());
         return args;
     }
@@ -39,8 +50,7 @@ protected:
     test::TempDatabase m_db;
 };
 
-const std::string kDescription =
-    "От планеты [1:100:5]  С расстояние до 20001 сортировка По времени По убыванию\n";
+const std::string kDescription = "От планеты [1:100:5]  С расстояние до 20001 сортировка По времени По убыванию\n";
 
 TEST_F(QueryFormat, TsvIsTheDefault)
 {

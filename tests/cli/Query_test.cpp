@@ -6,16 +6,14 @@
 #include "storage/UniverseStore.h"
 #include "support/TempDatabase.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace talvir {
@@ -79,27 +77,51 @@ std::vector<std::string> fields(const std::string& line)
 
 class QueryCommand : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
-        test::storeReports(
-            m_db.path(),
-            {
-                {.galaxy = 1, .system = 90, .position = 5, .date = "2026-06-15 11:30:00", .nic = "O'Neil",
-                 .metka = "ферма", .planetName = "Колония", .metal = 368769779, .crystal = 20, .deuterium = 30,
-                 .energy = 40, .assaultPower = 10000000000.0, .defencePower = 2.5},
-                {.galaxy = 1, .system = 101, .position = 5, .date = "2026-06-15 09:00:00", .nic = "Анна",
-                 .planetName = "Дом", .metal = 5},
-                {.galaxy = 3, .system = 1, .position = 1, .date = "2026-06-15 10:00:00", .nic = "Анна",
-                 .planetName = "Далёкая", .metal = 7},
-                {.galaxy = 1, .system = 100, .position = 5, .date = "2026-06-14 08:00:00", .nic = "Вера",
-                 .planetName = "Соседка", .metal = 1, .uni = 4},
-            });
+        test::storeReports(m_db.path(), {
+                                            {.galaxy = 1,
+                                             .system = 90,
+                                             .position = 5,
+                                             .date = "2026-06-15 11:30:00",
+                                             .nic = "O'Neil",
+                                             .metka = "ферма",
+                                             .planetName = "Колония",
+                                             .metal = 368769779,
+                                             .crystal = 20,
+                                             .deuterium = 30,
+                                             .energy = 40,
+                                             .assaultPower = 10000000000.0,
+                                             .defencePower = 2.5},
+                                            {.galaxy = 1,
+                                             .system = 101,
+                                             .position = 5,
+                                             .date = "2026-06-15 09:00:00",
+                                             .nic = "Анна",
+                                             .planetName = "Дом",
+                                             .metal = 5},
+                                            {.galaxy = 3,
+                                             .system = 1,
+                                             .position = 1,
+                                             .date = "2026-06-15 10:00:00",
+                                             .nic = "Анна",
+                                             .planetName = "Далёкая",
+                                             .metal = 7},
+                                            {.galaxy = 1,
+                                             .system = 100,
+                                             .position = 5,
+                                             .date = "2026-06-14 08:00:00",
+                                             .nic = "Вера",
+                                             .planetName = "Соседка",
+                                             .metal = 1,
+                                             .uni = 4},
+                                        });
     }
 
     std::vector<std::string> base(std::vector<std::string> more = {}) const
     {
-        std::vector<std::string> args{"--db", m_db.path().string(), "--uni", "3", "--own", "1:100:5",
+        std::vector<std::string> args{"--db",  m_db.path().string(), "--uni", "3", "--own", "1:100:5",
                                       "--now", "2026-06-15 12:00:00"};
         args.insert(args.end(), more.begin(), more.end());
         return args;
@@ -130,8 +152,8 @@ TEST_F(QueryCommand, DefaultsFollowTheStoredSettings)
     // Hours, 3 of them, everything, by metal ascending, offset +1: the window starts two hours ago and ends
     // at the server's now, an hour after the local one.
     storage::SettingsStore settings(m_db.path());
-    ASSERT_TRUE(settings.writeDefaults({.timeUnit = 1, .timeAmount = 3, .selectionMode = 0, .selectionValue = 5,
-                                        .sortKey = 7, .sortDirection = 0}));
+    ASSERT_TRUE(settings.writeDefaults(
+        {.timeUnit = 1, .timeAmount = 3, .selectionMode = 0, .selectionValue = 5, .sortKey = 7, .sortDirection = 0}));
     ASSERT_TRUE(settings.writeHourOffset(1));
     CliRun run = runQuery(m_db, base());
     EXPECT_EQ(run.code, 0);
@@ -203,9 +225,8 @@ TEST_F(QueryCommand, NothingFound)
 // The alliance filter and order are the command line's own: the window's lists do not offer them.
 TEST_F(QueryCommand, AlliancesFilterAndOrder)
 {
-    const CliRun run =
-        runQuery(m_db, base({"--filter", "alliances", "--value", "Никто", "--sort", "alliances", "--direction",
-                             "ascending"}));
+    const CliRun run = runQuery(
+        m_db, base({"--filter", "alliances", "--value", "Никто", "--sort", "alliances", "--direction", "ascending"}));
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.err, kNotFound);
     EXPECT_EQ(run.out, "От планеты [1:100:5]  С расстояние до 20001 из Альянсы по Никто сортировка По альянсам По "
@@ -266,20 +287,24 @@ TEST_F(QueryCommand, MissingOrForeignArchive)
     EXPECT_EQ(foreign.readRaw(), "просто текст, не база данных\n");
 }
 
-
 // The list's pages with PageSize 50: 51 rows each. 120 reports one system apart from [1:100:5] upwards, so
 // the distance order is the ID order.
 TEST_F(QueryCommand, PagesAsTheListShowsThem)
 {
     std::vector<test::StoredReport> reports;
     for (int i = 0; i < 120; ++i)
-        reports.push_back({.galaxy = 2, .system = 1 + i, .position = 1, .date = "2026-06-15 08:00:00", .nic = "Игрок",
-                           .planetName = "П" + std::to_string(i + 1), .uni = 5});
+        reports.push_back({.galaxy = 2,
+                           .system = 1 + i,
+                           .position = 1,
+                           .date = "2026-06-15 08:00:00",
+                           .nic = "Игрок",
+                           .planetName = "П" + std::to_string(i + 1),
+                           .uni = 5});
     test::storeReports(m_db.path(), reports);
     auto args = [&](const std::string& page) {
-        return std::vector<std::string>{"--db", m_db.path().string(), "--uni", "5", "--own", "2:1:1",
-                                        "--select", "all", "--sort", "distance", "--direction", "ascending",
-                                        "--page", page};
+        return std::vector<std::string>{"--db",        m_db.path().string(), "--uni",  "5",      "--own",
+                                        "2:1:1",       "--select",           "all",    "--sort", "distance",
+                                        "--direction", "ascending",          "--page", page};
     };
     const std::string description =
         "От планеты [2:1:1]  От координат 1:1:1 до 9:499:15  сортировка По расстоянию По возрастанию\n";
@@ -335,11 +360,20 @@ TEST_F(QueryCommand, LatestReportsAndLootPerHour)
 {
     test::storeReports(m_db.path(), {
                                         // An older report of Колония (1:90:5): gone with --latest.
-                                        {.galaxy = 1, .system = 90, .position = 5, .date = "2026-06-15 07:00:00",
-                                         .planetName = "Колония", .metal = 900000000},
+                                        {.galaxy = 1,
+                                         .system = 90,
+                                         .position = 5,
+                                         .date = "2026-06-15 07:00:00",
+                                         .planetName = "Колония",
+                                         .metal = 900000000},
                                         // The moon beside it is a planet of its own.
-                                        {.galaxy = 1, .system = 90, .position = 5, .date = "2026-06-15 06:00:00",
-                                         .planetName = "Луна", .metal = 100000, .moon = 1},
+                                        {.galaxy = 1,
+                                         .system = 90,
+                                         .position = 5,
+                                         .date = "2026-06-15 06:00:00",
+                                         .planetName = "Луна",
+                                         .metal = 100000,
+                                         .moon = 1},
                                     });
     CliRun run = runQuery(m_db, base({"--select", "all", "--sort", "time", "--latest"}));
     EXPECT_EQ(run.code, 0) << run.err;
@@ -383,12 +417,16 @@ TEST_F(QueryCommand, LongResultsAreWrittenWholeInOrder)
 {
     std::vector<test::StoredReport> reports;
     for (int i = 0; i < 700; ++i)
-        reports.push_back({.galaxy = 1, .system = 1 + i % 400, .position = 1 + i % 15,
-                           .date = "2026-06-15 08:00:00", .nic = i == 650 ? "Таб\tулятор" : "Игрок",
-                           .metal = 1000 + i, .uni = 6});
+        reports.push_back({.galaxy = 1,
+                           .system = 1 + i % 400,
+                           .position = 1 + i % 15,
+                           .date = "2026-06-15 08:00:00",
+                           .nic = i == 650 ? "Таб\tулятор" : "Игрок",
+                           .metal = 1000 + i,
+                           .uni = 6});
     test::storeReports(m_db.path(), reports);
-    const CliRun run = runQuery(m_db, {"--db", m_db.path().string(), "--uni", "6", "--own", "1:1:1", "--select",
-                                       "all", "--sort", "metal", "--direction", "descending"});
+    const CliRun run = runQuery(m_db, {"--db", m_db.path().string(), "--uni", "6", "--own", "1:1:1", "--select", "all",
+                                       "--sort", "metal", "--direction", "descending"});
     ASSERT_EQ(run.code, 0);
     std::istringstream lines(run.out);
     std::string line;
@@ -418,13 +456,13 @@ namespace {
 TEST_F(QueryCommand, SectionsColumnAndStoredNumbers)
 {
     storage::UniverseStore(m_db.path()).insertUniverse({"3", "1", "0", "0", "0", "0"}, {});
-    test::storeReports(m_db.path(), {
-                                        {.galaxy = 2, .date = "2026-06-15 08:00:00", .metal = 2000000,
-                                         .sections = ""},
-                                        {.galaxy = 2, .date = "2026-06-15 07:00:00", .metal = 2000000,
-                                         .defencePower = 4000, .sections = "dt"},
-                                        {.galaxy = 2, .date = "2026-06-15 06:00:00", .sections = "fdbt"},
-                                    });
+    test::storeReports(
+        m_db.path(),
+        {
+            {.galaxy = 2, .date = "2026-06-15 08:00:00", .metal = 2000000, .sections = ""},
+            {.galaxy = 2, .date = "2026-06-15 07:00:00", .metal = 2000000, .defencePower = 4000, .sections = "dt"},
+            {.galaxy = 2, .date = "2026-06-15 06:00:00", .sections = "fdbt"},
+        });
     // Only galaxy 2's system 1, position 1, seen from there.
     const CliRun run = runQuery(m_db, {"--db", m_db.path().string(), "--uni", "3", "--own", "2:1:1", "--select",
                                        "galaxies", "--amount", "0", "--sort", "time", "--now", "2026-06-15 12:00:00"});

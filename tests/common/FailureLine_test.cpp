@@ -2,7 +2,6 @@
 #include "common/FailureLine.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace talvir::common {
@@ -19,7 +18,8 @@ TEST(FailureLine, KeepsTheCauseWithoutPasswords)
 {
     const Case cases[] = {
         {"plain cause unchanged", "database disk image is malformed", "database disk image is malformed"},
-        {"keyword password", "connect host=db.example password=s3cret dbname=a", "connect host=db.example password=*** dbname=a"},
+        {"keyword password", "connect host=db.example password=s3cret dbname=a",
+         "connect host=db.example password=*** dbname=a"},
         {"quoted keyword password", "password='two words' port=5432", "password=*** port=5432"},
         {"spaces around =, any case", "PassWord = hunter2;next", "PassWord=***;next"},
         {"every password of the line", "password=a and password=b", "password=*** and password=***"},
@@ -36,7 +36,8 @@ TEST(FailureLine, KeepsTheCauseWithoutPasswords)
 TEST(FailureLine, NamesTheProgramTheOperationAndTheCause)
 {
     EXPECT_EQ(failureLine("clean", "disk I/O error"), "talvir: clean: disk I/O error");
-    EXPECT_EQ(failureLine("import", "postgresql://ann:pw@h/a: timeout"), "talvir: import: postgresql://ann:***@h/a: timeout");
+    EXPECT_EQ(failureLine("import", "postgresql://ann:pw@h/a: timeout"),
+              "talvir: import: postgresql://ann:***@h/a: timeout");
     // One line: a cause that spans lines keeps its text on the one line.
     EXPECT_EQ(failureLine("query", "near \"x\":\nsyntax error"), "talvir: query: near \"x\": syntax error");
 }

@@ -3,7 +3,6 @@
 #include "common/Numbers.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 
 namespace talvir {
@@ -11,9 +10,13 @@ namespace {
 
 TEST(Numbers, RoundHalfEven)
 {
-    struct Case { double in; double out; };
-    const Case cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-                          {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {7, 7}};
+    struct Case
+    {
+        double in;
+        double out;
+    };
+    const Case cases[] = {{0.5, 0},   {1.5, 2},    {2.5, 2},    {3.5, 4},   {-0.5, 0}, {-1.5, -2},
+                          {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {7, 7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(roundHalfEven(c.in), c.out);
@@ -22,13 +25,35 @@ TEST(Numbers, RoundHalfEven)
 
 TEST(Numbers, ParseInt16)
 {
-    struct Case { const char* in; std::optional<std::int16_t> out; };
+    struct Case
+    {
+        const char* in;
+        std::optional<std::int16_t> out;
+    };
     const Case cases[] = {
-        {"12", 12}, {" 12 ", 12}, {"-7", -7}, {"+7", 7}, {"2.5", 2}, {"3.5", 4}, {"-2.5", -2}, {".5", 0},
-        {"32767", 32767}, {"-32768", -32768}, {"32767.4", 32767},
-        {"32768", std::nullopt}, {"32767.5", std::nullopt}, {"-32769", std::nullopt}, {"", std::nullopt},
-        {"  ", std::nullopt}, {"abc", std::nullopt}, {"1a", std::nullopt}, {"1 2", std::nullopt},
-        {"1e3", std::nullopt}, {"-", std::nullopt}, {".", std::nullopt}, {"1.2.3", std::nullopt},
+        {"12", 12},
+        {" 12 ", 12},
+        {"-7", -7},
+        {"+7", 7},
+        {"2.5", 2},
+        {"3.5", 4},
+        {"-2.5", -2},
+        {".5", 0},
+        {"32767", 32767},
+        {"-32768", -32768},
+        {"32767.4", 32767},
+        {"32768", std::nullopt},
+        {"32767.5", std::nullopt},
+        {"-32769", std::nullopt},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"abc", std::nullopt},
+        {"1a", std::nullopt},
+        {"1 2", std::nullopt},
+        {"1e3", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"1.2.3", std::nullopt},
         {"0x10", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -40,10 +65,21 @@ TEST(Numbers, ParseInt16)
 TEST(Numbers, ParseFieldDecimal)
 {
     // A field of a tab takes a comma or a point before the fraction, one of them at most.
-    struct Case { const char* in; std::optional<double> out; };
+    struct Case
+    {
+        const char* in;
+        std::optional<double> out;
+    };
     const Case cases[] = {
-        {"2,5", 2.5}, {"2.5", 2.5}, {" -0,25 ", -0.25}, {",5", 0.5}, {"7", 7},
-        {"2,5,1", std::nullopt}, {"2,5.1", std::nullopt}, {",", std::nullopt}, {"1 000", std::nullopt},
+        {"2,5", 2.5},
+        {"2.5", 2.5},
+        {" -0,25 ", -0.25},
+        {",5", 0.5},
+        {"7", 7},
+        {"2,5,1", std::nullopt},
+        {"2,5.1", std::nullopt},
+        {",", std::nullopt},
+        {"1 000", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -55,12 +91,27 @@ TEST(Numbers, ParseFieldDecimal)
 TEST(Numbers, ParseInt32)
 {
     // The same reading as parseInt16, in the 32-bit range (a distance reaches 160000).
-    struct Case { const char* in; std::optional<std::int32_t> out; };
+    struct Case
+    {
+        const char* in;
+        std::optional<std::int32_t> out;
+    };
     const Case cases[] = {
-        {"40000", 40000}, {" 160000 ", 160000}, {"-7", -7}, {"2.5", 2}, {"40000.5", 40000},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"2147483647.4", 2147483647},
-        {"2147483648", std::nullopt}, {"2147483647.5", std::nullopt}, {"-2147483649", std::nullopt},
-        {"", std::nullopt}, {"abc", std::nullopt}, {"1e3", std::nullopt}, {"99999999999999999999", std::nullopt},
+        {"40000", 40000},
+        {" 160000 ", 160000},
+        {"-7", -7},
+        {"2.5", 2},
+        {"40000.5", 40000},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483647.4", 2147483647},
+        {"2147483648", std::nullopt},
+        {"2147483647.5", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"1e3", std::nullopt},
+        {"99999999999999999999", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -80,12 +131,16 @@ TEST(Numbers, FormatNumber)
 TEST(Distance, TheGamesDistanceUpAndDownAlike)
 {
     // A step down is as far as the same step up: only the size of the difference counts.
-    struct Case { int g, s, p, G, S, P; std::int64_t expected; };
+    struct Case
+    {
+        int g, s, p, G, S, P;
+        std::int64_t expected;
+    };
     const Case cases[] = {
-        {1, 100, 5, 1, 100, 5, 5},      {1, 100, 5, 1, 90, 5, 3650},   {1, 499, 15, 3, 1, 1, 40000},
-        {1, 100, 5, 1, 101, 5, 2795},   {1, 100, 5, 1, 99, 5, 2795},   {1, 100, 5, 1, 70, 5, 5550},
-        {1, 100, 5, 1, 100, 6, 1005},   {1, 100, 5, 1, 100, 4, 1005},  {3, 1, 1, 1, 1, 1, 40000},
-        {1, 100, 5, 1, 110, 5, 3650},   {1, 100, 5, 1, 100, 12, 1035}, {2, 10, 3, 5, 400, 9, 60000},
+        {1, 100, 5, 1, 100, 5, 5},    {1, 100, 5, 1, 90, 5, 3650},   {1, 499, 15, 3, 1, 1, 40000},
+        {1, 100, 5, 1, 101, 5, 2795}, {1, 100, 5, 1, 99, 5, 2795},   {1, 100, 5, 1, 70, 5, 5550},
+        {1, 100, 5, 1, 100, 6, 1005}, {1, 100, 5, 1, 100, 4, 1005},  {3, 1, 1, 1, 1, 1, 40000},
+        {1, 100, 5, 1, 110, 5, 3650}, {1, 100, 5, 1, 100, 12, 1035}, {2, 10, 3, 5, 400, 9, 60000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -99,7 +154,12 @@ TEST(Distance, CoordinatesBeyondAnyRealOneGiveTheLargestDistance)
     // overflowing, whichever end the own planet or the report planet sits at.
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-    struct Case { const char* name; std::int64_t g, s, p, G, S, P; std::int64_t expected; };
+    struct Case
+    {
+        const char* name;
+        std::int64_t g, s, p, G, S, P;
+        std::int64_t expected;
+    };
     const Case cases[] = {
         {"largest galaxy", 1, 100, 5, kMax, 1, 1, kMax},
         {"smallest galaxy", 1, 100, 5, kMin, 1, 1, kMax},

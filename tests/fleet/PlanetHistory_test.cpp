@@ -31,7 +31,7 @@ TEST(PlanetHistory, GrowthPerHourSinceThePreviousReportOfTheSameName)
         report(2, "Луна", "01.02.2026 11:00:00", 50, 50, 50),
         report(3, "Колония", "01.02.2026 12:00:00", 2600, 900, 150, "11", "8", "1"),
         report(4, "Колония", "01.02.2026 12:30:00", 100, 100, 100), // raided: far below what the mines make
-        report(5, "Луна", "2026-02-01 14:00:00", 80, 20, 50),        // the database's form reads too
+        report(5, "Луна", "2026-02-01 14:00:00", 80, 20, 50),       // the database's form reads too
     };
     const PlanetHistory h = planetHistory(reports, "1");
     ASSERT_EQ(h.points.size(), 5u);
@@ -68,9 +68,8 @@ TEST(PlanetHistory, NoGrowthWithoutTimeBetweenOrWithoutADate)
     EXPECT_FALSE(h.points[3].growth[0]); // its previous report has no date
     EXPECT_EQ(planetHistory({reports[0], reports[3]}, "1").points[1].growth[0], 2000.0);
     // A speed the production cannot use leaves it empty; the growth does not need one.
-    const PlanetHistory noSpeed = planetHistory({report(1, "К", "01.02.2026 10:00:00", 0, 0, 0, "10"),
-                                                 report(2, "К", "01.02.2026 11:00:00", 10, 0, 0)},
-                                                "0");
+    const PlanetHistory noSpeed = planetHistory(
+        {report(1, "К", "01.02.2026 10:00:00", 0, 0, 0, "10"), report(2, "К", "01.02.2026 11:00:00", 10, 0, 0)}, "0");
     EXPECT_FALSE(noSpeed.points[1].production[0]);
     EXPECT_EQ(noSpeed.points[1].growth[0], 10.0);
 }

@@ -401,8 +401,15 @@ TEST(ReportParser, CoordinatesThatAreNotSixteenBitWholeNumbersFailInBothLayouts)
 {
     // A stored coordinate beyond 16 bits would follow the report into every distance query of the universe.
     const char* const coordinates[] = {
-        "9223372036854775807:1:1", "1:4611686018427387904:1", "9:40000:12", "1:2:32768", "-32769:1:1",
-        "a :b: c",                 "1:2.5:3",                 "1:2:",       "1: :3",
+        "9223372036854775807:1:1",
+        "1:4611686018427387904:1",
+        "9:40000:12",
+        "1:2:32768",
+        "-32769:1:1",
+        "a :b: c",
+        "1:2.5:3",
+        "1:2:",
+        "1: :3",
     };
     for (const Layout layout : {Layout::Classic, Layout::Redesign}) {
         const std::string dateLead = layout == Layout::Classic ? "на " : "";

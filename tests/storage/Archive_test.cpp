@@ -16,12 +16,12 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace talvir::storage;
@@ -36,7 +36,7 @@ namespace {
 // The real files, with the calls named "operation:file" (file names only) and the named ones made to fail.
 class FaultyFiles : public DiskFiles
 {
-public:
+  public:
     std::set<std::string> failing;
     bool halfWrite = false; // a failing compaction leaves a partial copy behind
     std::vector<std::string> calls;
@@ -81,7 +81,7 @@ public:
         return !fails("syncdir") && DiskFiles::syncDirectory(directory);
     }
 
-private:
+  private:
     static std::string name(const fs::path& file) { return file.filename().string(); }
     bool fails(const std::string& call)
     {
@@ -96,7 +96,7 @@ private:
 // and 5 reports of universe 4.
 class ArchiveTest : public ::testing::Test
 {
-protected:
+  protected:
     ArchiveTest()
     {
         std::vector<talvir::intake::ReportRecord> batch;
@@ -155,28 +155,15 @@ TEST(CompactionMessage, ShowsMegabytesWithOneDecimalBelowTenAndWholeFromTen)
         std::uintmax_t bytes;
         const char* shown;
     } cases[] = {
-        {0, "0,0"},
-        {49999, "0,0"},
-        {50000, "0,0"},       // half: to the even tenth
-        {50001, "0,1"},
-        {150000, "0,2"},
-        {176000, "0,2"},
-        {250000, "0,2"},
-        {350000, "0,4"},
-        {1235500, "1,2"},
-        {9949999, "9,9"},
-        {9950000, "10"},      // rounds to ten: shown as a whole number
-        {9999999, "10"},
-        {10000000, "10"},
-        {10499999, "10"},
-        {10500000, "10"},
-        {11500000, "12"},
-        {123456789, "123"},
+        {0, "0,0"},       {49999, "0,0"},   {50000, "0,0"}, // half: to the even tenth
+        {50001, "0,1"},   {150000, "0,2"},  {176000, "0,2"},  {250000, "0,2"},  {350000, "0,4"},  {1235500, "1,2"},
+        {9949999, "9,9"}, {9950000, "10"}, // rounds to ten: shown as a whole number
+        {9999999, "10"},  {10000000, "10"}, {10499999, "10"}, {10500000, "10"}, {11500000, "12"}, {123456789, "123"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
-        EXPECT_EQ(compactionMessage(c.bytes, c.bytes), std::string("База данных успешно сжата. C ") + c.shown + " до " +
-                                                           c.shown + " Mb");
+        EXPECT_EQ(compactionMessage(c.bytes, c.bytes),
+                  std::string("База данных успешно сжата. C ") + c.shown + " до " + c.shown + " Mb");
     }
     EXPECT_EQ(compactionMessage(176000, 168000), "База данных успешно сжата. C 0,2 до 0,2 Mb");
     EXPECT_EQ(compactionMessage(12600000, 9200000), "База данных успешно сжата. C 13 до 9,2 Mb");
@@ -381,7 +368,9 @@ TEST_F(ArchiveTest, TheCompactedArchiveKeepsTheModeGroupAndOwnerFromItsFirstByte
     for (mode_t mode : {0600, 0640, 0660}) {
         SCOPED_TRACE(mode);
         ASSERT_EQ(::chmod(db.path().c_str(), mode), 0);
-        struct stat before{};
+        struct stat before
+        {
+        };
         ASSERT_EQ(::stat(db.path().c_str(), &before), 0);
         FaultyFiles files;
         bool seen = false;
@@ -389,7 +378,9 @@ TEST_F(ArchiveTest, TheCompactedArchiveKeepsTheModeGroupAndOwnerFromItsFirstByte
             if (call.rfind("compact:", 0) != 0)
                 return;
             // Before the first byte is written the new file is there, empty, with the archive's attributes.
-            struct stat out{};
+            struct stat out
+            {
+            };
             ASSERT_EQ(::stat(output().c_str(), &out), 0);
             EXPECT_EQ(out.st_size, 0);
             EXPECT_EQ(out.st_mode & 07777, mode);
@@ -400,7 +391,9 @@ TEST_F(ArchiveTest, TheCompactedArchiveKeepsTheModeGroupAndOwnerFromItsFirstByte
         const CompactionResult r = compactArchive(db.path(), files);
         ASSERT_TRUE(r.ok) << r.message;
         EXPECT_TRUE(seen);
-        struct stat after{};
+        struct stat after
+        {
+        };
         ASSERT_EQ(::stat(db.path().c_str(), &after), 0);
         EXPECT_NE(after.st_ino, before.st_ino); // a new file, not the old one kept
         EXPECT_EQ(after.st_mode & 07777, mode);

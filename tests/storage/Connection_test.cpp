@@ -214,10 +214,14 @@ TEST(SqlFunctions, DistanceOfTheReportList)
         const char* expected;
     };
     const Case cases[] = {
-        {"same planet", "1, 11, 8, 1, 11, 8", "5"},           {"position up", "1, 11, 8, 1, 11, 10", "1010"},
-        {"position down", "1, 11, 8, 1, 11, 6", "1010"},      {"system up", "1, 11, 8, 1, 12, 1", "2795"},
-        {"thirty systems down", "1, 40, 8, 1, 10, 1", "5550"}, {"galaxy down", "3, 11, 8, 1, 400, 1", "40000"},
-        {"NULL argument", "1, 11, 8, NULL, 11, 8", ""},       {"fractional argument", "1, 11, 8, 1.5, 11, 8", ""},
+        {"same planet", "1, 11, 8, 1, 11, 8", "5"},
+        {"position up", "1, 11, 8, 1, 11, 10", "1010"},
+        {"position down", "1, 11, 8, 1, 11, 6", "1010"},
+        {"system up", "1, 11, 8, 1, 12, 1", "2795"},
+        {"thirty systems down", "1, 40, 8, 1, 10, 1", "5550"},
+        {"galaxy down", "3, 11, 8, 1, 400, 1", "40000"},
+        {"NULL argument", "1, 11, 8, NULL, 11, 8", ""},
+        {"fractional argument", "1, 11, 8, 1.5, 11, 8", ""},
         {"text argument", "1, 11, 8, '1', 11, 8", ""},
     };
     for (const auto& c : cases) {

@@ -6,14 +6,14 @@
 #include "storage/Transaction.h"
 #include "support/TempDatabase.h"
 
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
 #include <atomic>
+#include <fcntl.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
+#include <sys/file.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace talvir::storage;
 using talvir::test::queryCount;
@@ -195,8 +195,15 @@ TEST(PrepareDatabase, AMissingArchiveBesideACompactionFileIsNotAFirstStart)
         const char* backup;
     } cases[] = {
         {"backup", "zartadb.mdb", {"zartadb2.mdb"}, "лежит «zartadb2.mdb»", "zartadb2.mdb"},
-        {"output only: the file that is there", "zartadb.mdb", {"zartadb3.mdb"}, "лежит «zartadb3.mdb»", "zartadb3.mdb"},
-        {"both", "zartadb.mdb", {"zartadb2.mdb", "zartadb3.mdb"}, "лежат «zartadb2.mdb» и «zartadb3.mdb»",
+        {"output only: the file that is there",
+         "zartadb.mdb",
+         {"zartadb3.mdb"},
+         "лежит «zartadb3.mdb»",
+         "zartadb3.mdb"},
+        {"both",
+         "zartadb.mdb",
+         {"zartadb2.mdb", "zartadb3.mdb"},
+         "лежат «zartadb2.mdb» и «zartadb3.mdb»",
          "zartadb2.mdb"},
         {"another name", "my.db", {"my2.db"}, "лежит «my2.db»", "my2.db"},
     };

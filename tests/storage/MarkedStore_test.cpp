@@ -7,7 +7,6 @@
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -139,8 +139,8 @@ TEST(ReportStore, SavingKeepsThePlannerOnTheNicknameIndexForOnePlayer)
     TempDatabase db;
     std::vector<ReportRecord> batch;
     for (int i = 0; i < 2000; ++i)
-        batch.push_back(makeReport(3, "Игрок" + std::to_string(i % 400), "10.2" + std::to_string(i % 8) +
-                                                                          ".2026 14:03:21"));
+        batch.push_back(
+            makeReport(3, "Игрок" + std::to_string(i % 400), "10.2" + std::to_string(i % 8) + ".2026 14:03:21"));
     ReportStore(db.path()).saveBatch(batch);
 
     Connection c = Connection::openExisting(db.path());

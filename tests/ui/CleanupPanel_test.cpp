@@ -46,7 +46,7 @@ class BusyArchivePrompter : public FakePrompter
 
 class CleanupPanelTest : public testing::PageTest<BusyArchivePrompter>
 {
-protected:
+  protected:
     CleanupPanelTest()
     {
         session.universeNumber = QStringLiteral("3");

@@ -34,14 +34,14 @@ using M = ReportTableModel;
 
 class DistancePairsWindowTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         storage::UniverseStore(db.path()).insertUniverse({"3", "1", "0", "0", "0", "0"}, {{"3", "112", "8", "Родина"}});
         std::vector<test::StoredReport> reports;
         for (const auto& pair : test::kDistancePairs)
-            reports.push_back({.galaxy = pair.galaxy, .system = pair.system, .position = pair.position,
-                               .planetName = pair.name});
+            reports.push_back(
+                {.galaxy = pair.galaxy, .system = pair.system, .position = pair.position, .planetName = pair.name});
         test::storeReports(db.path(), reports);
         window = std::make_unique<MainWindow>(db.path(), Ports{prompter, clipboard, clock});
         window->show();

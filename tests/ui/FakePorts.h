@@ -6,9 +6,8 @@
 
 #include <QDateTime>
 
-#include <gtest/gtest.h>
-
 #include <deque>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace talvir::ui::testing {
@@ -22,8 +21,11 @@ struct Shown
 
 class FakePrompter : public Prompter
 {
-public:
-    void inform(const QString& text, const QString& title) override { shown.push_back({Shown::Kind::Inform, title, text}); }
+  public:
+    void inform(const QString& text, const QString& title) override
+    {
+        shown.push_back({Shown::Kind::Inform, title, text});
+    }
     Answer ask(const QString& text, const QString& title) override
     {
         shown.push_back({Shown::Kind::Ask, title, text});
@@ -50,7 +52,7 @@ public:
 
 class FakeClipboard : public ClipboardPort
 {
-public:
+  public:
     QString text() const override { return content; }
     void setText(const QString& t) override { content = t; }
     QString content;
@@ -59,7 +61,7 @@ public:
 // The save dialog: answers every question with `answer` (empty: the user cancelled) and keeps what it was asked.
 class FakeFileChooser : public FileChooser
 {
-public:
+  public:
     QString saveFileName(const QString& title, const QString& suggested, const QString& filter) override
     {
         asked.push_back({title, suggested, filter});
@@ -75,7 +77,7 @@ public:
 
 class FakeClock : public ClockPort
 {
-public:
+  public:
     QDateTime now() const override { return current; }
     QDateTime current = QDateTime(QDate(2026, 10, 8), QTime(12, 0, 0));
 };

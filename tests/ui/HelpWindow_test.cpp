@@ -31,11 +31,13 @@ TEST(HelpWindow, ShowsNameHistoryAndClosesWithItsButton)
 
     auto* box = help.findChild<QPlainTextEdit*>("RichTextBox1");
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(help.historyText(),
-              QStringLiteral("\tИстория изменений\n\r1) Добавлена возможность добавлять доклады с Вселенных с редизайном."));
+    EXPECT_EQ(
+        help.historyText(),
+        QStringLiteral("\tИстория изменений\n\r1) Добавлена возможность добавлять доклады с Вселенных с редизайном."));
     // LF CR shows as a heading, an empty line and the entry.
-    EXPECT_EQ(box->toPlainText(),
-              QStringLiteral("\tИстория изменений\n\n1) Добавлена возможность добавлять доклады с Вселенных с редизайном."));
+    EXPECT_EQ(
+        box->toPlainText(),
+        QStringLiteral("\tИстория изменений\n\n1) Добавлена возможность добавлять доклады с Вселенных с редизайном."));
 
     // Without a file to name, no line for it.
     auto* file = help.findChild<QLabel*>("ArchiveLabel");

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The intake page driven as a user drives it: clipboard, the three buttons, the box, and what the
 // archive holds afterwards.
-#include "ui/pages/IntakePage.h"
-
 #include "storage/Connection.h"
 #include "support/RecordDump.h"
 #include "ui/PageFixture.h"
+#include "ui/pages/IntakePage.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -16,9 +15,8 @@
 #include <QTest>
 #include <QTextCursor>
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -31,9 +29,10 @@ std::string classicReport(const std::string& planet, int system, const std::stri
     return "Сырьё на " + planet + " [1:" + std::to_string(system) + ":5] (Игрок '" + player +
            "') на 05-06 14:03:21\r\n"
            "металла: " +
-           std::to_string(metal) + " кристалла: 200 дейтерия: 30 энергии: 4\r\n"
-                                   "Флоты\r\nМалый транспорт 3\r\n"
-                                   "Шанс на защиту от шпионажа: 0 %\r\n";
+           std::to_string(metal) +
+           " кристалла: 200 дейтерия: 30 энергии: 4\r\n"
+           "Флоты\r\nМалый транспорт 3\r\n"
+           "Шанс на защиту от шпионажа: 0 %\r\n";
 }
 
 // A report with the redesigned resource line under a header both parsers can cut.
@@ -67,7 +66,7 @@ std::vector<StoredRow> storedRows(const std::filesystem::path& file)
 
 class IntakePageTest : public testing::PageTest<>
 {
-protected:
+  protected:
     IntakePageTest()
     {
         session.universeNumber = QStringLiteral("3");
@@ -117,7 +116,8 @@ TEST_F(IntakePageTest, ReportFrameShowsItsThreeButtonsAndHidesTheStatisticsFrame
     EXPECT_EQ(statistics->title(), QStringLiteral("Добавление альянсовой статистики"));
     EXPECT_TRUE(reports->isVisibleTo(&page));
     EXPECT_FALSE(statistics->isVisibleTo(&page));
-    for (const char* caption : {"Добавить доклад из буфера обмена", "Обработать докдад ", "Добавить все в базу данных"}) {
+    for (const char* caption :
+         {"Добавить доклад из буфера обмена", "Обработать докдад ", "Добавить все в базу данных"}) {
         auto* b = buttonWithCaption(QString::fromUtf8(caption));
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->parentWidget(), reports);
@@ -127,8 +127,8 @@ TEST_F(IntakePageTest, ReportFrameShowsItsThreeButtonsAndHidesTheStatisticsFrame
     EXPECT_FALSE(reports->isVisibleTo(&page));
     EXPECT_TRUE(statistics->isVisibleTo(&page));
     EXPECT_NE(statistics->findChild<QLineEdit*>("Text21"), nullptr);
-    for (const char* caption : {"Альянс", "Добавить статистику из буфера обмена", "Обработать статистику",
-                                "Добавить в базу данных"}) {
+    for (const char* caption :
+         {"Альянс", "Добавить статистику из буфера обмена", "Обработать статистику", "Добавить в базу данных"}) {
         bool found = false;
         for (auto* w : statistics->findChildren<QWidget*>())
             found = found || w->property("text").toString() == QString::fromUtf8(caption);
@@ -422,7 +422,7 @@ TEST_F(IntakePageTest, ANumberBeyondSixtyFourBitsFailsItsReportInTheLog)
 // The statistics frame as a user drives it: paste a statistics page, type the alliance tag, process.
 class StatisticsFrameTest : public IntakePageTest
 {
-protected:
+  protected:
     StatisticsFrameTest() { page.showStatisticsFrame(); }
 
     // QTest::keyClicks knows Latin-1 only; Cyrillic is typed as key events that carry their text.

@@ -24,11 +24,10 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -78,7 +77,7 @@ std::string readFile(const fs::path& path)
 
 class ListExportTest : public ::testing::Test
 {
-protected:
+  protected:
     void start(const std::vector<test::StoredReport>& stored, bool run = true)
     {
         storage::UniverseStore(db.path()).insertUniverse({"3", "1", "6", "4", "2", "0"},
@@ -162,8 +161,8 @@ TEST_F(ListExportTest, WritesEveryRowOfTheRunNotOnlyThePage)
     EXPECT_TRUE(files.asked[0].filter.contains("*.csv"));
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].title, "Сообщение");
-    EXPECT_EQ(prompter.shown[0].text, QString::fromStdString("Список сохранён в файл «" + file.string() +
-                                                             "». Докладов в нём: 60."));
+    EXPECT_EQ(prompter.shown[0].text,
+              QString::fromStdString("Список сохранён в файл «" + file.string() + "». Докладов в нём: 60."));
     EXPECT_EQ(window->findChild<QProgressDialog*>(), nullptr); // a short list needs no progress dialog
 
     const std::string bytes = readFile(file);
@@ -175,7 +174,7 @@ TEST_F(ListExportTest, WritesEveryRowOfTheRunNotOnlyThePage)
     EXPECT_EQ((*rows)[60][5], "П60");
     EXPECT_EQ((*rows)[60][8], "368769838");
     EXPECT_EQ((*rows)[1][8], "368769779");
-    EXPECT_EQ((*rows)[1][15], "184384890"); // the loot as a full number too, not "1 + [8]"
+    EXPECT_EQ((*rows)[1][15], "184384890");                  // the loot as a full number too, not "1 + [8]"
     EXPECT_EQ(find<QLabel>("LabeKonez")->text(), lastShown); // the list itself stays on its page
 }
 
@@ -267,11 +266,11 @@ TEST_F(ListExportTest, CtrlCCopiesTheSelectedReportRowsInFull)
     clickCell(list(), 2, L::kNickname, Qt::ControlModifier);
     copyKey(list());
     const std::string header = "ID\tРасстояние\tГалактика\tСистема\tПозиция\tПланета\tНик\tМетка\tМеталл\tКристалл\t"
-                           "Дейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\tРазделы\n";
+                               "Дейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\tРазделы\n";
     EXPECT_EQ(clipboard.content.toStdString(), header + "1\t1020\t1\t100\t1\tП1\tИгрок1\t--\t368769779\t0\t0\t0\t0\t0\t"
-                                          "15.06.2026 23:00:00\t184384890\t7376\t102530986\tfd\n"
-                                          "3\t1010\t1\t100\t3\tП3\tИгрок3\t--\t368769781\t0\t0\t0\t0\t0\t"
-                                          "15.06.2026 22:58:00\t184384890\t7376\t103040299\tb\n");
+                                                        "15.06.2026 23:00:00\t184384890\t7376\t102530986\tfd\n"
+                                                        "3\t1010\t1\t100\t3\tП3\tИгрок3\t--\t368769781\t0\t0\t0\t0\t0\t"
+                                                        "15.06.2026 22:58:00\t184384890\t7376\t103040299\tb\n");
     // Nothing selected: the clipboard keeps what it had.
     clipboard.content = "прежнее";
     list()->clearSelection();
@@ -291,13 +290,14 @@ TEST_F(ListExportTest, CtrlCOnTheMarkedListCarriesNumberAndOrigin)
     clickCell(marked(), 0, K::kPlanetName);
     clickCell(marked(), 1, K::kPlanetName, Qt::ShiftModifier);
     copyKey(marked());
-    EXPECT_EQ(clipboard.content.toStdString(),
-              "Номер\tОткуда\tID\tРасстояние\tГалактика\tСистема\tПозиция\tПланета\tНик\tМетка\tМеталл\tКристалл\t"
-              "Дейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\tРазделы\n"
-              "1\tОт [1:100:5] Родина\t2\t1015\t1\t100\t2\tП2\tИгрок2\t--\t368769780\t0\t0\t0\t0\t0\t15.06.2026 22:59:00"
-              "\t184384890\t7376\t102785011\tfd\n"
-              "2\tОт [1:100:5] Родина\t3\t1010\t1\t100\t3\tП3\tИгрок3\t--\t368769781\t0\t0\t0\t0\t0\t15.06.2026 22:58:00"
-              "\t184384890\t7376\t103040299\t-\n");
+    EXPECT_EQ(
+        clipboard.content.toStdString(),
+        "Номер\tОткуда\tID\tРасстояние\tГалактика\tСистема\tПозиция\tПланета\tНик\tМетка\tМеталл\tКристалл\t"
+        "Дейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\tРазделы\n"
+        "1\tОт [1:100:5] Родина\t2\t1015\t1\t100\t2\tП2\tИгрок2\t--\t368769780\t0\t0\t0\t0\t0\t15.06.2026 22:59:00"
+        "\t184384890\t7376\t102785011\tfd\n"
+        "2\tОт [1:100:5] Родина\t3\t1010\t1\t100\t3\tП3\tИгрок3\t--\t368769781\t0\t0\t0\t0\t0\t15.06.2026 22:58:00"
+        "\t184384890\t7376\t103040299\t-\n");
     EXPECT_TRUE(prompter.shown.empty());
 }
 

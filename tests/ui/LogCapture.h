@@ -17,7 +17,7 @@ namespace talvir::ui::testing {
 
 class LogCapture
 {
-public:
+  public:
     LogCapture() : m_previous(qInstallMessageHandler(&LogCapture::record)) { current() = this; }
     ~LogCapture()
     {
@@ -29,7 +29,7 @@ public:
 
     QStringList lines; // the program's own lines (category "talvir")
 
-private:
+  private:
     static LogCapture*& current()
     {
         static LogCapture* capture = nullptr;

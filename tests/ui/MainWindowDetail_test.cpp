@@ -195,8 +195,8 @@ TEST_F(MainWindowDetailTest, TransportButtonHandsTheReportToTheCalculator)
     ASSERT_EQ(front(), 2);
     // From the own planet chosen on the reports tab to the row's planet, the universe's drive levels and the
     // report's resources.
-    const char* names[] = {"Text2", "Text6", "Text8", "Text3", "Text7", "Text9", "Text10", "Text11", "Text12",
-                           "Text13", "Text14", "Text15"};
+    const char* names[] = {"Text2",  "Text6",  "Text8",  "Text3",  "Text7",  "Text9",
+                           "Text10", "Text11", "Text12", "Text13", "Text14", "Text15"};
     const char* expected[] = {"1", "150", "7", "1", "150", "5", "6", "4", "2", "1250", "0", "0"};
     for (std::size_t i = 0; i < std::size(names); ++i)
         EXPECT_EQ(input(names[i]), expected[i]) << names[i];

@@ -25,7 +25,6 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace talvir::ui {
@@ -37,7 +36,7 @@ using testing::FakePrompter;
 
 class WindowRemembers : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1920, 1080))
@@ -209,8 +208,12 @@ TEST_F(WindowRemembers, ExitIsTheLastItemOfTheFileMenu)
 TEST_F(WindowRemembers, DialogsOpenCentredOverTheWindow)
 {
     addUniverses(first);
-    test::storeReports(first.path(), {{.galaxy = 1, .system = 150, .position = 5, .date = "2026-06-14 08:00:00",
-                                       .planetName = "Колония", .metal = 5000}});
+    test::storeReports(first.path(), {{.galaxy = 1,
+                                       .system = 150,
+                                       .position = 5,
+                                       .date = "2026-06-14 08:00:00",
+                                       .planetName = "Колония",
+                                       .metal = 5000}});
     start(first);
     window->setGeometry(500, 120, 1280, 860);
     const QPoint centre = window->frameGeometry().center();

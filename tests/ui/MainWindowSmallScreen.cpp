@@ -8,14 +8,13 @@
 #include "ui/Preferences.h"
 
 #include <QAbstractScrollArea>
-#include <QScrollArea>
 #include <QApplication>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace talvir::ui {
@@ -23,7 +22,7 @@ namespace {
 
 class SmallScreen : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), area)
@@ -78,10 +77,9 @@ TEST_F(SmallScreen, APlaceKeptFromALargerScreenIsClampedInside)
         prefs->setValue(QStringLiteral("window/maximized"), false);
     }
     start();
-    EXPECT_TRUE(area.contains(window->frameGeometry())) << window->frameGeometry().x() << ","
-                                                        << window->frameGeometry().y() << " "
-                                                        << window->frameGeometry().width() << "x"
-                                                        << window->frameGeometry().height();
+    EXPECT_TRUE(area.contains(window->frameGeometry()))
+        << window->frameGeometry().x() << "," << window->frameGeometry().y() << " " << window->frameGeometry().width()
+        << "x" << window->frameGeometry().height();
     EXPECT_GE(window->frameGeometry().width(), area.width() - 4);
 }
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as the user finds it after start: the tabs and when they open, the menus and what their
 // items do, the help window, closing; and the splash window before it.
-#include "ui/MainWindow.h"
-
 #include "storage/Archive.h"
 #include "storage/ArchiveLock.h"
 #include "storage/Connection.h"
@@ -15,6 +13,7 @@
 #include "ui/ArchiveWait.h"
 #include "ui/FakePorts.h"
 #include "ui/HelpWindow.h"
+#include "ui/MainWindow.h"
 #include "ui/SplashWindow.h"
 #include "ui/pages/IntakePage.h"
 
@@ -35,11 +34,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <fcntl.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sys/file.h>
 #include <unistd.h>
@@ -53,7 +51,7 @@ using testing::FakePrompter;
 
 class MainWindowTest : public ::testing::Test
 {
-protected:
+  protected:
     void start()
     {
         window = std::make_unique<MainWindow>(db.path(), Ports{prompter, clipboard, clock});

@@ -11,12 +11,12 @@
 #include "ui/pages/MarkedTableModel.h"
 #include "ui/pages/ReportTableModel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBrush>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -71,7 +71,7 @@ std::vector<test::StoredReport> reports(int count)
 
 class MarkedPageTest : public ::testing::Test
 {
-protected:
+  protected:
     // Universe 3 with two own planets is selected, "Все" chosen and "Выполнить" pressed.
     void start(const std::vector<test::StoredReport>& stored)
     {

@@ -21,7 +21,6 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,17 +36,22 @@ using K = MarkedTableModel;
 
 class MarkedStoredTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         storage::UniverseStore(db.path()).insertUniverse({"3", "1", "6", "4", "2", "0"},
                                                          {{"1", "100", "5", "Родина"}, {"2", "50", "7", "Колония"}});
         std::vector<test::StoredReport> stored;
         for (int i = 0; i < 4; ++i)
-            stored.push_back({.galaxy = 1, .system = 90 + i, .position = 5,
+            stored.push_back({.galaxy = 1,
+                              .system = 90 + i,
+                              .position = 5,
                               .date = "2026-06-15 1" + std::to_string(5 - i) + ":00:00",
-                              .nic = "Игрок" + std::to_string(i + 1), .metka = i == 0 ? "Враг" : "--",
-                              .planetName = "П" + std::to_string(i + 1), .metal = 368769779, .moon = i == 1});
+                              .nic = "Игрок" + std::to_string(i + 1),
+                              .metka = i == 0 ? "Враг" : "--",
+                              .planetName = "П" + std::to_string(i + 1),
+                              .metal = 368769779,
+                              .moon = i == 1});
         test::storeReports(db.path(), stored);
     }
 
@@ -189,8 +193,8 @@ TEST_F(MarkedStoredTest, AChangeThatCannotBeStoredStaysInTheWindow)
     runFrom(QStringLiteral("[1:100:5] Родина"));
     markRow(0);
     // From now on the archive refuses every new marked row.
-    storage::Connection::openExisting(db.path())
-        .exec("CREATE TRIGGER refuse BEFORE INSERT ON marked BEGIN SELECT RAISE(ABORT, 'занято'); END");
+    storage::Connection::openExisting(db.path()).exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON marked BEGIN SELECT RAISE(ABORT, 'занято'); END");
     markRow(1);
     EXPECT_EQ(count(), "2");
     ASSERT_EQ(prompter.shown.size(), 1u);
@@ -211,7 +215,8 @@ TEST_F(MarkedStoredTest, AChangeThatCannotBeStoredStaysInTheWindow)
 TEST_F(MarkedStoredTest, AListThatCannotBeReadIsNotWrittenOver)
 {
     // Another tool has left a table of that name the program cannot read.
-    storage::Connection::openExisting(db.path()).exec("CREATE TABLE marked (Note TEXT); INSERT INTO marked VALUES ('x')");
+    storage::Connection::openExisting(db.path()).exec(
+        "CREATE TABLE marked (Note TEXT); INSERT INTO marked VALUES ('x')");
     open();
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_TRUE(prompter.shown[0].text.startsWith("Не удалось прочитать отмеченные доклады из базы данных: "))

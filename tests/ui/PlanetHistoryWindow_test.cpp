@@ -22,9 +22,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace talvir::ui {
@@ -36,30 +35,42 @@ using testing::FakePrompter;
 
 class PlanetHistoryTest : public ::testing::Test
 {
-protected:
+  protected:
     // Universe 3 at speed 1; Колония at 1:150:5 reported three times (raided between the second and third), its
     // moon once; the list by time, newest first.
     void SetUp() override
     {
         storage::UniverseStore(db.path()).insertUniverse({"3", "1", "6", "4", "2", "0"}, {{"1", "150", "7", "Родина"}});
         auto colony = [](const char* date, std::int64_t metal, std::int64_t crystal, double fleet, double defence) {
-            return test::StoredReport{.galaxy = 1, .system = 150, .position = 5, .date = date, .planetName = "Колония",
-                                      .metal = metal, .crystal = crystal, .deuterium = metal / 10,
-                                      .assaultPower = fleet, .defencePower = defence};
+            return test::StoredReport{.galaxy = 1,
+                                      .system = 150,
+                                      .position = 5,
+                                      .date = date,
+                                      .planetName = "Колония",
+                                      .metal = metal,
+                                      .crystal = crystal,
+                                      .deuterium = metal / 10,
+                                      .assaultPower = fleet,
+                                      .defencePower = defence};
         };
         test::storeReports(db.path(), {colony("2026-06-14 08:00:00", 120000, 60000, 40000, 90000),
                                        colony("2026-06-14 14:00:00", 180000, 84000, 40000, 90000),
                                        colony("2026-06-15 08:00:00", 30000, 12000, 0, 120000),
-                                       {.galaxy = 1, .system = 150, .position = 5, .date = "2026-06-13 08:00:00",
-                                        .planetName = "Луна", .metal = 5000, .moon = 1}});
+                                       {.galaxy = 1,
+                                        .system = 150,
+                                        .position = 5,
+                                        .date = "2026-06-13 08:00:00",
+                                        .planetName = "Луна",
+                                        .metal = 5000,
+                                        .moon = 1}});
         // The mines of the first report: metal 10 and crystal 8 (the fixture leaves them 0).
         storage::Connection::open(db.path()).exec("UPDATE planet SET MetalMine = 10, CrystalMine = 8 WHERE ID = 1");
 
         window = std::make_unique<MainWindow>(db.path(), Ports{prompter, clipboard, clock});
         window->show();
         QTest::mouseClick(find<QPushButton>("selectUniverseButton"), Qt::LeftButton);
-        for (auto [combo, item] : {std::pair{"Combo2", "Все"}, {"Combo3", "Все"}, {"Combo5", "По времени"},
-                                   {"Combo6", "По убыванию"}}) {
+        for (auto [combo, item] :
+             {std::pair{"Combo2", "Все"}, {"Combo3", "Все"}, {"Combo5", "По времени"}, {"Combo6", "По убыванию"}}) {
             auto* c = find<QComboBox>(combo);
             c->setCurrentIndex(c->findText(QString::fromUtf8(item)));
         }
@@ -102,7 +113,7 @@ protected:
 TEST_F(PlanetHistoryTest, ThePlanetsReportsOverTimeWithGrowthBesideProduction)
 {
     EXPECT_FALSE(find<QPushButton>("historyButton")->isEnabled()); // no report shown yet
-    PlanetHistoryWindow* w = openHistoryOfRow(0); // the newest: Колония 15.06 08:00
+    PlanetHistoryWindow* w = openHistoryOfRow(0);                  // the newest: Колония 15.06 08:00
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "История планеты [1:150:5] Колония");
@@ -113,8 +124,9 @@ TEST_F(PlanetHistoryTest, ThePlanetsReportsOverTimeWithGrowthBesideProduction)
     EXPECT_EQ(w->series()[3]->name(), "Флот");
     EXPECT_EQ(w->series()[4]->at(2).y(), 120000);
     EXPECT_LT(w->series()[0]->at(0).x(), w->series()[0]->at(1).x());
-    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("historyNote"))->text(),
-              "Докладов о планете [1:150:5] Колония: 3. Рост в час считается с предыдущего доклада с тем же названием.");
+    EXPECT_EQ(
+        w->findChild<QLabel*>(QStringLiteral("historyNote"))->text(),
+        "Докладов о планете [1:150:5] Колония: 3. Рост в час считается с предыдущего доклада с тем же названием.");
     // Six hours from 120000 to 180000 metal: 10000 an hour beside the 798 of metal mine 10; crystal 4000 beside
     // the 353 of crystal mine 8; then the raid: 150000 metal gone in 18 hours.
     EXPECT_EQ(growth(w, 0, 2), "--");

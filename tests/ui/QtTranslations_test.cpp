@@ -17,7 +17,7 @@ namespace {
 
 class QtTranslationsTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         translator = loadQtTranslations(*qApp);

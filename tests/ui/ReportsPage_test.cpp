@@ -1,24 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reports tab driven as a user drives it: choosing filters, "Выполнить", paging, the calendar panel
 // and the row buttons, checked by what the tab shows.
-#include "ui/pages/ReportsPage.h"
-
 #include "intake/ReportRecord.h"
 #include "storage/Connection.h"
 #include "support/StoredCopies.h"
 #include "ui/PageFixture.h"
 #include "ui/pages/ReportTableModel.h"
+#include "ui/pages/ReportsPage.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QContextMenuEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -27,7 +26,6 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,7 +78,7 @@ intake::ReportRecord record(const Report& r)
 
 class ReportsPageTest : public testing::PageTest<>
 {
-protected:
+  protected:
     ReportsPageTest()
     {
         session.universeNumber = QStringLiteral("3");
@@ -109,8 +107,7 @@ protected:
         return *page;
     }
 
-    template <class T = QWidget>
-    T* find(const char* name)
+    template <class T = QWidget> T* find(const char* name)
     {
         T* w = page->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
@@ -166,10 +163,9 @@ TEST_F(ReportsPageTest, StartUpFillsTheListsAndLeavesPagingOff)
     EXPECT_EQ(find<QComboBox>("Combo4")->currentText(), "Нет");
     EXPECT_EQ(items("Combo3"), QStringList({"Все", "Часы", "Минуты", "Дни", "Календарь"}));
     EXPECT_EQ(items("Combo2"), QStringList({"Все", "По галактикам", "По системам", "По расстоянию"}));
-    EXPECT_EQ(items("Combo5"),
-              QStringList({"По расстоянию", "По времени", "По координатам", "По планетам", "По игрокам", "По Меткам",
-                           "По ресурсам", "По металлу", "По кристаллу", "По дейтерию", "По силе", "По флоту",
-                           "По обороне", "По добыче в час"}));
+    EXPECT_EQ(items("Combo5"), QStringList({"По расстоянию", "По времени", "По координатам", "По планетам",
+                                            "По игрокам", "По Меткам", "По ресурсам", "По металлу", "По кристаллу",
+                                            "По дейтерию", "По силе", "По флоту", "По обороне", "По добыче в час"}));
     EXPECT_EQ(items("Combo6"), QStringList({"По возрастанию", "По убыванию"}));
     EXPECT_EQ(items("Combo7"), QStringList({"[1:100:5] Родина", "[2:50:7] Колония"}));
     EXPECT_EQ(text("universeCaption"), "3 Вселенная");
@@ -192,8 +188,16 @@ TEST_F(ReportsPageTest, RunShowsTheRowsWithCompactNumbersMoonMarkAndDistance)
 {
     store({
         {.system = 90, .name = "Дальняя", .nickname = "Борис", .metal = "999", .date = "10.08.2026 09:00:00"},
-        {.system = 100, .name = "Соседка", .nickname = "Анна", .metal = "368769779", .crystal = "1000",
-         .deuterium = "0", .energy = "123456789012345", .fleet = "25000", .defence = "7", .moon = true,
+        {.system = 100,
+         .name = "Соседка",
+         .nickname = "Анна",
+         .metal = "368769779",
+         .crystal = "1000",
+         .deuterium = "0",
+         .energy = "123456789012345",
+         .fleet = "25000",
+         .defence = "7",
+         .moon = true,
          .date = "10.08.2026 11:30:00"},
         {.galaxy = 3, .system = 1, .position = 1, .name = "Чужая", .date = "10.08.2026 10:00:00"},
         {.name = "Другая вселенная", .uni = 4},
@@ -218,9 +222,10 @@ TEST_F(ReportsPageTest, RunShowsTheRowsWithCompactNumbersMoonMarkAndDistance)
     // numbers, date, then loot, large transports and loot per hour: (368769779 + 1000) / 2 = 184385389.5 in
     // 7376 transports, flown 5 away at 7500 in nearest(3500 × √(50 / 7500) + 10) = 296 s each way, so
     // 184385389.5 / (592 / 3600) = 1121262099 an hour.
-    const QStringList first = {"1",    "Луна", "5",  "1",       "100",     "5", "Соседка",  "Анна",
-                               "",     "--",   "",   "3 + [8]", "1 + [3]", "0", "1 + [14]", "2 + [4]",
-                               "7",    "08.10.2026 11:30:00", "1 + [8]", "7376", "1 + [9]"};
+    const QStringList first = {"1",       "Луна", "5",        "1",       "100", "5",
+                               "Соседка", "Анна", "",         "--",      "",    "3 + [8]",
+                               "1 + [3]", "0",    "1 + [14]", "2 + [4]", "7",   "08.10.2026 11:30:00",
+                               "1 + [8]", "7376", "1 + [9]"};
     ASSERT_EQ(first.size(), M::kColumnCount);
     for (int c = 0; c < M::kColumnCount; ++c)
         EXPECT_EQ(cell(0, c), first[c]) << "column " << c;
@@ -437,8 +442,7 @@ TEST_F(ReportsPageTest, EveryChangeRebuildsTheDescriptionAndTurnsRunGreen)
     QLineEdit* text4 = find<QLineEdit>("Text4");
     text4->selectAll();
     QTest::keyClicks(text4, "20001");
-    EXPECT_EQ(text("Label7"),
-              "От планеты [1:100:5] Родина С расстояние до 20001 сортировка По времени По убыванию");
+    EXPECT_EQ(text("Label7"), "От планеты [1:100:5] Родина С расстояние до 20001 сортировка По времени По убыванию");
 
     press("cmd");
     EXPECT_EQ(colour("cmd"), kRed);
@@ -687,7 +691,7 @@ TEST_F(ReportsPageTest, FleetAndDefenceShowTheirChangeSinceThePlanetsPreviousRep
     auto tip = [&](int slot, int column) {
         return table()->model()->index(slot, column).data(Qt::ToolTipRole).toString();
     };
-    EXPECT_EQ(cell(0, M::kFleet), "2 + [4]"); // as the report before it
+    EXPECT_EQ(cell(0, M::kFleet), "2 + [4]");    // as the report before it
     EXPECT_EQ(tip(0, M::kFleet), "25\u202F000"); // the full number of the compact cell alone
     EXPECT_EQ(cell(1, M::kFleet), "2 + [4] ▲");
     EXPECT_EQ(tip(1, M::kFleet), "25\u202F000\nВ предыдущем докладе (08.10.2026 08:00:00): 1\u202F000");
@@ -716,7 +720,8 @@ TEST_F(ReportsPageTest, OnlyTheNewestReportOfEachPlanetWithTheCheckBox)
     QTest::mouseClick(box, Qt::LeftButton);
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(colour("cmd"), kGreen);
-    EXPECT_TRUE(text("Label7").endsWith(" последние доклады сортировка По металлу По убыванию")) << text("Label7").toStdString();
+    EXPECT_TRUE(text("Label7").endsWith(" последние доклады сортировка По металлу По убыванию"))
+        << text("Label7").toStdString();
     press("cmd");
     EXPECT_EQ(text("Label5"), "2");
     ASSERT_EQ(shownRows(), 2);
@@ -799,7 +804,7 @@ namespace {
 // query; a second click on it turns the direction. The indicator points the way the rows run.
 class ReportsHeaderTest : public ReportsPageTest
 {
-protected:
+  protected:
     QHeaderView* header() { return table()->horizontalHeader(); }
     void clickHeader(int column)
     {
@@ -1020,8 +1025,8 @@ TEST_F(ReportsPageTest, AListShortOfRoomNarrowsColumnsBeforeItCutsACaption)
         shown += table()->columnWidth(c);
         const QString caption = table()->model()->headerData(c, Qt::Horizontal).toString();
         if (c != M::kButtons && (c < M::kGalaxy || c > M::kPosition))
-            EXPECT_GE(table()->columnWidth(c), std::min(designed[static_cast<std::size_t>(c)],
-                                                        header.horizontalAdvance(caption) + 12))
+            EXPECT_GE(table()->columnWidth(c),
+                      std::min(designed[static_cast<std::size_t>(c)], header.horizontalAdvance(caption) + 12))
                 << caption.toStdString();
     }
     EXPECT_EQ(shown, table()->viewport()->width());
@@ -1068,9 +1073,9 @@ TEST_F(ReportsPageTest, TheHeaderMenuHidesColumnsAndRemembersThem)
                 found = a;
         }
         // The row number and the buttons always stay; the alliance is never shown.
-        EXPECT_EQ(items, QStringList({"Луна", "Расстояние", "Координаты", "Название", "Ник", "Метка", "Металл",
-                                      "Кристалл", "Деитерий", "Энергия", "Флот", "Оборона", "Дата", "Добыча",
-                                      "Б. тр.", "Добыча/ч"}));
+        EXPECT_EQ(items,
+                  QStringList({"Луна", "Расстояние", "Координаты", "Название", "Ник", "Метка", "Металл", "Кристалл",
+                               "Деитерий", "Энергия", "Флот", "Оборона", "Дата", "Добыча", "Б. тр.", "Добыча/ч"}));
         ASSERT_NE(found, nullptr) << caption.toStdString();
         EXPECT_TRUE(found->isChecked());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(found).center());
@@ -1085,7 +1090,8 @@ TEST_F(ReportsPageTest, TheHeaderMenuHidesColumnsAndRemembersThem)
     // "Добыча/ч" is seen whole in a window 1024 wide, and the numbers still fit their cells.
     EXPECT_LT(rightEdge(M::kProfit), before);
     EXPECT_TRUE(rightEdgeShown(M::kProfit)) << rightEdge(M::kProfit) << " > " << table()->viewport()->width();
-    for (const auto& [c, widest] : {std::pair{M::kMetal, "0 + [00]"}, {M::kFleet, "0 + [00] ▲"}, {M::kProfit, "0 + [00] ?"}})
+    for (const auto& [c, widest] :
+         {std::pair{M::kMetal, "0 + [00]"}, {M::kFleet, "0 + [00] ▲"}, {M::kProfit, "0 + [00] ?"}})
         EXPECT_GE(table()->columnWidth(c), table()->fontMetrics().horizontalAdvance(QString::fromUtf8(widest))) << c;
     EXPECT_EQ(table()->model()->headerData(M::kDistance, Qt::Horizontal, Qt::ToolTipRole).toString(), "Расстояние");
 

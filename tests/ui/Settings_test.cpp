@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings as the user meets them: the stored defaults on the reports tab at start-up, the dialog
 // "Настройки докладов" and the dialog "Настройка времени", checked on screen and in the archive.
-#include "ui/pages/SettingsPage.h"
-
 #include "storage/Connection.h"
 #include "storage/SettingsStore.h"
 #include "ui/PageFixture.h"
 #include "ui/dialogs/ReportDefaultsDialog.h"
 #include "ui/dialogs/TimeOffsetDialog.h"
 #include "ui/pages/ReportsPage.h"
+#include "ui/pages/SettingsPage.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,7 +19,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace talvir::ui {
@@ -28,7 +26,7 @@ namespace {
 
 class SettingsTest : public testing::PageTest<>
 {
-protected:
+  protected:
     SettingsTest()
     {
         session.universeNumber = QStringLiteral("3");
@@ -53,8 +51,7 @@ protected:
     void sql(const char* statement) { storage::Connection::open(db.path()).exec(statement); }
     storage::SettingsRow stored() { return storage::SettingsStore(db.path()).read().value(); }
 
-    template <class T = QWidget>
-    T* in(QObject* owner, const char* name)
+    template <class T = QWidget> T* in(QObject* owner, const char* name)
     {
         T* w = owner->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;

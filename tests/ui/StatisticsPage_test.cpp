@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The detail tab "Статистика" as the user sees it after a report was shown: the cells, the frames, the two
 // grids, and the report text box that selects its whole text when the user activates it.
-#include "ui/pages/ClipTextBox.h"
 #include "support/ReportRow.h"
+#include "ui/pages/ClipTextBox.h"
 #include "ui/pages/StatisticsPage.h"
 
 #include <QApplication>

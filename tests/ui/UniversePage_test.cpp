@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The universe tab as the user meets it: typing into the boxes, pressing the buttons, answering the
 // questions, and what the tab, the session, the messages and the archive show afterwards.
-#include "ui/pages/UniversePage.h"
-
 #include "storage/Connection.h"
 #include "ui/FakePorts.h"
 #include "ui/PageFixture.h"
+#include "ui/pages/UniversePage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,7 +27,7 @@ using storage::UniverseRow;
 // Notes whether the busy pointer was on whenever the user was asked or told something.
 class RecordingPrompter : public testing::FakePrompter
 {
-public:
+  public:
     void inform(const QString& text, const QString& title) override
     {
         busyWhenShown.push_back(QApplication::overrideCursor() != nullptr);
@@ -49,7 +48,7 @@ const QString kSelectButton = QStringLiteral("selectUniverseButton");
 
 class UniversePageTest : public testing::PageTest<RecordingPrompter>
 {
-protected:
+  protected:
     UniversePageTest() { page.show(); }
 
     template <class T = QLineEdit> T* find(const QString& name)

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The guide "Как пользоваться" as the user meets it: F1 or "Справка" > "Как пользоваться" opens it, the
 // contents list takes the reader to each section, every screenshot is there, and each topic has its heading.
-#include "ui/UsageHelpWindow.h"
-
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
 #include "ui/MainWindow.h"
+#include "ui/UsageHelpWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +22,6 @@
 #include <QTextFragment>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 // A failed comparison of texts shows the texts, not their UTF-16 units.
@@ -51,7 +49,7 @@ UsageHelpWindow* shownGuide()
 
 class UsageHelpFromMainWindow : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         window = std::make_unique<MainWindow>(db.path(), Ports{prompter, clipboard, clock});
@@ -107,7 +105,7 @@ TEST_F(UsageHelpFromMainWindow, TheMenuItemAndF1OpenTheGuide)
 // The guide on its own, at the size it takes on a 1024 × 600 screen.
 class UsageHelpPage : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         guide.resize(980, 540);

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The guide on the universe tab: its raw text as start-up writes it, and how the box shows its breaks.
-#include "ui/pages/WelcomeText.h"
-
 #include "FakePorts.h"
 #include "ui/Session.h"
 #include "ui/pages/UniversePage.h"
+#include "ui/pages/WelcomeText.h"
 
 #include <QPlainTextEdit>
 

@@ -74,12 +74,9 @@ TEST(SettingsHourOffset, HoursBoxReading)
         std::int16_t hours;
     };
     const Case cases[] = {
-        {"minus two", "-2", Kind::Hours, -2},
-        {"blanks", " 3 ", Kind::Hours, 3},
-        {"half goes to even", "2.5", Kind::Hours, 2},
-        {"letters", "abc", Kind::NotANumber, 0},
-        {"empty", "", Kind::NotANumber, 0},
-        {"lone minus", "-", Kind::NotANumber, 0},
+        {"minus two", "-2", Kind::Hours, -2},         {"blanks", " 3 ", Kind::Hours, 3},
+        {"half goes to even", "2.5", Kind::Hours, 2}, {"letters", "abc", Kind::NotANumber, 0},
+        {"empty", "", Kind::NotANumber, 0},           {"lone minus", "-", Kind::NotANumber, 0},
         {"too large", "40000", Kind::OutOfRange, 0},
     };
     for (const auto& c : cases) {

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "universe/UniverseEditor.h"
-
 #include "storage/Connection.h"
 #include "support/TempDatabase.h"
+#include "universe/UniverseEditor.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -16,7 +15,7 @@ using storage::UniverseRow;
 
 class UniverseEditorTest : public ::testing::Test
 {
-protected:
+  protected:
     void exec(const std::string& sql) { storage::Connection::open(db.path()).exec(sql); }
     std::int64_t count(const std::string& sql)
     {

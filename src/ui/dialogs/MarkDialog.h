@@ -53,7 +53,7 @@ class MarkDialog : public QWidget
   private:
     void showMode(Mode mode);  // prompt, list or box, the one button
     void enterMode(Mode mode); // a menu item: the mode, its label and (but for a new mark) MetkaLoad
-    void loadMarks(); // MetkaLoad
+    void loadMarks();          // MetkaLoad
     void giveMark(const QString& mark);
     void deleteMark();
     void showSelectedMark();

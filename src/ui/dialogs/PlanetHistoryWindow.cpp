@@ -11,8 +11,8 @@
 #include <QLineSeries>
 #include <QSplitter>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 
@@ -85,10 +85,10 @@ PlanetHistoryWindow::PlanetHistoryWindow(QWidget* parent) : QWidget(parent, Qt::
 
     m_table = new QTableWidget(0, 8);
     m_table->setObjectName(QStringLiteral("historyGrowth"));
-    m_table->setHorizontalHeaderLabels({QStringLiteral("Дата"), QStringLiteral("Название"),
-                                        QStringLiteral("Металл/ч"), QStringLiteral("по шахтам"),
-                                        QStringLiteral("Кристалл/ч"), QStringLiteral("по шахтам"),
-                                        QStringLiteral("Дейтерий/ч"), QStringLiteral("по шахтам")});
+    m_table->setHorizontalHeaderLabels({QStringLiteral("Дата"), QStringLiteral("Название"), QStringLiteral("Металл/ч"),
+                                        QStringLiteral("по шахтам"), QStringLiteral("Кристалл/ч"),
+                                        QStringLiteral("по шахтам"), QStringLiteral("Дейтерий/ч"),
+                                        QStringLiteral("по шахтам")});
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

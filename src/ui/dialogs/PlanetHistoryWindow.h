@@ -32,7 +32,7 @@ namespace talvir::ui {
 class PlanetHistoryWindow : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit PlanetHistoryWindow(QWidget* parent = nullptr);
     ~PlanetHistoryWindow() override;
 
@@ -45,7 +45,7 @@ public:
     // What hovering shows for the point nearest to `msecs` (the chart's time value); called by the series.
     void hoverAt(qint64 msecs);
 
-private:
+  private:
     fleet::PlanetHistory m_history;
     QChart* m_chart = nullptr;
     QChartView* m_view = nullptr;

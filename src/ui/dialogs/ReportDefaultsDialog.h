@@ -22,15 +22,15 @@ class DefaultsPanel;
 class ReportDefaultsDialog : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit ReportDefaultsDialog(QWidget* parent = nullptr);
 
     DefaultsPanel* panel() const { return m_panel; }
 
-signals:
+  signals:
     void changeRequested(const talvir::universe::ReportDefaults& defaults);
 
-private:
+  private:
     DefaultsPanel* m_panel = nullptr;
 };
 

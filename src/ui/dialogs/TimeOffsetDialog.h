@@ -23,18 +23,18 @@ namespace talvir::ui {
 class TimeOffsetDialog : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     TimeOffsetDialog(ClockPort& clock, std::int16_t hourOffset, QWidget* parent = nullptr);
 
     QString hoursText() const;
 
-public slots:
+  public slots:
     void tick(); // both clocks from the current time and the hours box
 
-signals:
+  signals:
     void acceptRequested(const QString& hoursText);
 
-private:
+  private:
     ClockPort& m_clock;
     QLineEdit* m_hours = nullptr;
     QLabel* m_server = nullptr;

@@ -24,15 +24,15 @@ namespace talvir::ui {
 class CleanupPanel : public QGroupBox
 {
     Q_OBJECT
-public:
+  public:
     CleanupPanel(Session& session, Ports& ports, QWidget* parent = nullptr);
 
     void initialise(); // start-up step 7: fill the mode list, hide the days box
 
-signals:
+  signals:
     void archiveCleared();
 
-private:
+  private:
     void modeChanged();
     void daysChanged();
     void clean();

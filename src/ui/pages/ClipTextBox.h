@@ -13,13 +13,13 @@ namespace talvir::ui {
 class ClipTextBox : public QPlainTextEdit
 {
     Q_OBJECT
-public:
+  public:
     explicit ClipTextBox(QWidget* parent = nullptr);
 
     // SetSelected: selection start 0, length the whole text.
     void selectWholeText();
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent* event) override;
     // A click first places the cursor where it lands; the whole text is selected once the button comes up.
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -18,8 +18,8 @@ QButtonGroup* options(QWidget* owner, QGroupBox* frame, QGridLayout* layout, con
     auto* group = new QButtonGroup(owner);
     const int rows = static_cast<int>((N + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns));
     for (std::size_t i = 0; i < N; ++i) {
-        auto* b = new QRadioButton(QString::fromUtf8(labels[i].data(), static_cast<qsizetype>(labels[i].size())),
-                                   frame);
+        auto* b =
+            new QRadioButton(QString::fromUtf8(labels[i].data(), static_cast<qsizetype>(labels[i].size())), frame);
         b->setObjectName(QString::fromLatin1(prefix) + QString::number(i));
         const int index = static_cast<int>(i);
         group->addButton(b, index);

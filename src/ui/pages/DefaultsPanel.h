@@ -24,13 +24,13 @@ namespace talvir::ui {
 class DefaultsPanel : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit DefaultsPanel(QWidget* parent = nullptr);
 
     universe::ReportDefaults defaults() const;
     void setDefaults(const universe::ReportDefaults& defaults);
 
-private:
+  private:
     QButtonGroup* m_time = nullptr;
     QButtonGroup* m_selection = nullptr;
     QButtonGroup* m_sort = nullptr;

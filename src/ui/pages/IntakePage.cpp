@@ -5,8 +5,8 @@
 #include "intake/IntakeSummary.h"
 #include "intake/ReportParser.h"
 #include "storage/ReportStore.h"
-#include "ui/TextBreaks.h"
 #include "ui/Guarded.h"
+#include "ui/TextBreaks.h"
 #include "ui/pages/ObjectNames.h"
 #include "ui/ports/BusyCursor.h"
 

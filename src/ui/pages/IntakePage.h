@@ -34,7 +34,7 @@ namespace talvir::ui {
 class IntakePage : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     IntakePage(Session& session, Ports& ports, QWidget* parent = nullptr);
 
     void showReportFrame();     // Frame40 shown, Frame23 hidden (menu NewDoc)
@@ -44,14 +44,14 @@ public:
     QString boxText() const { return m_text; }
     void setBoxText(const QString& text);
 
-public slots:
+  public slots:
     void pasteReports(); // "Добавить доклад из буфера обмена"
     void parseReports(); // "Обработать докдад "
     void saveReports();  // "Добавить все в базу данных"
     // "Обработать статистику": the member table of the alliance typed into Text21.
     void processStatistics();
 
-private:
+  private:
     void onUserEdit();
 
     Session& m_session;

@@ -4,9 +4,9 @@
 #include "browse/ListFormat.h"
 #include "browse/MarkedArchive.h"
 #include "browse/ResultExport.h"
-#include "ui/pages/ReportCells.h"
-#include "ui/pages/MarkedTableModel.h"
 #include "ui/Guarded.h"
+#include "ui/pages/MarkedTableModel.h"
+#include "ui/pages/ReportCells.h"
 #include "ui/ports/BusyCursor.h"
 #include "ui/resources/RowIcons.h"
 
@@ -144,8 +144,8 @@ void MarkedPage::copyRows(const QList<int>& rows)
         for (const int row : rows)
             if (row >= 0 && static_cast<std::size_t>(row) < entries.size()) {
                 const browse::MarkedEntry& entry = entries[static_cast<std::size_t>(row)];
-                fullLoot.push_back(browse::fullLootCells(
-                    browse::entryLootFigures(entry.row, entry.origin, browse::readRaid(m_raid))));
+                fullLoot.push_back(
+                    browse::fullLootCells(browse::entryLootFigures(entry.row, entry.origin, browse::readRaid(m_raid))));
                 copied.push_back(
                     {{std::to_string(entry.number), entry.origin}, browse::RowFields(entry.row, &fullLoot.back())});
             }

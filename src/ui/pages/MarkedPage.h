@@ -47,7 +47,7 @@ enum class MarkedButton { Detail, PlayerMark, Transport };
 class MarkedPage : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     MarkedPage(Session& session, Ports& ports, QWidget* parent = nullptr);
     ~MarkedPage() override;
 
@@ -68,13 +68,13 @@ public:
     const browse::MarkedList& marked() const { return m_marked; }
     RowTableView* view() const { return m_view; }
 
-signals:
+  signals:
     // The detail, mark or transport button of a marked row: the entry that row shows now.
     void entryButtonPressed(talvir::ui::MarkedButton button, const talvir::RowCopy& row);
     // The list slot to paint yellow (-1: none).
     void listHighlightChanged(int slot);
 
-private:
+  private:
     void rowButton(int row, int button);
     void store(); // writes the list into the archive; a failure is told and the list stays as it is
     void copyRows(const QList<int>& rows);

@@ -8,7 +8,7 @@
 namespace talvir::ui {
 namespace {
 
-constexpr std::array<int, MarkedTableModel::kColumnCount> kFields{0, 78, 0,  4,  1,  2,  3,  9,  6, 7, 8,
+constexpr std::array<int, MarkedTableModel::kColumnCount> kFields{0, 78, 0,  4,  1,  2,  3,  9, 6, 7, 8,
                                                                   0, 10, 11, 12, 13, 56, 57, 5, 0, 0, 0};
 
 } // namespace

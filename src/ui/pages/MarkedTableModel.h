@@ -26,7 +26,7 @@ namespace talvir::ui {
 class MarkedTableModel : public QAbstractTableModel
 {
     Q_OBJECT
-public:
+  public:
     // Columns, left to right.
     enum Column {
         kNumber,
@@ -73,7 +73,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-private:
+  private:
     void computeLoot();
 
     const std::vector<browse::MarkedEntry>* m_entries = nullptr;

@@ -3,10 +3,10 @@
 
 #include "browse/ListFormat.h"
 #include "browse/ResultExport.h"
+#include "ui/Guarded.h"
 #include "ui/Preferences.h"
 #include "ui/pages/ObjectNames.h"
 #include "ui/pages/ReportCells.h"
-#include "ui/Guarded.h"
 #include "ui/ports/BusyCursor.h"
 #include "ui/resources/RowIcons.h"
 
@@ -168,8 +168,7 @@ void ReportTable::copyRows(const QList<int>& selected)
     guarded(m_ports.prompter, QStringLiteral("Не удалось скопировать доклады."), [&] {
         std::vector<browse::CopiedRow> rows;
         for (const int slot : selected)
-            if (slot >= 0 && static_cast<std::size_t>(slot) < m_pageRows->size())
-            {
+            if (slot >= 0 && static_cast<std::size_t>(slot) < m_pageRows->size()) {
                 const auto row = static_cast<std::size_t>(slot);
                 const auto& full = m_model->figures().fullLoot;
                 rows.push_back({{}, browse::RowFields(*m_pageRows, row, row < full.size() ? &full[row] : nullptr)});

@@ -22,9 +22,9 @@
 #include "browse/ResultIndex.h"
 #include "browse/ResultSet.h"
 #endif
+#include "ui/Session.h"
 #include "ui/pages/ReportTableModel.h"
 #include "ui/pages/RowTableView.h"
-#include "ui/Session.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -42,7 +42,7 @@ enum class RowButton { MarkReport, Transport, Statistics, PlayerMark };
 class ReportTable : public QFrame
 {
     Q_OBJECT
-public:
+  public:
     explicit ReportTable(Ports& ports, QWidget* parent = nullptr);
 
     // Sizes the columns for a new result (its longest and different texts).
@@ -65,15 +65,15 @@ public:
     RowTableView* view() const { return m_view; }
     ReportTableModel* model() const { return m_model; }
 
-signals:
+  signals:
     void rowButtonClicked(talvir::ui::RowButton button, int slot);
     void areaResized();
     void pageReplaced(); // the list shows another page (or none): the highlight is out
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void setColumnWidths(const browse::ResultIndex& result);
     void fitNumberColumns(); // full numbers: the number columns widened to the shown cells
     void copyRows(const QList<int>& selected);
@@ -82,7 +82,7 @@ private:
 
     Ports& m_ports;
     const browse::ResultSet* m_pageRows = nullptr; // the shown page's rows, slot i = row i
-    const browse::ResultIndex* m_result = nullptr;  // the result the widths were made for (owned by the tab)
+    const browse::ResultIndex* m_result = nullptr; // the result the widths were made for (owned by the tab)
 
     RowTableView* m_view = nullptr;
     ReportTableModel* m_model = nullptr;

@@ -11,7 +11,7 @@
 namespace talvir::ui {
 namespace {
 
-constexpr std::array<int, ReportTableModel::kColumnCount> kFields{0, 4,  78, 1,  2,  3,  9, 6, 7, 8, 0,
+constexpr std::array<int, ReportTableModel::kColumnCount> kFields{0,  4,  78, 1,  2,  3,  9, 6, 7, 8, 0,
                                                                   10, 11, 12, 13, 56, 57, 5, 0, 0, 0};
 
 QString caption(int column)

@@ -32,11 +32,30 @@ namespace talvir::ui {
 class ReportTableModel : public QAbstractTableModel
 {
     Q_OBJECT
-public:
+  public:
     // Columns, left to right.
     enum Column {
-        kNumber, kMoon, kDistance, kGalaxy, kSystem, kPosition, kPlanetName, kNickname, kAlliance, kMark,
-        kButtons, kMetal, kCrystal, kDeuterium, kEnergy, kFleet, kDefence, kDate, kLoot, kTransports, kProfit,
+        kNumber,
+        kMoon,
+        kDistance,
+        kGalaxy,
+        kSystem,
+        kPosition,
+        kPlanetName,
+        kNickname,
+        kAlliance,
+        kMark,
+        kButtons,
+        kMetal,
+        kCrystal,
+        kDeuterium,
+        kEnergy,
+        kFleet,
+        kDefence,
+        kDate,
+        kLoot,
+        kTransports,
+        kProfit,
         kColumnCount
     };
 
@@ -70,7 +89,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-private:
+  private:
     browse::ListCell cell(int slot, int column) const;
     const browse::Change* changeOf(int slot, int column) const;
 

@@ -17,12 +17,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -300,8 +300,7 @@ std::optional<std::size_t> ReportsPage::pageRowOfSlot(int slot) const
 
 std::int64_t ReportsPage::rowOfSlot(int slot) const
 {
-    return slot >= 0 && slot < static_cast<int>(m_rowRecord.size()) ? m_rowRecord[static_cast<std::size_t>(slot)]
-                                                                     : -1;
+    return slot >= 0 && slot < static_cast<int>(m_rowRecord.size()) ? m_rowRecord[static_cast<std::size_t>(slot)] : -1;
 }
 
 int ReportsPage::ownPlanetIndex() const
@@ -415,10 +414,9 @@ void ReportsPage::load()
 {
     const QComboBox* ownPlanet = m_filters->ownPlanet;
     const int index = ownPlanet->currentIndex();
-    const storage::OwnPlanetRow* own =
-        index >= 0 && static_cast<std::size_t>(index) < m_session.ownPlanets.size()
-            ? &m_session.ownPlanets[static_cast<std::size_t>(index)]
-            : nullptr;
+    const storage::OwnPlanetRow* own = index >= 0 && static_cast<std::size_t>(index) < m_session.ownPlanets.size()
+                                           ? &m_session.ownPlanets[static_cast<std::size_t>(index)]
+                                           : nullptr;
     browse::RunOutcome outcome;
     {
         BusyCursor busy;

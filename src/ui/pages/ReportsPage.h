@@ -58,15 +58,15 @@ class ReportFilters;
 class ReportsPage : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     ReportsPage(Session& session, Ports& ports, QWidget* parent = nullptr);
     ~ReportsPage() override;
 
-    void initialise();       // start-up steps 4, 6, 7 (hide Frame3/Frame6, show frames, fill lists, paging off)
+    void initialise(); // start-up steps 4, 6, 7 (hide Frame3/Frame6, show frames, fill lists, paging off)
     // Refills Combo7 from session.ownPlanets (the chosen planet stays chosen when the same universe comes again
     // with it still among its planets, else the first), hides the report table Frame6.
     void onUniverseLoaded();
-    void resetQuery();       // start-up step 9: clear the query text, run the page layout
+    void resetQuery(); // start-up step 9: clear the query text, run the page layout
 
     // PropertiesChange into this tab: sets Combo3, Combo2, Combo5, Combo6 by index and Text5/Text4, each
     // reacting as if the user had chosen it (so Build runs through the same events).
@@ -91,16 +91,16 @@ public:
     void setRunDue();
     void hideList();
 
-signals:
+  signals:
     void tabsRequested(QList<int> enabled, int front);
     // A row button of list slot `slot` was pressed; the main window hands the row on (rowOfSlot, resultRows).
     void rowButtonPressed(talvir::ui::RowButton button, int slot);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void build();
     void filterKindChanged();
     void run();
@@ -128,11 +128,11 @@ private:
     QShortcut* m_previousKey = nullptr; // PgUp: "Пред"
     QList<QWidget*> m_runBoxes;         // Enter in these runs "Выполнить"
 
-    browse::QueryState m_state; // the clauses and description parts between builds
+    browse::QueryState m_state;   // the clauses and description parts between builds
     QString m_planetsUniverse;    // the universe whose own planets Combo7 lists
     browse::ResultIndex m_result; // the last run's result
     browse::ResultSet m_pageRows; // the rows of the shown page
-    QString m_resultOwnPlanet;  // the Combo7 text they were loaded for
+    QString m_resultOwnPlanet;    // the Combo7 text they were loaded for
     browse::Pager m_pager;
     std::array<std::int64_t, 54> m_rowRecord{};
 };

@@ -194,9 +194,9 @@ void RowTableView::sizeColumns(const std::vector<Column>& columns,
                 least = texts.textPixels > 0 ? std::max(texts.textPixels, textWidth(QStringLiteral("--"))) : width;
         }
         m_least[static_cast<std::size_t>(c)] = std::min(width, least);
-        m_leastCaptioned[static_cast<std::size_t>(c)] =
-            least == width || column.kind == Column::Kind::Buttons ? width
-                                                                   : std::min(width, std::max(least, captionWidth(c)));
+        m_leastCaptioned[static_cast<std::size_t>(c)] = least == width || column.kind == Column::Kind::Buttons
+                                                            ? width
+                                                            : std::min(width, std::max(least, captionWidth(c)));
     }
     fitColumns();
 }

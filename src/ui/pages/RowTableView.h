@@ -31,7 +31,7 @@ namespace talvir::ui {
 class RowTableView : public QTableView
 {
     Q_OBJECT
-public:
+  public:
     struct Column
     {
         enum class Kind { Fixed, Variable, Buttons } kind;
@@ -73,23 +73,23 @@ public:
 
     QList<int> selectedRowNumbers() const; // ascending
 
-signals:
+  signals:
     // Ctrl+C (the platform's copy key) with rows selected: the selected rows, ascending.
     void copyRequested(QList<int> rows);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     // Every column at its designed width when the shown ones fit the list; else narrowed toward their
     // least widths, in proportion to what each can give (captions kept whole as long as that is enough).
     void fitColumns();
 
     int m_firstCoordinate;
     int m_rowHeight = 17;
-    std::vector<int> m_designed; // per column: the width sizeColumns and widenToCells gave it
-    std::vector<int> m_least;    // per column: the narrowest it may get when room is short
+    std::vector<int> m_designed;       // per column: the width sizeColumns and widenToCells gave it
+    std::vector<int> m_least;          // per column: the narrowest it may get when room is short
     std::vector<int> m_leastCaptioned; // per column: the narrowest with its caption whole
     bool m_fitToWidth = false;
 };

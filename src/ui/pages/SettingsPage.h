@@ -32,7 +32,7 @@ class TimeOffsetDialog;
 class SettingsPage : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     SettingsPage(Session& session, Ports& ports, QWidget* parent = nullptr);
     ~SettingsPage() override;
 
@@ -41,14 +41,14 @@ public:
     void openTimeOffset();     // menu "Настройки" > "Настройка времени" (non-modal dialog)
     void closeDialogs();       // main window closing
 
-signals:
+  signals:
     // The holder panel's defaults, for the reports tab: at start-up and when the user changed them.
     void defaultsChanged(const universe::ReportDefaults& defaults);
 
-private:
-    void propertiesChange();                                   // holder panel -> defaultsChanged
+  private:
+    void propertiesChange();                                     // holder panel -> defaultsChanged
     void changeDefaults(const universe::ReportDefaults& chosen); // "Изменить настройки "
-    void acceptHourOffset(const QString& hoursText);           // "Принять изменения"
+    void acceptHourOffset(const QString& hoursText);             // "Принять изменения"
 
     Session& m_session;
     Ports& m_ports;

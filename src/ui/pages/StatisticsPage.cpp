@@ -5,10 +5,10 @@
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QPushButton>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 

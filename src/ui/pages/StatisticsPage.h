@@ -39,7 +39,7 @@ class ClipTextBox;
 class StatisticsPage : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit StatisticsPage(QWidget* parent = nullptr);
     ~StatisticsPage() override;
 
@@ -47,10 +47,10 @@ public:
     void show(const fleet::ReportDetail& detail);
     using QWidget::show;
 
-signals:
+  signals:
     void historyRequested(); // "История планеты" for the report shown
 
-private:
+  private:
     void build();
     // One builder per frame: each makes the frame's cells and lays them out.
     QWidget* buildGeneralFrame(QWidget* parent);

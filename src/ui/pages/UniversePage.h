@@ -38,7 +38,7 @@ namespace talvir::ui {
 class UniversePage : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     enum class Mode { Add, Change, Delete, Select };
 
     UniversePage(Session& session, Ports& ports, QWidget* parent = nullptr);
@@ -51,12 +51,12 @@ public:
     // with nothing changed, when the archive has no such universe.
     bool chooseAndSelect(const QString& number);
 
-signals:
+  signals:
     void tabsRequested(QList<int> enabled, int front); // MainWindow applies it (enables exactly those tabs, fronts one)
     void universeLoaded(); // "Load the chosen universe" ran: session.universeNumber/universe/ownPlanets are new
     void universeSelected(); // "Выбрать вселенную" pressed (after tabsRequested({0,1,2,3},0)); session.marks loaded
 
-private:
+  private:
     struct Controls;
     // One builder per frame: each makes the frame's controls into m_ui and lays them out.
     QWidget* buildNumberFrame();   // "Номер вселенной": Text24 and Combo8 on one place, the select button

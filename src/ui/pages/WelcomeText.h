@@ -15,7 +15,7 @@ namespace talvir::ui {
 
 class WelcomeText
 {
-public:
+  public:
     static QStringList pieces(); // lines 1-11, 12-19, 20-32, 33-44, 45-47, 48-50
     static QString text();       // the pieces joined, as the box holds them after start-up
 };

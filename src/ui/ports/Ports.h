@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the windows need from the desktop, behind small interfaces: message boxes and OK/Cancel questions,
-// the clipboard's plain text, the clock and the standard file dialog. Only app/main.cpp creates the Qt versions (QtPorts.h); tests
-// pass fakes that record every message and answer questions from a script.
+// the clipboard's plain text, the clock and the standard file dialog. Only app/main.cpp creates the Qt versions
+// (QtPorts.h); tests pass fakes that record every message and answer questions from a script.
 //
 //   prompter.inform("Новые докдады добавлены [ 3 ]", "Предупреждение");
 //   if (prompter.ask("Удалить 3 Вселенную?", "") != Answer::Ok) return;
@@ -15,7 +15,7 @@ enum class Answer { Ok, Cancel };
 
 class Prompter
 {
-public:
+  public:
     virtual ~Prompter() = default;
     // A message box with one OK button and no icon; an empty title means "no title of its own".
     virtual void inform(const QString& text, const QString& title) = 0;
@@ -25,7 +25,7 @@ public:
 
 class ClipboardPort
 {
-public:
+  public:
     virtual ~ClipboardPort() = default;
     virtual QString text() const = 0; // plain text; empty when the clipboard holds none
     virtual void setText(const QString& text) = 0;
@@ -33,7 +33,7 @@ public:
 
 class FileChooser
 {
-public:
+  public:
     virtual ~FileChooser() = default;
     // The standard "save as" dialog starting at `suggested`, offering files of `filter`; the chosen path
     // (its overwrite already confirmed by the user), or empty when the user cancelled.
@@ -42,7 +42,7 @@ public:
 
 class ClockPort
 {
-public:
+  public:
     virtual ~ClockPort() = default;
     virtual QDateTime now() const = 0; // local time
 };

@@ -13,27 +13,27 @@ namespace talvir::ui {
 
 class QtPrompter : public Prompter
 {
-public:
+  public:
     void inform(const QString& text, const QString& title) override;
     Answer ask(const QString& text, const QString& title) override;
 };
 
 class QtClipboard : public ClipboardPort
 {
-public:
+  public:
     QString text() const override;
     void setText(const QString& text) override;
 };
 
 class QtFileChooser : public FileChooser
 {
-public:
+  public:
     QString saveFileName(const QString& title, const QString& suggested, const QString& filter) override;
 };
 
 class SystemClock : public ClockPort
 {
-public:
+  public:
     QDateTime now() const override;
 };
 
