@@ -6,6 +6,8 @@
 //
 //   RowCopy row = rows.copyRow(3);   row[RowField::GalaxyID] == "1", row[RowField::PlanetName] == "Колония",
 //                                    row[RowField::Distance] == "3650"
+#include "common/ReportFields.h"
+
 #include <array>
 #include <string>
 
@@ -20,87 +22,13 @@ using RowCopy = std::array<std::string, kRowFieldCount>;
 //   row[RowField::Metal], row[RowField::nic], row[RowField::Distance]
 namespace RowField {
 enum : int {
-    ID = 0,
-    GalaxyID,
-    SolarsystemID,
-    PlanetID,
-    Moon,
-    date,
-    nic,
-    aliance,
-    metka,
-    PlanetName,
-    Metal,
-    Crystal,
-    Deuterium,
-    Energy,
-    SmallTransport,
-    LargeTransport,
-    LightFighter,
-    HeavyFighter,
-    Cruiser,
-    Battleship,
-    Recycler,
-    SpyProbe,
-    Bomber,
-    ColonyShip,
-    LineCruiser,
-    Destroyer,
-    DeathStar,
-    SolarSatellite,
-    RocketLauncher,
-    LightLaser,
-    HeavyLaser,
-    GaussCannon,
-    IonCannon,
-    PlasmaCannon,
-    SmallShieldDome,
-    LargeShieldDome,
-    InterceptorMissile,
-    InterplanetaryMissile,
-    LunarBase,
-    SensorPhalanx,
-    Gate,
-    MetalMine,
-    CrystalMine,
-    DeuteriumSynthesizer,
-    SolarPlant,
-    FusionPlant,
-    RobotFactory,
-    NaniteFactory,
-    Shipyard,
-    MetalStorage,
-    CrystalStorage,
-    DeuteriumTank,
-    ResearchLab,
-    AllianceDepot,
-    MissileSilo,
-    Terraformer,
-    AssaultPower,
-    DefencePower,
-    EspionageTech,
-    ComputerTech,
-    WeaponsTech,
-    ShieldTech,
-    ArmourTech,
-    EnergyTech,
-    HyperspaceTech,
-    JetDrive,
-    ImpulseDrive,
-    HyperspaceDrive,
-    LaserTech,
-    IonTech,
-    PlasmaTech,
-    GravitonTech,
-    ResearchNetwork,
-    ExpeditionTech,
-    HasFleet,
-    HasDefence,
-    HasBuildings,
-    HasResearch,
-    Distance, // the distance from the own planet the row was loaded for
+    ID = 0, // then the record fields 1..77 at their own numbers
+#define TALVIR_ROW_FIELD(name) name,
+    TALVIR_REPORT_FIELDS(TALVIR_ROW_FIELD)
+#undef TALVIR_ROW_FIELD
+        Distance, // the distance from the own planet the row was loaded for
 };
 } // namespace RowField
-static_assert(RowField::Distance == kRowFieldCount - 1);
+static_assert(RowField::Distance == kRowFieldCount - 1 && RowField::HasResearch == 77);
 
 } // namespace talvir

@@ -5,6 +5,8 @@
 // the database converts the texts into the column kinds when the row is written.
 //
 //   ReportRecord r;  r[Field::GalaxyID] = "1";  r.at(9) = "Колония";  // the same as r[Field::PlanetName]
+#include "common/ReportFields.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -17,84 +19,11 @@ constexpr int kFieldCount = 78;
 
 // Field positions; the enumerator names are the column names of table `planet`.
 enum class Field : int {
-    GalaxyID = 1,
-    SolarsystemID,
-    PlanetID,
-    Moon,
-    date,
-    nic,
-    aliance,
-    metka,
-    PlanetName,
-    Metal,
-    Crystal,
-    Deuterium,
-    Energy,
-    SmallTransport,
-    LargeTransport,
-    LightFighter,
-    HeavyFighter,
-    Cruiser,
-    Battleship,
-    Recycler,
-    SpyProbe,
-    Bomber,
-    ColonyShip,
-    LineCruiser,
-    Destroyer,
-    DeathStar,
-    SolarSatellite,
-    RocketLauncher,
-    LightLaser,
-    HeavyLaser,
-    GaussCannon,
-    IonCannon,
-    PlasmaCannon,
-    SmallShieldDome,
-    LargeShieldDome,
-    InterceptorMissile,
-    InterplanetaryMissile,
-    LunarBase,
-    SensorPhalanx,
-    Gate,
-    MetalMine,
-    CrystalMine,
-    DeuteriumSynthesizer,
-    SolarPlant,
-    FusionPlant,
-    RobotFactory,
-    NaniteFactory,
-    Shipyard,
-    MetalStorage,
-    CrystalStorage,
-    DeuteriumTank,
-    ResearchLab,
-    AllianceDepot,
-    MissileSilo,
-    Terraformer,
-    AssaultPower,
-    DefencePower,
-    EspionageTech,
-    ComputerTech,
-    WeaponsTech,
-    ShieldTech,
-    ArmourTech,
-    EnergyTech,
-    HyperspaceTech,
-    JetDrive,
-    ImpulseDrive,
-    HyperspaceDrive,
-    LaserTech,
-    IonTech,
-    PlasmaTech,
-    GravitonTech,
-    ResearchNetwork,
-    ExpeditionTech,
-    HasFleet,
-    HasDefence,
-    HasBuildings,
-    HasResearch,
-    Uni,
+    None = 0, // no field: fields are numbered from 1
+#define TALVIR_RECORD_FIELD(name) name,
+    TALVIR_REPORT_FIELDS(TALVIR_RECORD_FIELD)
+#undef TALVIR_RECORD_FIELD
+        Uni,
 };
 static_assert(static_cast<int>(Field::Uni) == kFieldCount);
 

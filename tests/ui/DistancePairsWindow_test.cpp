@@ -111,8 +111,9 @@ TEST_F(DistancePairsWindowTest, ListDetailTabAndCalculatorShowOneDistance)
         SCOPED_TRACE(name.toStdString());
         ASSERT_EQ(want.count(name), 1u);
         EXPECT_EQ(cell(list(), r, M::kDistance), want.at(name));
-        if (r > 0) // the list goes up by distance
+        if (r > 0) { // the list goes up by distance
             EXPECT_LE(cell(list(), r - 1, M::kDistance).toLongLong(), cell(list(), r, M::kDistance).toLongLong());
+        }
 
         pressRowButton(list(), r, M::kButtons, "CmdStatistika");
         EXPECT_EQ(find<QLabel>("LabelDistance")->text(), want.at(name));

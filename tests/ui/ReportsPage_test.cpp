@@ -825,8 +825,9 @@ class ReportsHeaderTest : public ReportsPageTest
     void expectIndicator(int section, Qt::SortOrder order)
     {
         EXPECT_EQ(header()->sortIndicatorSection(), section);
-        if (section >= 0)
+        if (section >= 0) {
             EXPECT_EQ(header()->sortIndicatorOrder(), order);
+        }
     }
 };
 
@@ -1024,10 +1025,11 @@ TEST_F(ReportsPageTest, AListShortOfRoomNarrowsColumnsBeforeItCutsACaption)
             continue;
         shown += table()->columnWidth(c);
         const QString caption = table()->model()->headerData(c, Qt::Horizontal).toString();
-        if (c != M::kButtons && (c < M::kGalaxy || c > M::kPosition))
+        if (c != M::kButtons && (c < M::kGalaxy || c > M::kPosition)) {
             EXPECT_GE(table()->columnWidth(c),
                       std::min(designed[static_cast<std::size_t>(c)], header.horizontalAdvance(caption) + 12))
                 << caption.toStdString();
+        }
     }
     EXPECT_EQ(shown, table()->viewport()->width());
     EXPECT_LT(table()->columnWidth(M::kMetal), designed[static_cast<std::size_t>(M::kMetal)]);

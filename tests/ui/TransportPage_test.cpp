@@ -295,8 +295,9 @@ TEST_F(TransportPageTest, HandOverPutsTheLargeTransportsIntoAnEmptyFleetOnly)
             type(ship(c.typedBox), QString::fromLatin1(c.typed));
         page.handOver(fleet::CalculatorInputs{}, {"", "[1:90:5] Колония", "O'Neil"}, c.transports);
         EXPECT_EQ(ship(1)->text(), QString::fromLatin1(c.large));
-        if (c.typedBox >= 0)
+        if (c.typedBox >= 0) {
             EXPECT_EQ(ship(c.typedBox)->text(), QString::fromLatin1(c.typed));
+        }
     }
 }
 
