@@ -8,6 +8,8 @@
 #include "ui/pages/IntakePage.h"
 #include "ui/pages/ObjectNames.h"
 #include "ui/pages/ReportsPage.h"
+#include "ui/pages/StatisticsPage.h"
+#include "ui/pages/TransportPage.h"
 #include "ui/pages/UniversePage.h"
 
 #include <QAction>
@@ -18,13 +20,14 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace talvir::ui {
 namespace {
 
 namespace on = objectName;
 
-enum class Owner { Reports, Universe, Intake, Marks, Window, Menu, MenuItem };
+enum class Owner { Reports, Universe, Intake, Transport, Statistics, Marks, Window, Menu, MenuItem };
 
 struct Name
 {
@@ -65,6 +68,19 @@ const Name kNames[] = {
     {on::kStatisticsFrame, "Frame23", Owner::Intake},
     {on::kAllianceName, "Text21", Owner::Intake},
     {on::kIntakeBox, "RichTextBox1", Owner::Intake},
+    {on::kOwnGalaxy, "Text2", Owner::Transport},
+    {on::kOwnSystem, "Text6", Owner::Transport},
+    {on::kOwnPosition, "Text8", Owner::Transport},
+    {on::kTargetGalaxy, "Text3", Owner::Transport},
+    {on::kTargetSystem, "Text7", Owner::Transport},
+    {on::kTargetPosition, "Text9", Owner::Transport},
+    {on::kCombustionLevel, "Text10", Owner::Transport},
+    {on::kImpulseLevel, "Text11", Owner::Transport},
+    {on::kHyperspaceLevel, "Text12", Owner::Transport},
+    {on::kTargetMetal, "Text13", Owner::Transport},
+    {on::kTargetCrystal, "Text14", Owner::Transport},
+    {on::kTargetDeuterium, "Text15", Owner::Transport},
+    {on::kReportTextBox, "ClipTextBox", Owner::Statistics},
     {on::kMarkMenu, "metkamenu", Owner::Marks},
     {on::kChooseMarkItem, "selectmetka", Owner::Marks},
     {on::kAddMarkItem, "InsertMetka", Owner::Marks},
@@ -110,6 +126,45 @@ TEST(ObjectNames, EveryNameIsSpelledAsTheTabsCallItAndNoneIsUsedTwice)
     }
 }
 
+// The names built from a prefix and an index: the first, a middle and the last index, and the one past each end
+// that no control may carry.
+struct IndexedName
+{
+    QString built;
+    std::string_view spelled;
+    Owner owner;
+    bool present;
+};
+
+std::vector<IndexedName> indexedNames()
+{
+    return {
+        {on::shipCount(0), "Text16_0", Owner::Transport, true},
+        {on::shipCount(6), "Text16_6", Owner::Transport, true},
+        {on::shipCount(12), "Text16_12", Owner::Transport, true},
+        {on::shipCount(13), "Text16_13", Owner::Transport, false},
+        {on::detailValue(6), "Label52_6", Owner::Statistics, false},
+        {on::detailValue(7), "Label52_7", Owner::Statistics, true},
+        {on::detailValue(38), "Label52_38", Owner::Statistics, true},
+        {on::detailValue(70), "Label52_70", Owner::Statistics, true},
+        {on::detailValue(71), "Label52_71", Owner::Statistics, false},
+    };
+}
+
+TEST(ObjectNames, TheIndexedNamesAreSpelledAsTheTabsCallThemAndSitOnTheirTabsInRange)
+{
+    test::TempDatabase db;
+    Session session;
+    session.database = db.path();
+    TransportPage transport(session);
+    StatisticsPage statistics;
+    for (const IndexedName& n : indexedNames()) {
+        EXPECT_EQ(n.built.toStdString(), n.spelled);
+        QObject* page = n.owner == Owner::Transport ? static_cast<QObject*>(&transport) : &statistics;
+        EXPECT_EQ(page->findChild<QObject*>(n.built) != nullptr, n.present) << n.spelled;
+    }
+}
+
 TEST(ObjectNames, ThePagesCarryTheirNames)
 {
     test::TempDatabase db;
@@ -122,6 +177,8 @@ TEST(ObjectNames, ThePagesCarryTheirNames)
     ReportsPage reports(session, ports);
     UniversePage universe(session, ports);
     IntakePage intake(session, ports);
+    TransportPage transport(session);
+    StatisticsPage statistics;
     MarkDialog marks(session, prompter);
     MainWindow window(db.path(), ports);
     for (const Name& n : kNames) {
@@ -135,6 +192,12 @@ TEST(ObjectNames, ThePagesCarryTheirNames)
             break;
         case Owner::Intake:
             EXPECT_NE(intake.findChild<QObject*>(name), nullptr) << n.spelled;
+            break;
+        case Owner::Transport:
+            EXPECT_NE(transport.findChild<QObject*>(name), nullptr) << n.spelled;
+            break;
+        case Owner::Statistics:
+            EXPECT_NE(statistics.findChild<QObject*>(name), nullptr) << n.spelled;
             break;
         case Owner::Marks:
             EXPECT_NE(marks.findChild<QObject*>(name), nullptr) << n.spelled;

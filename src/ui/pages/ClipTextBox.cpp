@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/pages/ClipTextBox.h"
 
+#include "ui/pages/ObjectNames.h"
+
 #include <QTextCursor>
 
 namespace talvir::ui {
 
 ClipTextBox::ClipTextBox(QWidget* parent) : QPlainTextEdit(parent)
 {
-    setObjectName(QStringLiteral("ClipTextBox"));
+    setObjectName(QString::fromLatin1(objectName::kReportTextBox));
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setFocusPolicy(Qt::StrongFocus);

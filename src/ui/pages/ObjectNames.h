@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The objectNames of the controls a user (and a user-level test) finds by name: the reports tab, the universe
-// tab, the intake tab, the mark dialog's menu, the main window's tabs and its menus with their items. The pages set
-// them from here; ObjectNames_test spells every one, so a name changed by mistake fails there and not in some test that
-// happens to look it up.
+// tab, the intake tab, the transport tab, the statistics tab, the mark dialog's menu, the main window's tabs and its
+// menus with their items. The pages set them from here; ObjectNames_test spells every one, so a name changed by mistake
+// fails there and not in some test that happens to look it up.
 //
 //   auto* run = named(new QPushButton(QStringLiteral("Выполнить")), objectName::kRunButton);   // "cmd"
 //   page.findChild<QComboBox*>(QString::fromLatin1(objectName::kOwnPlanet));                  // "Combo7"
+//   page.findChild<QLineEdit*>(objectName::shipCount(1));                                     // "Text16_1"
+
+#include <QString>
+
+#include <cstddef>
 
 namespace talvir::ui::objectName {
 
@@ -47,6 +52,34 @@ inline constexpr char kIntakeFrame[] = "Frame40"; // "Добавление до�
 inline constexpr char kStatisticsFrame[] = "Frame23"; // "Добавление альянсовой статистики"
 inline constexpr char kAllianceName[] = "Text21";     // "Альянс"
 inline constexpr char kIntakeBox[] = "RichTextBox1";  // the pasted text, then the parse log
+
+// Transport tab: the calculator's inputs.
+inline constexpr char kOwnGalaxy[] = "Text2";        // "От" / "Галактика"
+inline constexpr char kOwnSystem[] = "Text6";        // "От" / "Система"
+inline constexpr char kOwnPosition[] = "Text8";      // "От" / "Планета"
+inline constexpr char kTargetGalaxy[] = "Text3";     // "До" / "Галактика"
+inline constexpr char kTargetSystem[] = "Text7";     // "До" / "Система"
+inline constexpr char kTargetPosition[] = "Text9";   // "До" / "Планета"
+inline constexpr char kCombustionLevel[] = "Text10"; // "Реактивный"
+inline constexpr char kImpulseLevel[] = "Text11";    // "Импульсный"
+inline constexpr char kHyperspaceLevel[] = "Text12"; // "Гиперпространственный"
+inline constexpr char kTargetMetal[] = "Text13";     // "Металл"
+inline constexpr char kTargetCrystal[] = "Text14";   // "Кристалл"
+inline constexpr char kTargetDeuterium[] = "Text15"; // "Дейтерий"
+// Transport tab: the count of ship m (0 "Малый транспорт" .. 12 "Звезда смерти") is "Text16_<m>".
+inline constexpr char kShipCountPrefix[] = "Text16_";
+inline QString shipCount(std::size_t m)
+{
+    return QString::fromLatin1(kShipCountPrefix) + QString::number(m);
+}
+
+// Statistics tab: value cell k (k = 7..70) shows field k + 3 and is "Label52_<k>".
+inline constexpr char kDetailValuePrefix[] = "Label52_";
+inline QString detailValue(int k)
+{
+    return QString::fromLatin1(kDetailValuePrefix) + QString::number(k);
+}
+inline constexpr char kReportTextBox[] = "ClipTextBox"; // the report text for the simulator
 
 // Mark dialog: the menu "Метка" and its items.
 inline constexpr char kMarkMenu[] = "metkamenu";

@@ -2,6 +2,7 @@
 #include "ui/pages/StatisticsPage.h"
 
 #include "ui/pages/ClipTextBox.h"
+#include "ui/pages/ObjectNames.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -120,7 +121,7 @@ void StatisticsPage::build()
 QLabel* StatisticsPage::fieldCell(int field, QWidget* parent)
 {
     QLabel*& cell = m_values[static_cast<std::size_t>(field - fleet::kFirstValueField)];
-    cell = valueCell(QStringLiteral("Label52_%1").arg(field - 3), parent);
+    cell = valueCell(objectName::detailValue(field - 3), parent);
     return cell;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/pages/TransportPage.h"
 
+#include "ui/pages/ObjectNames.h"
+
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -28,12 +30,18 @@ struct InputField
     std::string CalculatorInputs::*member;
 };
 const InputField kInputFields[12] = {
-    {"Text2", &CalculatorInputs::ownGalaxy},    {"Text6", &CalculatorInputs::ownSystem},
-    {"Text8", &CalculatorInputs::ownPosition},  {"Text3", &CalculatorInputs::targetGalaxy},
-    {"Text7", &CalculatorInputs::targetSystem}, {"Text9", &CalculatorInputs::targetPosition},
-    {"Text10", &CalculatorInputs::combustion},  {"Text11", &CalculatorInputs::impulse},
-    {"Text12", &CalculatorInputs::hyperspace},  {"Text13", &CalculatorInputs::metal},
-    {"Text14", &CalculatorInputs::crystal},     {"Text15", &CalculatorInputs::deuterium},
+    {objectName::kOwnGalaxy, &CalculatorInputs::ownGalaxy},
+    {objectName::kOwnSystem, &CalculatorInputs::ownSystem},
+    {objectName::kOwnPosition, &CalculatorInputs::ownPosition},
+    {objectName::kTargetGalaxy, &CalculatorInputs::targetGalaxy},
+    {objectName::kTargetSystem, &CalculatorInputs::targetSystem},
+    {objectName::kTargetPosition, &CalculatorInputs::targetPosition},
+    {objectName::kCombustionLevel, &CalculatorInputs::combustion},
+    {objectName::kImpulseLevel, &CalculatorInputs::impulse},
+    {objectName::kHyperspaceLevel, &CalculatorInputs::hyperspace},
+    {objectName::kTargetMetal, &CalculatorInputs::metal},
+    {objectName::kTargetCrystal, &CalculatorInputs::crystal},
+    {objectName::kTargetDeuterium, &CalculatorInputs::deuterium},
 };
 
 const char* const kShipCaptions[fleet::kShipTypes] = {
@@ -205,7 +213,7 @@ QWidget* TransportPage::buildFleetFrame()
     auto* grid = new QGridLayout(box);
     constexpr std::size_t kFirstColumn = 7;
     for (std::size_t m = 0; m < fleet::kShipTypes; ++m) {
-        m_ships[m] = field(QStringLiteral("Text16_%1").arg(m), QString(), box);
+        m_ships[m] = field(objectName::shipCount(m), QString(), box);
         m_ships[m]->setMaximumWidth(90);
         const int row = static_cast<int>(m < kFirstColumn ? m : m - kFirstColumn);
         const int column = m < kFirstColumn ? 0 : 2;
