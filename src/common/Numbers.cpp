@@ -62,15 +62,18 @@ std::optional<double> parseFieldDecimal(std::string_view text)
     return parseDecimal(copy);
 }
 
-std::optional<std::int16_t> parseInt16(std::string_view text)
+std::optional<std::int16_t> roundToInt16(double value)
 {
-    const auto value = parseDecimal(text);
-    if (!value)
-        return std::nullopt;
-    const double rounded = roundHalfEven(*value);
+    const double rounded = roundHalfEven(value);
     if (rounded < -32768.0 || rounded > 32767.0)
         return std::nullopt;
     return static_cast<std::int16_t>(rounded);
+}
+
+std::optional<std::int16_t> parseInt16(std::string_view text)
+{
+    const auto value = parseDecimal(text);
+    return value ? roundToInt16(*value) : std::nullopt;
 }
 
 std::optional<std::int32_t> parseInt32(std::string_view text)

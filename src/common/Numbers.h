@@ -30,6 +30,9 @@ std::optional<double> parseDecimal(std::string_view text);
 // "2,5" and "2.5" read alike (one separator at most: "2,5.1" does not read).
 std::optional<double> parseFieldDecimal(std::string_view text);
 
+// A number taken to the nearest whole one (halves to even); nullopt outside -32768..32767.
+std::optional<std::int16_t> roundToInt16(double value);
+
 // parseDecimal, taken to the nearest whole number; nullopt when unreadable or outside -32768..32767.
 std::optional<std::int16_t> parseInt16(std::string_view text);
 

@@ -30,12 +30,10 @@ struct Days
 std::optional<Days> readDays(std::string_view text)
 {
     const auto days = parseFieldDecimal(text);
-    if (!days)
+    const auto whole = days ? roundToInt16(*days) : std::nullopt;
+    if (!whole)
         return std::nullopt;
-    const double rounded = roundHalfEven(*days);
-    if (rounded < -32768.0 || rounded > 32767.0)
-        return std::nullopt;
-    return Days{static_cast<std::int64_t>(rounded), *days < 0};
+    return Days{*whole, *days < 0};
 }
 
 } // namespace
