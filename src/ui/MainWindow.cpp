@@ -39,7 +39,6 @@
 #include <QSpacerItem>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTimer>
 
 #include <optional>
 #include <system_error>
@@ -535,23 +534,7 @@ void MainWindow::showEvent(QShowEvent* event)
     if (!m_placed) {
         m_placed = true;
         keepOnScreen(this);
-        keepOnScreenOnceFramed(10);
     }
-}
-
-void MainWindow::keepOnScreenOnceFramed(int triesLeft)
-{
-    // A window manager puts its frame (the title bar) around the window only after the first show, so the
-    // frame is checked again once it is there: a window that filled the screen would otherwise have its
-    // title bar or its bottom edge off the screen. A platform without frames stops after a second.
-    QTimer::singleShot(100, this, [this, triesLeft] {
-        if (frameGeometry() != geometry()) {
-            keepOnScreen(this);
-            return;
-        }
-        if (triesLeft > 1)
-            keepOnScreenOnceFramed(triesLeft - 1);
-    });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

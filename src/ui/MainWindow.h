@@ -126,7 +126,6 @@ class MainWindow : public QMainWindow
     PlanetHistoryWindow* m_historyWindow = nullptr;
     std::optional<RowCopy> m_detailRow; // the report the detail tab shows
     storage::ArchiveLock m_archiveLock;
-    void keepOnScreenOnceFramed(int triesLeft);
     bool m_placed = false; // the first show has brought the window inside its screen
 };
 

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -55,7 +56,10 @@ void placeOver(QWidget* window, const QWidget* owner)
     window->setGeometry(fitInside(frame, available).marginsRemoved(margins));
 }
 
-void keepOnScreen(QWidget* window)
+namespace {
+
+// Brings the frame inside the available area of the window's screen unless it is maximized or full screen.
+void bringInside(QWidget* window)
 {
     if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
@@ -64,6 +68,26 @@ void keepOnScreen(QWidget* window)
     if (available.contains(frame))
         return;
     window->setGeometry(fitInside(frame, available).marginsRemoved(frameMargins(window, nullptr)));
+}
+
+// A window manager puts its frame (the title bar) around a window only after the first show, so the frame is
+// checked again once it is there; a platform without frames stops after about a second.
+void bringInsideOnceFramed(QWidget* window, int triesLeft)
+{
+    QTimer::singleShot(100, window, [window, triesLeft] {
+        if (window->frameGeometry() != window->geometry())
+            bringInside(window);
+        else if (triesLeft > 1)
+            bringInsideOnceFramed(window, triesLeft - 1);
+    });
+}
+
+} // namespace
+
+void keepOnScreen(QWidget* window)
+{
+    bringInside(window);
+    bringInsideOnceFramed(window, 10);
 }
 
 } // namespace talvir::ui

@@ -22,7 +22,8 @@ QRect fitInside(const QRect& frame, const QRect& available);
 void placeOver(QWidget* window, const QWidget* owner);
 
 // The main window, once shown: its frame brought inside the available area of its screen unless it is
-// maximized or full screen.
+// maximized or full screen, now and again once the window manager has put its frame around it (so a window
+// that fills a small screen keeps its title bar and bottom edge on it).
 void keepOnScreen(QWidget* window);
 
 } // namespace talvir::ui
