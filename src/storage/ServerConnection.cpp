@@ -107,6 +107,9 @@ ServerConnection ServerConnection::connect(std::string_view address, const Passw
             reason = "сервер просит пароль, а он не задан (" + reason + ")";
         throw ServerError(ServerFailure::NoConnection, reason);
     }
+    // The server's notices ("already exists, skipping") are for its log, never for the user's screen.
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
     if (PQsetnonblocking(conn, 1) != 0)
         throw ServerError(ServerFailure::NoConnection, connection.clean(PQerrorMessage(conn)));
     connection.m_displayName = nameOf(conn);
