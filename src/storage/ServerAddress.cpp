@@ -194,7 +194,7 @@ std::string displayName(std::string_view host, std::string_view database, std::s
     return std::string(host) + "/" + std::string(database) + " (" + std::string(login) + ")";
 }
 
-std::string withoutSecrets(std::string text, const std::vector<std::string>& secrets)
+std::string maskSecrets(std::string text, const std::vector<std::string>& secrets)
 {
     for (const auto& secret : secrets) {
         if (secret.empty())

@@ -51,6 +51,6 @@ std::string addressWithoutPassword(std::string_view address);
 std::string displayName(std::string_view host, std::string_view database, std::string_view login);
 
 // `text` with every occurrence of each non-empty secret replaced by "…".
-std::string withoutSecrets(std::string text, const std::vector<std::string>& secrets);
+std::string maskSecrets(std::string text, const std::vector<std::string>& secrets);
 
 } // namespace talvir::storage

@@ -158,7 +158,7 @@ pg_conn* ServerConnection::live() const
 
 std::string ServerConnection::clean(std::string text) const
 {
-    return withoutSecrets(trimmed(std::move(text)), m_secrets);
+    return maskSecrets(trimmed(std::move(text)), m_secrets);
 }
 
 void ServerConnection::lost(const std::string& reason)
