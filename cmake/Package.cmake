@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package (scripts/package): the installed files under /usr, depending on the Debian packages of
-# the libraries the programs link (found by dpkg-shlibdeps) and, by name, on what Qt loads at run time
-# without linking it: the platform plugins and Qt's own Russian texts.
+# the libraries the programs link (found by dpkg-shlibdeps: Qt, SQLite, PCRE2, ICU, libpq5 for the alliance
+# archive) and, by name, on what Qt loads at run time without linking it: the platform plugins and Qt's own
+# Russian texts.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME talvir)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
