@@ -190,16 +190,21 @@ void ServerConnection::send(std::string_view sql, const Bindings& values)
     if (!PQsendQueryParams(conn, text.c_str(), static_cast<int>(values.size()), p.types.data(), p.values.data(),
                            nullptr, nullptr, 0))
         lost(clean(PQerrorMessage(conn)));
+    flushCall();
+}
+
+void ServerConnection::flushCall()
+{
     // Non-blocking: what does not fit the socket now is sent as it drains, reading whatever comes meanwhile.
     while (true) {
-        const int pending = PQflush(conn);
+        const int pending = PQflush(m_conn);
         if (pending == 0)
             return;
         if (pending < 0)
-            lost(clean(PQerrorMessage(conn)));
+            lost(clean(PQerrorMessage(m_conn)));
         waitFor(true);
-        if (!PQconsumeInput(conn))
-            lost(clean(PQerrorMessage(conn)));
+        if (!PQconsumeInput(m_conn))
+            lost(clean(PQerrorMessage(m_conn)));
     }
 }
 
@@ -273,16 +278,7 @@ void ServerConnection::execScript(std::string_view sql)
     const std::string text(sql);
     if (!PQsendQuery(conn, text.c_str()))
         lost(clean(PQerrorMessage(conn)));
-    while (true) {
-        const int pending = PQflush(conn);
-        if (pending == 0)
-            break;
-        if (pending < 0)
-            lost(clean(PQerrorMessage(conn)));
-        waitFor(true);
-        if (!PQconsumeInput(conn))
-            lost(clean(PQerrorMessage(conn)));
-    }
+    flushCall();
     finish(nextResult());
 }
 

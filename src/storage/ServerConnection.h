@@ -75,6 +75,7 @@ class ServerConnection
 
     pg_conn* live() const; // the connection, or throws NoConnection when it is closed
     void send(std::string_view sql, const Bindings& values);
+    void flushCall();                      // until the call is sent, within the call limit
     void waitFor(bool writing);            // until the socket is ready, within the call limit
     pg_result* nextResult();               // PQgetResult without blocking past the call limit
     ServerResult finish(pg_result* first); // reads the call's remaining results; throws the first failure

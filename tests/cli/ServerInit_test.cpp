@@ -16,7 +16,6 @@
 
 namespace {
 
-using talvir::storage::ServerConnection;
 using talvir::test::CliRun;
 using talvir::test::CliShell;
 using talvir::test::runCli;
@@ -71,14 +70,11 @@ TEST(ServerInitCommand, RunsAsTheDatabasesOwnerWhoMayCreateRoles)
 {
     ServerDatabase db;
     const std::string owner = db.createLogin("owner", "owner-pw");
-    ServerConnection admin = db.connect();
-    admin.execScript("ALTER ROLE " + admin.quotedIdentifier(owner) + " CREATEROLE");
-    admin.execScript("ALTER DATABASE " + admin.quotedIdentifier(db.name()) + " OWNER TO " +
-                     admin.quotedIdentifier(owner));
+    db.makeOwner(owner);
     const CliRun run = runCli({"server-init", "--server", db.tcpAddress(owner) + " password=owner-pw"});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, initialisedMessage(db.name()));
-    EXPECT_EQ(admin.exec("SELECT tableowner FROM pg_tables WHERE tablename = 'planet'").text(0, 0), owner);
+    EXPECT_EQ(db.connect().exec("SELECT tableowner FROM pg_tables WHERE tablename = 'planet'").text(0, 0), owner);
 }
 
 TEST(ServerInitCommand, RefusesADatabaseItCannotUseWithExitTwo)
@@ -120,10 +116,7 @@ TEST(ServerInitCommand, AsksForThePasswordOnTheTerminalWithoutEchoingIt)
 {
     ServerDatabase db;
     const std::string anna = db.createLogin("anna", "Typed-Secret-42");
-    ServerConnection admin = db.connect();
-    admin.execScript("ALTER ROLE " + admin.quotedIdentifier(anna) + " CREATEROLE");
-    admin.execScript("ALTER DATABASE " + admin.quotedIdentifier(db.name()) + " OWNER TO " +
-                     admin.quotedIdentifier(anna));
+    db.makeOwner(anna);
     const CliRun run = runOnTerminal({"server-init", "--server", db.tcpAddress(anna)}, "Typed-Secret-42\n");
     EXPECT_EQ(run.code, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("Пароль для архива альянса 127.0.0.1/" + db.name() + " (" + anna + "):"), std::string::npos)
@@ -154,7 +147,9 @@ TEST(ServerInitCommand, NoPasswordAppearsInWhatItPrints)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const CliRun run = runCli({"server-init", "--server", c.address}, CliShell{.before = "setsid -w "});
+        CliShell noTerminal; // a session of its own has no terminal to ask on
+        noTerminal.before = "setsid -w ";
+        const CliRun run = runCli({"server-init", "--server", c.address}, noTerminal);
         EXPECT_EQ(run.code, 1);
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("Нет связи с архивом альянса: "), std::string::npos) << run.err;

@@ -56,6 +56,14 @@ struct SilentSocket
     ~SilentSocket() { close(fd); }
 };
 
+// A login of `db` connected through `relay`.
+ServerConnection throughRelay(ServerDatabase& db, const TcpRelay& relay)
+{
+    const std::string anna = db.createLogin("anna", "s3cret");
+    return ServerConnection::connect("host=127.0.0.1 port=" + std::to_string(relay.port()) + " dbname=" + db.name() +
+                                     " user=" + anna + " password=s3cret");
+}
+
 ServerError connectFailure(const std::string& address, const talvir::storage::PasswordPrompt& ask = {})
 {
     try {
@@ -244,10 +252,8 @@ TEST(ServerConnection, ASocketThatNeverAnswersEndsTheConnectionWithinItsLimit)
 TEST(ServerConnection, ACallWithoutAnAnswerEndsWithinItsLimit)
 {
     ServerDatabase db;
-    const std::string anna = db.createLogin("anna", "s3cret");
     TcpRelay relay(std::stoi(testServer().port));
-    ServerConnection server = ServerConnection::connect("host=127.0.0.1 port=" + std::to_string(relay.port()) +
-                                                        " dbname=" + db.name() + " user=" + anna + " password=s3cret");
+    ServerConnection server = throughRelay(db, relay);
     EXPECT_EQ(server.exec("SELECT 1").integer(0, 0), 1);
     relay.silence(); // the network now drops everything, the connection stays open
     const auto start = std::chrono::steady_clock::now();
@@ -268,10 +274,8 @@ TEST(ServerConnection, ACallWithoutAnAnswerEndsWithinItsLimit)
 TEST(ServerConnection, ABrokenConnectionIsNoConnection)
 {
     ServerDatabase db;
-    const std::string anna = db.createLogin("anna", "s3cret");
     TcpRelay relay(std::stoi(testServer().port));
-    ServerConnection server = ServerConnection::connect("host=127.0.0.1 port=" + std::to_string(relay.port()) +
-                                                        " dbname=" + db.name() + " user=" + anna + " password=s3cret");
+    ServerConnection server = throughRelay(db, relay);
     relay.cut();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     try {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <random>
 #include <stdexcept>
@@ -87,8 +88,8 @@ ServerDatabase::~ServerDatabase()
                                       {m_name + "_"});
         for (int i = 0; i < roles.rows(); ++i)
             admin.execScript("DROP ROLE IF EXISTS " + admin.quotedIdentifier(roles.text(i, 0)));
-    } catch (const std::exception&) {
-        // The server went with the run; nothing is left to drop.
+    } catch (const std::exception& e) {
+        std::cerr << "test database " << m_name << " not dropped: " << e.what() << "\n";
     }
 }
 
@@ -121,6 +122,13 @@ std::string ServerDatabase::createLogin(const std::string& suffix, const std::st
     if (!group.empty())
         admin.execScript("GRANT " + admin.quotedIdentifier(group) + " TO " + quoted);
     return role;
+}
+
+void ServerDatabase::makeOwner(const std::string& login)
+{
+    ServerConnection admin = connect();
+    admin.execScript("ALTER ROLE " + admin.quotedIdentifier(login) + " CREATEROLE");
+    admin.execScript("ALTER DATABASE " + admin.quotedIdentifier(m_name) + " OWNER TO " + admin.quotedIdentifier(login));
 }
 
 } // namespace talvir::test

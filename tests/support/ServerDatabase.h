@@ -46,6 +46,9 @@ class ServerDatabase
     // A login role "<name>_<suffix>" with `password`, member of `group` when one is given; the role's name.
     std::string createLogin(const std::string& suffix, const std::string& password, const std::string& group = "");
 
+    // Makes `login` the database's owner, with CREATEROLE: the one who runs server-init.
+    void makeOwner(const std::string& login);
+
   private:
     std::string m_name;
 };
