@@ -41,7 +41,8 @@ class ServerResult
     // By the column's type: whole numbers (bigint, integer, smallint) and fractions (double precision, real)
     // typed, anything else as its text; NULL as monostate.
     Value value(int row, int column) const;
-    // How many rows an INSERT, UPDATE or DELETE touched (0 for other statements).
+    // The row count of the statement's command tag: rows an INSERT, UPDATE or DELETE touched, a SELECT returned
+    // (0 for statements without one).
     std::int64_t affected() const;
 
   private:
