@@ -253,7 +253,8 @@ std::optional<std::string> danglingLink(const std::filesystem::path& file)
 
 } // namespace
 
-void createFilledDatabase(const std::filesystem::path& file, const std::function<void(const std::filesystem::path&)>& fill)
+void createFilledDatabase(const std::filesystem::path& file,
+                          const std::function<void(const std::filesystem::path&)>& fill)
 {
     const int placed = buildDatabase(file, fill);
     if (placed != 0)

@@ -42,7 +42,8 @@ DatabaseCheck prepareDatabase(const std::filesystem::path& file);
 // scratch file's path) before it is linked into place, so the archive appears only complete. What `fill`
 // throws removes the scratch file and is passed on; a file that took the name meanwhile is never replaced
 // (Error). Returns nothing: the archive is there when it returns.
-void createFilledDatabase(const std::filesystem::path& file, const std::function<void(const std::filesystem::path&)>& fill);
+void createFilledDatabase(const std::filesystem::path& file,
+                          const std::function<void(const std::filesystem::path&)>& fill);
 
 // prepareDatabase for upkeep, which has nothing to do on a new archive: a missing file is refused (the
 // compaction message when its siblings lie there) and never created.

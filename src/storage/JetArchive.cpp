@@ -5,14 +5,13 @@
 #include "common/Numbers.h"
 #include "storage/ColumnValues.h"
 
-#include <mdbtools.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <mdbtools.h>
 
 namespace talvir::storage {
 
@@ -104,8 +103,7 @@ std::optional<std::string> jetDate(double days)
     const double whole = std::trunc(days);
     const auto seconds = static_cast<std::int64_t>(std::llround(std::fabs(days - whole) * 86400.0));
     constexpr std::int64_t kDaysTo1970 = 25569;
-    const DateTime date =
-        DateTime::fromSeconds((static_cast<std::int64_t>(whole) - kDaysTo1970) * 86400 + seconds);
+    const DateTime date = DateTime::fromSeconds((static_cast<std::int64_t>(whole) - kDaysTo1970) * 86400 + seconds);
     if (date.year < 100 || date.year > 9999)
         return std::nullopt;
     return date.sqlText();
@@ -235,8 +233,8 @@ std::string jetCellText(const JetCell& cell)
 
 std::string skipReason(const JetSkip& skip)
 {
-    return "Таблица «" + skip.table + "», " + skip.oldId + ": значение «" + skip.value + "» в столбце «" +
-           skip.column + "» не подходит.";
+    return "Таблица «" + skip.table + "», " + skip.oldId + ": значение «" + skip.value + "» в столбце «" + skip.column +
+           "» не подходит.";
 }
 
 struct JetArchive::Impl

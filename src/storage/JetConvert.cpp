@@ -139,9 +139,10 @@ class Converter
     std::vector<std::vector<Value>> readSorted(const char* table, const std::vector<JetColumn>& columns)
     {
         std::vector<std::vector<Value>> rows;
-        const std::int64_t read =
-            old.readTable(table, columns, [&](const std::vector<Value>& row) { rows.push_back(row); }, counts.skipped);
-        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return whole(a[0]) < whole(b[0]); });
+        const std::int64_t read = old.readTable(
+            table, columns, [&](const std::vector<Value>& row) { rows.push_back(row); }, counts.skipped);
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const auto& a, const auto& b) { return whole(a[0]) < whole(b[0]); });
         tick(read);
         return rows;
     }
@@ -244,8 +245,8 @@ class Converter
 
     void settings()
     {
-        static const char* const kNames[] = {"TimeUnit",       "TimeAmount", "SelectionMode", "SelectionValue",
-                                             "SortKey",        "SortDirection", "HourOffset"};
+        static const char* const kNames[] = {"TimeUnit", "TimeAmount",    "SelectionMode", "SelectionValue",
+                                             "SortKey",  "SortDirection", "HourOffset"};
         std::vector<JetColumn> columns{{"ID", JetTarget::Whole}};
         for (const char* name : kNames)
             columns.push_back({name, JetTarget::Whole});
@@ -258,8 +259,8 @@ class Converter
         // The settings are read back as 16-bit numbers: a value beyond them cannot be kept.
         for (std::size_t i = 1; i < row.size(); ++i)
             if (whole(row[i]) < -32768 || whole(row[i]) > 32767) {
-                counts.skipped.push_back(
-                    {"Properties", "ID " + std::to_string(whole(row[0])), kNames[i - 1], std::to_string(whole(row[i]))});
+                counts.skipped.push_back({"Properties", "ID " + std::to_string(whole(row[0])), kNames[i - 1],
+                                          std::to_string(whole(row[i]))});
                 return;
             }
         Statement update = db.prepare("UPDATE Properties SET TimeUnit = ?1, TimeAmount = ?2, SelectionMode = ?3,"

@@ -2,13 +2,11 @@
 // The reader of old archives in the Access (Jet) format. The .mdb fixtures in tests/data/jet were made by
 // tests/data/jet/make-fixtures.py with a Jet 4 writer (see the script's head); the tests only read them.
 #include "storage/JetArchive.h"
-
 #include "support/RecordDump.h"
 #include "support/TempDatabase.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace talvir::storage {
 namespace {
@@ -96,28 +94,36 @@ std::vector<std::vector<Value>> readAll(const JetArchive& archive, const std::st
                                         const std::vector<JetColumn>& columns, std::vector<JetSkip>& skipped)
 {
     std::vector<std::vector<Value>> rows;
-    archive.readTable(table, columns, [&](const std::vector<Value>& row) { rows.push_back(row); }, skipped);
+    archive.readTable(
+        table, columns, [&](const std::vector<Value>& row) { rows.push_back(row); }, skipped);
     return rows;
 }
 
 TEST(JetArchive, ReadsColumnsByNameWhateverTheirKindCaseAndOrder)
 {
     using T = JetTarget;
-    const std::vector<JetColumn> uni{{"uni", T::Whole},     {"Speed", T::Whole},           {"JetDrive", T::Whole},
+    const std::vector<JetColumn> uni{{"uni", T::Whole},          {"Speed", T::Whole},           {"JetDrive", T::Whole},
                                      {"ImpulseDrive", T::Whole}, {"HyperspaceDrive", T::Whole}, {"NewDesign", T::Flag}};
-    const std::vector<JetColumn> planet{{"PlanetName", T::Text}, {"GalaxyID", T::Whole}, {"SolarsystemID", T::Whole},
-                                        {"date", T::Date},       {"Moon", T::Flag},      {"Deuterium", T::Whole},
-                                        {"Energy", T::Whole},    {"AssaultPower", T::Fraction},
-                                        {"HasDefence", T::Flag}, {"HasResearch", T::Flag}, {"Uni", T::Whole}};
+    const std::vector<JetColumn> planet{{"PlanetName", T::Text},
+                                        {"GalaxyID", T::Whole},
+                                        {"SolarsystemID", T::Whole},
+                                        {"date", T::Date},
+                                        {"Moon", T::Flag},
+                                        {"Deuterium", T::Whole},
+                                        {"Energy", T::Whole},
+                                        {"AssaultPower", T::Fraction},
+                                        {"HasDefence", T::Flag},
+                                        {"HasResearch", T::Flag},
+                                        {"Uni", T::Whole}};
     std::vector<JetSkip> skipped;
 
     // Long, Boolean, Date/Time, Text
     const JetArchive full = JetArchive::open(fixture("full.mdb"));
-    EXPECT_EQ(readAll(full, "uni", uni, skipped),
-              (std::vector<std::vector<Value>>{{std::int64_t{3}, std::int64_t{1}, std::int64_t{6}, std::int64_t{4},
-                                                std::int64_t{2}, std::int64_t{0}},
-                                               {std::int64_t{7}, std::int64_t{2}, std::int64_t{10}, std::int64_t{8},
-                                                std::int64_t{6}, std::int64_t{1}}}));
+    EXPECT_EQ(
+        readAll(full, "uni", uni, skipped),
+        (std::vector<std::vector<Value>>{
+            {std::int64_t{3}, std::int64_t{1}, std::int64_t{6}, std::int64_t{4}, std::int64_t{2}, std::int64_t{0}},
+            {std::int64_t{7}, std::int64_t{2}, std::int64_t{10}, std::int64_t{8}, std::int64_t{6}, std::int64_t{1}}}));
     const auto reports = readAll(full, "planet", planet, skipped);
     ASSERT_EQ(reports.size(), 6u);
     EXPECT_EQ(reports[2][0], Value(std::string("Сырьё на складе")));
@@ -135,10 +141,10 @@ TEST(JetArchive, ReadsColumnsByNameWhateverTheirKindCaseAndOrder)
                                                 std::int64_t{7}, std::int64_t{1}}}));
     const auto other = readAll(kinds, "planet", planet, skipped);
     ASSERT_EQ(other.size(), 2u);
-    EXPECT_EQ(other[0], (std::vector<Value>{std::string("Луна 'Б'"), std::int64_t{2}, std::int64_t{45},
-                                            std::string("2026-10-28 14:03:21"), std::int64_t{1}, std::int64_t{70},
-                                            std::int64_t{-12}, 2.5, std::int64_t{1}, std::int64_t{1},
-                                            std::int64_t{5}}));
+    EXPECT_EQ(other[0],
+              (std::vector<Value>{std::string("Луна 'Б'"), std::int64_t{2}, std::int64_t{45},
+                                  std::string("2026-10-28 14:03:21"), std::int64_t{1}, std::int64_t{70},
+                                  std::int64_t{-12}, 2.5, std::int64_t{1}, std::int64_t{1}, std::int64_t{5}}));
     EXPECT_EQ(other[1][3], Value(std::string("2026-10-29 08:00:00")));
     EXPECT_EQ(other[1][4], Value(std::int64_t{0}));
     EXPECT_EQ(other[1][8], Value(std::int64_t{0}));
@@ -215,8 +221,9 @@ TEST(JetArchive, ReadingLeavesTheFileByteForByte)
         const JetArchive old = JetArchive::open(path);
         std::vector<JetSkip> skipped;
         std::int64_t rows = 0;
-        old.readTable("planet", {{"Metal", JetTarget::Whole}, {"nic", JetTarget::Text}},
-                      [&](const std::vector<Value>&) { ++rows; }, skipped);
+        old.readTable(
+            "planet", {{"Metal", JetTarget::Whole}, {"nic", JetTarget::Text}},
+            [&](const std::vector<Value>&) { ++rows; }, skipped);
         EXPECT_EQ(rows, 10000);
         EXPECT_EQ(old.rowCount("planet"), 10000);
     }
