@@ -316,7 +316,11 @@ class Converter
 ConvertCounts convertJetArchive(const std::filesystem::path& from, const std::filesystem::path& to,
                                 const ConvertProgress& progress)
 {
-    const JetArchive old = JetArchive::open(from);
+    return convertJetArchive(JetArchive::open(from), to, progress);
+}
+
+ConvertCounts convertJetArchive(const JetArchive& old, const std::filesystem::path& to, const ConvertProgress& progress)
+{
     ConvertCounts counts;
     std::error_code ec;
     const bool missing = std::filesystem::status(to, ec).type() == std::filesystem::file_type::not_found;

@@ -42,6 +42,9 @@ using ConvertProgress = std::function<void(std::int64_t done, std::int64_t total
 // cannot be written; in both cases nothing is created and the archive is as it was.
 ConvertCounts convertJetArchive(const std::filesystem::path& from, const std::filesystem::path& to,
                                 const ConvertProgress& progress = {});
+// The same for an old archive opened already (so a caller can refuse an unreadable one before it touches `to`).
+ConvertCounts convertJetArchive(const JetArchive& old, const std::filesystem::path& to,
+                                const ConvertProgress& progress = {});
 
 // The five lines of the result, and "Пропущено строк: S" when rows were skipped, each ending in "\n".
 std::string convertSummary(const ConvertCounts& counts);
