@@ -6,12 +6,17 @@
 #include "storage/ColumnValues.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <mdbtools.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace talvir::storage {
 
@@ -237,23 +242,44 @@ std::string skipReason(const JetSkip& skip)
            "» не подходит.";
 }
 
-struct JetArchive::Impl
-{
-    std::string name; // for the messages
-    std::vector<char> bytes;
-    MdbHandle* mdb = nullptr;
-    std::map<std::string, MdbCatalogEntry*> tables; // by lower-case name
+namespace {
 
-    ~Impl()
+[[noreturn]] void failFile(const std::string& name, const std::string& why)
+{
+    throw JetError("Старый архив «" + name + "» не читается: " + why + ". Ничего не перенесено.");
+}
+
+// The library's view of the file. It trusts the file's inner pointers, so a damaged file can make it read
+// out of bounds or crash: it runs only in the reading process (below), never in the program's own.
+class Library
+{
+  public:
+    Library(const std::string& fileName, const std::vector<char>& bytes) : m_name(fileName), m_size(bytes.size())
+    {
+        // The library never writes a buffer it opened read-only; the cast only meets its signature.
+        mdb = mdb_open_buffer(const_cast<char*>(bytes.data()), bytes.size(), MDB_NOFLAGS);
+        check();
+    }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+    ~Library()
     {
         if (mdb)
             mdb_close(mdb);
     }
 
-    [[noreturn]] void fail(const std::string& why) const
-    {
-        throw JetError("Старый архив «" + name + "» не читается: " + why + ". Ничего не перенесено.");
-    }
+    std::int64_t rowCount(const std::string& table) const;
+    std::int64_t read(const std::string& table, const std::vector<JetColumn>& columns,
+                      const std::function<void(const std::vector<Value>&)>& onRow,
+                      const std::function<void(const JetSkip&)>& onSkip) const;
+
+  private:
+    std::string m_name;
+    std::size_t m_size;
+    MdbHandle* mdb = nullptr;
+    std::map<std::string, MdbCatalogEntry*> tables; // by lower-case name
+
+    [[noreturn]] void fail(const std::string& why) const { failFile(m_name, why); }
 
     void check()
     {
@@ -262,7 +288,7 @@ struct JetArchive::Impl
         if (mdb->f->jet_version != 1) // MDB_VER_JET4
             fail("это не архив Access 2000 (Jet 4)");
         // A Jet file is a whole number of pages: one cut short is damaged.
-        if (mdb->fmt->pg_size <= 0 || bytes.size() % static_cast<std::size_t>(mdb->fmt->pg_size) != 0)
+        if (mdb->fmt->pg_size <= 0 || m_size % static_cast<std::size_t>(mdb->fmt->pg_size) != 0)
             fail("файл обрезан или повреждён");
         mdb_set_date_fmt(mdb, "%Y-%m-%d %H:%M:%S");
         mdb_set_boolean_fmt_numbers(mdb);
@@ -281,45 +307,10 @@ struct JetArchive::Impl
     }
 };
 
-JetArchive::JetArchive(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
-JetArchive::JetArchive(JetArchive&&) noexcept = default;
-JetArchive& JetArchive::operator=(JetArchive&&) noexcept = default;
-JetArchive::~JetArchive() = default;
-
-JetArchive JetArchive::open(const std::filesystem::path& file)
+std::int64_t Library::rowCount(const std::string& table) const
 {
-    // Read into memory whole: the library then never holds the file, and the size check sees what it reads.
-    auto impl = std::make_unique<Impl>();
-    impl->name = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        impl->fail("не удалось открыть файл");
-    impl->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad())
-        impl->fail("не удалось прочитать файл");
-    if (impl->bytes.empty())
-        impl->fail("файл пуст");
-    impl->mdb = mdb_open_buffer(impl->bytes.data(), impl->bytes.size(), MDB_NOFLAGS);
-    impl->check();
-    return JetArchive(std::move(impl));
-}
-
-JetArchive JetArchive::openBytes(const std::string& bytes)
-{
-    auto impl = std::make_unique<Impl>();
-    impl->name = "(память)";
-    impl->bytes.assign(bytes.begin(), bytes.end());
-    if (impl->bytes.empty())
-        impl->fail("файл пуст");
-    impl->mdb = mdb_open_buffer(impl->bytes.data(), impl->bytes.size(), MDB_NOFLAGS);
-    impl->check();
-    return JetArchive(std::move(impl));
-}
-
-std::int64_t JetArchive::rowCount(const std::string& table) const
-{
-    const auto it = m_impl->tables.find(lower(table));
-    if (it == m_impl->tables.end())
+    const auto it = tables.find(lower(table));
+    if (it == tables.end())
         return 0;
     MdbTableDef* def = mdb_read_table(it->second);
     if (!def)
@@ -329,14 +320,13 @@ std::int64_t JetArchive::rowCount(const std::string& table) const
     return rows;
 }
 
-std::int64_t JetArchive::readTable(const std::string& table, const std::vector<JetColumn>& columns,
-                                   const std::function<void(const std::vector<Value>&)>& onRow,
-                                   std::vector<JetSkip>& skipped) const
+std::int64_t Library::read(const std::string& table, const std::vector<JetColumn>& columns,
+                           const std::function<void(const std::vector<Value>&)>& onRow,
+                           const std::function<void(const JetSkip&)>& onSkip) const
 {
-    Impl& impl = *m_impl;
-    const auto it = impl.tables.find(lower(table));
-    if (it == impl.tables.end())
-        impl.fail("в нём нет таблицы «" + table + "»");
+    const auto it = tables.find(lower(table));
+    if (it == tables.end())
+        fail("в нём нет таблицы «" + table + "»");
     struct TableHold
     {
         MdbTableDef* def;
@@ -348,7 +338,7 @@ std::int64_t JetArchive::readTable(const std::string& table, const std::vector<J
     } hold{mdb_read_table(it->second)};
     MdbTableDef* def = hold.def;
     if (!def || !mdb_read_columns(def))
-        impl.fail("таблица «" + table + "» повреждена");
+        fail("таблица «" + table + "» повреждена");
 
     // The columns by name, case aside; the key for the reasons, where there is one.
     const auto find = [&](const std::string& name) -> int {
@@ -363,7 +353,7 @@ std::int64_t JetArchive::readTable(const std::string& table, const std::vector<J
     for (const auto& column : columns) {
         const int col = find(column.name);
         if (col < 0)
-            impl.fail("в таблице «" + table + "» нет столбца «" + column.name + "»");
+            fail("в таблице «" + table + "» нет столбца «" + column.name + "»");
         wanted.push_back(col);
     }
     const int key = find("ID");
@@ -374,7 +364,7 @@ std::int64_t JetArchive::readTable(const std::string& table, const std::vector<J
     for (guint i = 0; i < def->columns->len; ++i)
         mdb_bind_column(def, static_cast<int>(i) + 1, buffers[i].data(), &lengths[i]);
 
-    const int pageSize = static_cast<int>(impl.mdb->fmt->pg_size);
+    const int pageSize = static_cast<int>(mdb->fmt->pg_size);
     const auto cellOf = [&](int i) {
         const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, static_cast<guint>(i)));
         JetCell cell;
@@ -388,20 +378,20 @@ std::int64_t JetArchive::readTable(const std::string& table, const std::vector<J
             case JetKind::Double:
             case JetKind::DateTime:
                 if (fits(8))
-                    cell.number = mdb_get_double(impl.mdb->pg_buf, start);
+                    cell.number = mdb_get_double(mdb->pg_buf, start);
                 else
                     cell.kind = JetKind::Other;
                 break;
             case JetKind::Single:
                 if (fits(4))
-                    cell.number = mdb_get_single(impl.mdb->pg_buf, start);
+                    cell.number = mdb_get_single(mdb->pg_buf, start);
                 else
                     cell.kind = JetKind::Other;
                 break;
             case JetKind::Currency:
                 if (fits(8)) {
                     std::int64_t units = 0;
-                    std::memcpy(&units, impl.mdb->pg_buf + start, 8); // little-endian, as the file
+                    std::memcpy(&units, mdb->pg_buf + start, 8); // little-endian, as the file
                     cell.number = static_cast<double>(units) / 10000.0;
                 } else
                     cell.kind = JetKind::Other;
@@ -429,7 +419,7 @@ std::int64_t JetArchive::readTable(const std::string& table, const std::vector<J
                     if (!keyCell.null)
                         id = "ID " + jetCellText(keyCell);
                 }
-                skipped.push_back({table, id, columns[c].name, jetCellText(cell)});
+                onSkip({table, id, columns[c].name, jetCellText(cell)});
                 ok = false;
                 break;
             }
@@ -439,8 +429,353 @@ std::int64_t JetArchive::readTable(const std::string& table, const std::vector<J
             onRow(row);
     }
     if (read < static_cast<std::int64_t>(def->num_rows))
-        impl.fail("в таблице «" + table + "» прочитано строк " + std::to_string(read) + " из " +
-                  std::to_string(def->num_rows) + ", файл повреждён или обрезан");
+        fail("в таблице «" + table + "» прочитано строк " + std::to_string(read) + " из " +
+             std::to_string(def->num_rows) + ", файл повреждён или обрезан");
+    return read;
+}
+
+} // namespace
+
+// ---- The reading process: a child that reads with the library and sends what it read down a pipe.
+
+namespace {
+
+// Frames from the child: a row (its values), a skipped row (four texts), the end of a table (rows read),
+// the row counts of the five tables, or the JetError that stopped it.
+enum Frame : char { kRow = 'R', kSkip = 'S', kDone = 'D', kCounts = 'C', kFailed = 'E' };
+enum Tag : char { kNull = 0, kInt = 1, kReal = 2, kText = 3 };
+
+class PipeWriter
+{
+  public:
+    explicit PipeWriter(int fd) : m_fd(fd) {}
+    void byte(char c) { m_buffer.push_back(c); }
+    void int64(std::int64_t v) { m_buffer.append(reinterpret_cast<const char*>(&v), sizeof v); }
+    void real(double v) { m_buffer.append(reinterpret_cast<const char*>(&v), sizeof v); }
+    void text(const std::string& s)
+    {
+        int64(static_cast<std::int64_t>(s.size()));
+        m_buffer += s;
+    }
+    void value(const Value& v)
+    {
+        if (const auto* i = std::get_if<std::int64_t>(&v)) {
+            byte(kInt);
+            int64(*i);
+        } else if (const auto* d = std::get_if<double>(&v)) {
+            byte(kReal);
+            real(*d);
+        } else if (const auto* t = std::get_if<std::string>(&v)) {
+            byte(kText);
+            text(*t);
+        } else
+            byte(kNull);
+    }
+    void flushIfFull()
+    {
+        if (m_buffer.size() >= 1 << 16)
+            flush();
+    }
+    bool flush()
+    {
+        std::size_t at = 0;
+        while (at < m_buffer.size()) {
+            const ssize_t n = ::write(m_fd, m_buffer.data() + at, m_buffer.size() - at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            at += static_cast<std::size_t>(n);
+        }
+        m_buffer.clear();
+        return true;
+    }
+
+  private:
+    int m_fd;
+    std::string m_buffer;
+};
+
+class PipeReader
+{
+  public:
+    explicit PipeReader(int fd) : m_fd(fd) {}
+    // False at the end of the pipe (or a frame cut off, which the caller treats alike).
+    bool bytes(void* out, std::size_t n)
+    {
+        auto* to = static_cast<char*>(out);
+        while (n > 0) {
+            if (m_at == m_size && !fill())
+                return false;
+            const std::size_t take = std::min(n, m_size - m_at);
+            std::memcpy(to, m_buffer + m_at, take);
+            m_at += take;
+            to += take;
+            n -= take;
+        }
+        return true;
+    }
+    bool byte(char& c) { return bytes(&c, 1); }
+    bool int64(std::int64_t& v) { return bytes(&v, sizeof v); }
+    bool text(std::string& s)
+    {
+        std::int64_t size = 0;
+        if (!int64(size) || size < 0 || size > (1 << 30))
+            return false;
+        s.resize(static_cast<std::size_t>(size));
+        return bytes(s.data(), s.size());
+    }
+    bool value(Value& v)
+    {
+        char tag = 0;
+        if (!byte(tag))
+            return false;
+        switch (tag) {
+        case kInt: {
+            std::int64_t i = 0;
+            if (!int64(i))
+                return false;
+            v = i;
+            return true;
+        }
+        case kReal: {
+            double d = 0;
+            if (!bytes(&d, sizeof d))
+                return false;
+            v = d;
+            return true;
+        }
+        case kText: {
+            std::string t;
+            if (!text(t))
+                return false;
+            v = std::move(t);
+            return true;
+        }
+        case kNull:
+            v = std::monostate{};
+            return true;
+        default:
+            return false;
+        }
+    }
+
+  private:
+    bool fill()
+    {
+        for (;;) {
+            const ssize_t n = ::read(m_fd, m_buffer, sizeof m_buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            m_size = static_cast<std::size_t>(n);
+            m_at = 0;
+            return true;
+        }
+    }
+    int m_fd;
+    char m_buffer[1 << 16];
+    std::size_t m_at = 0, m_size = 0;
+};
+
+// Runs `work` in a child process that writes its frames to a pipe, and `consume` on them here. The child
+// ends without running anything of this process's (no destructors, no atexit), so a crash, or the library
+// reading wild, stays in the child: it then ends without its last frame, and `consume` sees the pipe end
+// early. Returns whether the child ended normally. What `consume` throws ends the child first.
+bool inChild(const std::function<void(PipeWriter&)>& work, const std::function<void(PipeReader&)>& consume)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        throw JetError(std::string("Не удалось начать чтение старого архива: ") + std::strerror(errno) + ".");
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        const int error = errno;
+        ::close(fds[0]);
+        ::close(fds[1]);
+        throw JetError(std::string("Не удалось начать чтение старого архива: ") + std::strerror(error) + ".");
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        // The library's own complaints about a damaged file are no news to the user: the error says it.
+        if (const int null = ::open("/dev/null", O_WRONLY); null >= 0)
+            ::dup2(null, 2);
+        PipeWriter out(fds[1]);
+        try {
+            work(out);
+        } catch (const JetError& e) {
+            out.byte(kFailed);
+            out.text(e.what());
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(out.flush() ? 0 : 4);
+    }
+    ::close(fds[1]);
+    struct Child
+    {
+        pid_t pid;
+        int fd;
+        bool waited = false;
+        int status = 0;
+        void wait()
+        {
+            ::close(fd);
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            waited = true;
+        }
+        ~Child()
+        {
+            if (!waited) {
+                ::kill(pid, SIGKILL);
+                wait();
+            }
+        }
+    } child{pid, fds[0]};
+    PipeReader in(fds[0]);
+    consume(in);
+    child.wait();
+    return WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0;
+}
+
+} // namespace
+
+struct JetArchive::Impl
+{
+    std::string name; // for the messages
+    std::vector<char> bytes;
+    std::map<std::string, std::int64_t> rows; // the five tables' row counts, by lower-case name
+
+    [[noreturn]] void fail(const std::string& why) const { failFile(name, why); }
+    [[noreturn]] void damaged() const { fail("файл повреждён"); }
+
+    void probe()
+    {
+        if (bytes.empty())
+            fail("файл пуст");
+        std::string failed;
+        bool counted = false;
+        const bool ended = inChild(
+            [&](PipeWriter& out) {
+                const Library library(name, bytes);
+                out.byte(kCounts);
+                for (const char* table : kTables)
+                    out.int64(library.rowCount(table));
+            },
+            [&](PipeReader& in) {
+                char frame = 0;
+                if (!in.byte(frame))
+                    return;
+                if (frame == kFailed) {
+                    in.text(failed);
+                    return;
+                }
+                for (const char* table : kTables) {
+                    std::int64_t count = 0;
+                    if (frame != kCounts || !in.int64(count))
+                        return;
+                    rows[lower(table)] = count;
+                }
+                counted = true;
+            });
+        if (!failed.empty())
+            throw JetError(failed);
+        if (!ended || !counted)
+            damaged();
+    }
+};
+
+JetArchive::JetArchive(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+JetArchive::JetArchive(JetArchive&&) noexcept = default;
+JetArchive& JetArchive::operator=(JetArchive&&) noexcept = default;
+JetArchive::~JetArchive() = default;
+
+JetArchive JetArchive::open(const std::filesystem::path& file)
+{
+    // Read into memory whole: the library then never holds the file, and the size check sees what it reads.
+    auto impl = std::make_unique<Impl>();
+    impl->name = file.string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        impl->fail("не удалось открыть файл");
+    impl->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad())
+        impl->fail("не удалось прочитать файл");
+    impl->probe();
+    return JetArchive(std::move(impl));
+}
+
+JetArchive JetArchive::openBytes(const std::string& bytes)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->name = "(память)";
+    impl->bytes.assign(bytes.begin(), bytes.end());
+    impl->probe();
+    return JetArchive(std::move(impl));
+}
+
+std::int64_t JetArchive::rowCount(const std::string& table) const
+{
+    const auto it = m_impl->rows.find(lower(table));
+    return it == m_impl->rows.end() ? 0 : it->second;
+}
+
+std::int64_t JetArchive::readTable(const std::string& table, const std::vector<JetColumn>& columns,
+                                   const std::function<void(const std::vector<Value>&)>& onRow,
+                                   std::vector<JetSkip>& skipped) const
+{
+    const Impl& impl = *m_impl;
+    std::string failed;
+    std::int64_t read = -1;
+    const bool ended = inChild(
+        [&](PipeWriter& out) {
+            const Library library(impl.name, impl.bytes);
+            const std::int64_t rows = library.read(
+                table, columns,
+                [&](const std::vector<Value>& row) {
+                    out.byte(kRow);
+                    for (const auto& v : row)
+                        out.value(v);
+                    out.flushIfFull();
+                },
+                [&](const JetSkip& skip) {
+                    out.byte(kSkip);
+                    for (const std::string* t : {&skip.table, &skip.oldId, &skip.column, &skip.value})
+                        out.text(*t);
+                    out.flushIfFull();
+                });
+            out.byte(kDone);
+            out.int64(rows);
+        },
+        [&](PipeReader& in) {
+            std::vector<Value> row(columns.size());
+            char frame = 0;
+            while (in.byte(frame)) {
+                if (frame == kRow) {
+                    for (auto& v : row)
+                        if (!in.value(v))
+                            return;
+                    onRow(row);
+                } else if (frame == kSkip) {
+                    JetSkip skip;
+                    if (!in.text(skip.table) || !in.text(skip.oldId) || !in.text(skip.column) || !in.text(skip.value))
+                        return;
+                    skipped.push_back(std::move(skip));
+                } else if (frame == kDone) {
+                    in.int64(read);
+                    return;
+                } else if (frame == kFailed) {
+                    in.text(failed);
+                    return;
+                } else
+                    return;
+            }
+        });
+    if (!failed.empty())
+        throw JetError(failed);
+    if (!ended || read < 0)
+        impl.damaged();
     return read;
 }
 

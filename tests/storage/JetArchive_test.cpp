@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reader of old archives in the Access (Jet) format. The .mdb fixtures in tests/data/jet were made by
 // tests/data/jet/make-fixtures.py with a Jet 4 writer (see the script's head); the tests only read them.
+// damaged-catalog.mdb is an input the fuzz target (fuzz/JetArchiveFuzz.cpp) found.
 #include "storage/JetArchive.h"
 #include "support/RecordDump.h"
 #include "support/TempDatabase.h"
@@ -183,7 +184,9 @@ TEST(JetArchive, AFileItCannotReadIsAClearErrorAndStaysAsItWas)
         {"empty", "", "файл пуст"},
         {"text", std::string(8192, 'x'), "не файл Access"},
         {"SQLite", sqlite.readRaw(), "не файл Access"},
-        {"header only", full.substr(0, 4096), ""},
+        {"header only", full.substr(0, 4096), "не читается"},
+        // found by the fuzz target: a usage map the library follows into nothing, which crashes it
+        {"damaged catalog", test::readTestData("jet/damaged-catalog.mdb"), "файл повреждён"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -155,8 +155,9 @@ TEST(JetConvert, AnOldFileThatCannotBeReadChangesNothing)
         const std::string before = existing ? db.readRaw() : "";
         EXPECT_THROW(convertJetArchive(old, db.path()), JetError);
         EXPECT_THROW(convertJetArchive(fixture("missing-table.mdb"), db.path()), JetError);
-        if (existing)
+        if (existing) {
             EXPECT_EQ(db.readRaw(), before);
+        }
         EXPECT_EQ(filesIn(db.directory()), existing ? (std::vector<std::string>{"old.mdb", "zartadb.mdb"})
                                                     : std::vector<std::string>{"old.mdb"});
     }

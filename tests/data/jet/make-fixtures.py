@@ -13,6 +13,7 @@
 #   bad-rows.mdb       a report, a universe and the settings row with values that do not convert
 #   missing-table.mdb  no table metka
 #   truncated.mdb      full.mdb cut off in its last page
+# (damaged-catalog.mdb beside them is not made here: the fuzz target found it.)
 #   reports-10000.mdb  10,000 reports of one universe
 import argparse
 import datetime
