@@ -597,6 +597,12 @@ bool inChild(const std::function<void(PipeWriter&)>& work, const std::function<v
     }
     if (pid == 0) {
         ::close(fds[0]);
+        // A crash ends the child at once, whatever handlers the program had set up for itself.
+        for (const int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGALRM})
+            ::signal(sig, SIG_DFL);
+        // A file whose pages point in a circle could keep the library reading for ever: ten minutes is far
+        // beyond what the largest archive takes (100,000 reports are read in about a second).
+        ::alarm(600);
         // The library's own complaints about a damaged file are no news to the user: the error says it.
         if (const int null = ::open("/dev/null", O_WRONLY); null >= 0)
             ::dup2(null, 2);
