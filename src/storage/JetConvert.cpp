@@ -7,6 +7,7 @@
 #include "storage/Database.h"
 #include "storage/ReportStore.h"
 #include "storage/Transaction.h"
+#include "storage/UniverseStore.h"
 
 #include <algorithm>
 #include <charconv>
@@ -183,39 +184,11 @@ class Converter
                                                   {"PlanetID", JetTarget::Whole},
                                                   {"PlanetName", JetTarget::Text},
                                                   {"Uni", JetTarget::Whole}});
-        std::string columns, parameters;
-        for (int j = 1; j <= intake::kFieldCount; ++j) {
-            columns += (j > 1 ? ", \"" : "\"") + std::string(intake::columnName(j)) + "\"";
-            parameters += (j > 1 ? ", ?" : "?") + std::to_string(j);
-        }
-        Statement insert = db.prepare("INSERT INTO meplanet (" + columns + ") VALUES (" + parameters + ")");
+        OwnPlanetInsert insert(db);
         for (const auto& row : rows) {
             if (universesBefore.count(whole(row[5])))
                 continue; // an existing universe keeps its own planets
-            // An own planet carries 0 in every report column it does not use, as the universe tab writes it.
-            for (int j = 1; j <= intake::kFieldCount; ++j) {
-                switch (reportColumnKind(j)) {
-                case ColumnKind::Integer:
-                    insert.bind(j, std::int64_t{0});
-                    break;
-                case ColumnKind::Real:
-                    insert.bind(j, 0.0);
-                    break;
-                case ColumnKind::Text:
-                    insert.bind(j, std::string("0"));
-                    break;
-                case ColumnKind::Date:
-                    insert.bind(j, std::string("1899-12-30 00:00:00"));
-                    break;
-                }
-            }
-            insert.bind(static_cast<int>(Field::GalaxyID), row[1]);
-            insert.bind(static_cast<int>(Field::SolarsystemID), row[2]);
-            insert.bind(static_cast<int>(Field::PlanetID), row[3]);
-            insert.bind(static_cast<int>(Field::PlanetName), row[4]);
-            insert.bind(static_cast<int>(Field::Uni), row[5]);
-            insert.step();
-            insert.reset();
+            insert.append({row[1], row[2], row[3], row[4], row[5]});
             ++counts.ownPlanets;
         }
     }

@@ -92,9 +92,11 @@ TEST(ConvertCommand, AnOldFileOrArchiveThatCannotBeUsedChangesNothing)
             EXPECT_EQ(run.out, "");
             EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
             EXPECT_EQ(fs::exists(db.path()), existing);
-            if (existing)
+            if (existing) {
                 EXPECT_EQ(db.readRaw(), before);
-            EXPECT_EQ(std::distance(fs::directory_iterator(db.directory()), fs::directory_iterator()), existing ? 2 : 1);
+            }
+            EXPECT_EQ(std::distance(fs::directory_iterator(db.directory()), fs::directory_iterator()),
+                      existing ? 2 : 1);
         }
     }
     // An archive that is not the program's is refused and left as it is.
@@ -108,9 +110,11 @@ TEST(ConvertCommand, AnOldFileOrArchiveThatCannotBeUsedChangesNothing)
 
 TEST(ConvertCommand, WrongArgumentsShowTheUsage)
 {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"convert"}, {"convert", "--from", "a.mdb"}, {"convert", "--db", "b.mdb"},
-             {"convert", "--from", "a.mdb", "--db", "b.mdb", "extra"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"convert"},
+                                               {"convert", "--from", "a.mdb"},
+                                               {"convert", "--db", "b.mdb"},
+                                               {"convert", "--from", "a.mdb", "--db", "b.mdb", "extra"}}) {
         const auto run = runCli(args);
         EXPECT_EQ(run.code, 2);
         EXPECT_EQ(run.err, "Использование: talvir-cli convert --from OLD.mdb --db PATH\n");
