@@ -236,6 +236,15 @@ std::string jetCellText(const JetCell& cell)
     }
 }
 
+bool isJetFile(const std::filesystem::path& file)
+{
+    char head[19] = {};
+    std::ifstream in(file, std::ios::binary);
+    if (!in || !in.read(head, sizeof head))
+        return false;
+    return std::memcmp(head + 4, "Standard Jet DB", 15) == 0;
+}
+
 std::string skipReason(const JetSkip& skip)
 {
     return "Таблица «" + skip.table + "», " + skip.oldId + ": значение «" + skip.value + "» в столбце «" + skip.column +

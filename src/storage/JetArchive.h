@@ -74,6 +74,10 @@ struct JetSkip
 // "Таблица «planet», ID 17: значение «abc» в столбце «Metal» не подходит."
 std::string skipReason(const JetSkip& skip);
 
+// Whether the file begins as a Jet (Access 97 to 2003) file does: its engine's name from byte 4 on. Reads
+// those bytes only; false for a missing or unreadable file.
+bool isJetFile(const std::filesystem::path& file);
+
 class JetArchive
 {
   public:

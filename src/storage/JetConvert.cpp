@@ -2,6 +2,7 @@
 #include "storage/JetConvert.h"
 
 #include "intake/ReportRecord.h"
+#include "storage/ArchiveLock.h"
 #include "storage/ColumnValues.h"
 #include "storage/Connection.h"
 #include "storage/Database.h"
@@ -10,7 +11,11 @@
 #include "storage/UniverseStore.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <set>
 #include <utility>
@@ -312,6 +317,34 @@ ConvertCounts convertJetArchive(const JetArchive& old, const std::filesystem::pa
     Converter(db, old, false, counts, progress).run();
     tx.commit();
     return counts;
+}
+
+std::filesystem::path oldArchiveBackup(const std::filesystem::path& archive)
+{
+    return archive.parent_path() / (archive.stem().string() + ".jet" + archive.extension().string());
+}
+
+ConvertCounts convertInPlace(const std::filesystem::path& archive, const ConvertProgress& progress)
+{
+    const std::filesystem::path file = archiveTarget(archive);
+    const std::filesystem::path backup = oldArchiveBackup(file);
+    const auto quoted = [](const std::filesystem::path& p) { return "«" + p.filename().string() + "»"; };
+    // Never over another file: the name may hold an earlier carried-over archive.
+    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, backup.c_str(), RENAME_NOREPLACE) != 0) {
+        const int error = errno;
+        if (error == EEXIST)
+            throw JetError("Рядом с архивом уже есть файл " + quoted(backup) +
+                           ". Уберите или переименуйте его и запустите программу снова. Старый архив не тронут.");
+        throw JetError("Не удалось переименовать " + quoted(file) + " в " + quoted(backup) + ": " +
+                       std::strerror(error) + ". Старый архив не тронут.");
+    }
+    try {
+        return convertJetArchive(backup, file, progress);
+    } catch (...) {
+        // The conversion made nothing under the archive's name (it appears only complete): the old file goes back.
+        ::renameat2(AT_FDCWD, backup.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE);
+        throw;
+    }
 }
 
 std::string convertSummary(const ConvertCounts& counts)

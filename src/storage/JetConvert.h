@@ -46,6 +46,16 @@ ConvertCounts convertJetArchive(const std::filesystem::path& from, const std::fi
 ConvertCounts convertJetArchive(const JetArchive& old, const std::filesystem::path& to,
                                 const ConvertProgress& progress = {});
 
+// The name the old archive keeps beside `archive` when it is carried over in its place:
+// "/g/zartadb.mdb" -> "/g/zartadb.jet.mdb".
+std::filesystem::path oldArchiveBackup(const std::filesystem::path& archive);
+
+// Carries the old archive that lies at `archive` (or at the file a link there points to) over in its place:
+// renames it to oldArchiveBackup (refused when that name is taken), converts it into a new archive under its
+// name, and on any failure puts the old file back under its name and passes the error on (JetError with the
+// reason in Russian, or Error).
+ConvertCounts convertInPlace(const std::filesystem::path& archive, const ConvertProgress& progress = {});
+
 // The five lines of the result, and "Пропущено строк: S" when rows were skipped, each ending in "\n".
 std::string convertSummary(const ConvertCounts& counts);
 

@@ -95,6 +95,7 @@ inline constexpr char kFileMenu[] = "file";                  // "Файл"
 inline constexpr char kExportListItem[] = "exportList";      // "Экспорт списка…"
 inline constexpr char kCompactItem[] = "compactdb";          // "Сжатие базы данных"
 inline constexpr char kRemoveCopiesItem[] = "dedupeReports"; // "Удалить повторы докладов"
+inline constexpr char kConvertOldItem[] = "convertOldArchive"; // "Перенести старый архив…"
 inline constexpr char kCompactAndExitItem[] = "OptimExit";   // "Сжатие и выход"
 inline constexpr char kExitItem[] = "Exit";                  // "Выход"
 
