@@ -4,7 +4,9 @@
 // The tables are found and their columns read by name, letter case aside, never by position; each value, of
 // whatever Jet kind the old file gave its column, is converted into the kind of our column. A row with a
 // value that does not convert is skipped and reported (table, old ID, column, value); the rest is read.
-// Nothing outside storage/ sees the Jet library.
+// Nothing outside storage/ sees the Jet library. The library trusts the file's inner pointers, so it runs
+// in a child process (one per open and per table) that sends the converted rows down a pipe: a damaged file
+// that crashes it, or keeps it reading for more than ten minutes, is a JetError here, never a crash.
 //
 //   JetArchive old = JetArchive::open("zartadb.jet.mdb");   // throws JetError: not Jet, damaged, a table missing
 //   old.readTable("uni", {{"uni", JetTarget::Whole}, {"NewDesign", JetTarget::Flag}},
