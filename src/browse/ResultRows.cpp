@@ -52,8 +52,8 @@ std::string selectSql(const std::vector<int>& fields)
 } // namespace
 
 ResultRowReader::ResultRowReader(storage::Connection& connection, const ResultIndex& result)
-    : m_result(result), m_fields(fieldsRead()), m_stmt(connection.prepare(selectSql(m_fields))),
-      m_spare(m_fields.size()),
+    : m_result(result), m_fields(fieldsRead()), m_connection(connection),
+      m_stmt(connection.prepare(selectSql(m_fields))), m_spare(m_fields.size()),
       m_metalColumn(static_cast<int>(std::find(m_fields.begin(), m_fields.end(), RowField::Metal) - m_fields.begin()))
 {
 }
@@ -61,6 +61,8 @@ ResultRowReader::ResultRowReader(storage::Connection& connection, const ResultIn
 bool ResultRowReader::read(std::size_t row, std::vector<std::string>& cells)
 {
     const std::int64_t id = m_result.id(row);
+    if (!m_reading)
+        m_reading.emplace(m_connection);
     m_stmt.reset();
     m_stmt.bind(1, id);
     if (!m_stmt.step())
@@ -98,6 +100,12 @@ bool ResultRowReader::read(std::size_t row, std::vector<std::string>& cells)
     m_loot = fullLootCells(figures);
     resultCells(RowFields(m_views, &m_loot), cells);
     return true;
+}
+
+void ResultRowReader::pause()
+{
+    m_stmt.reset(); // no statement of the transaction still running when it ends
+    m_reading.reset();
 }
 
 } // namespace talvir::browse

@@ -11,13 +11,16 @@
 //   for (std::size_t r = 0; r < result.size(); ++r)
 //       if (reader.read(r, cells))           // false: the report was deleted since the run
 //           print(cells);                     // cells[0] == "17", cells[1] == "3650", …, cells[18] == "fd"
+//   reader.pause();                            // after each chunk of rows: the archive's lock is given back
 #include "browse/RaidFigures.h"
 #include "browse/ResultIndex.h"
 #include "common/RowCopy.h"
 #include "storage/Connection.h"
+#include "storage/Transaction.h"
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,16 +32,24 @@ class ResultRowReader
   public:
     // Throws storage::Error when the report table cannot be read.
     ResultRowReader(storage::Connection& connection, const ResultIndex& result);
+    ResultRowReader(const ResultRowReader&) = delete;
+    ResultRowReader& operator=(const ResultRowReader&) = delete;
+    ~ResultRowReader() { pause(); }
 
     // The cells of result row `row` (0-based) in the order of resultColumns(), with full values; false when
     // the archive no longer holds the report (`cells` then unchanged). Throws storage::Error when the row
     // does not read (its coordinates are no numbers, the archive fails).
+    // The rows are read in one read transaction (one lock of the file for many rows) from the first read()
+    // until pause(): call it between chunks, so that a program saving reports meanwhile is not held up.
     bool read(std::size_t row, std::vector<std::string>& cells);
+    void pause();
 
   private:
     const ResultIndex& m_result;
     std::vector<int> m_fields; // the row fields read, in the statement's column order
+    storage::Connection& m_connection;
     storage::Statement m_stmt;
+    std::optional<storage::ReadTransaction> m_reading;
     std::array<std::string_view, kRowFieldCount> m_views{};
     std::vector<std::string> m_spare; // one per field read: the text columnText made of it
     int m_metalColumn = 0;
