@@ -27,41 +27,6 @@ const storage::OwnPlanetRow kOwn{"2", "40", "7", "Родина"};
 const RaidSetting kRaid{"2", "10", "6", "4"};
 const DateTime kNow = *DateTime::make(2026, 6, 20, 12, 0, 0);
 
-// Texts a player can choose, among them what CSV quotes, what a spreadsheet would compute and what the
-// command line escapes.
-const char* const kTexts[] = {"Колония",    "=1+2",        "-1+2", "+Вася", "@sum", "a,b",    "say \"hi\"", "tab\there",
-                              "two\nlines", "back\\slash", "--",   "-",     "",     "O'Neil", "\rcr"};
-
-// Reports on few planets (so "Только последние" keeps some of several), over ten days, with repeated dates.
-std::vector<test::StoredReport> generated(int count)
-{
-    std::mt19937 random(20260620);
-    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    std::vector<test::StoredReport> out;
-    const char* const sections[] = {"", "f", "d", "fd", "fdbt", "bt"};
-    for (int i = 0; i < count; ++i) {
-        test::StoredReport r;
-        r.galaxy = pick(1, 3);
-        r.system = pick(30, 50);
-        r.position = pick(1, 15);
-        const std::int64_t seconds = kNow.toSeconds() - pick(0, 10 * 86400 / 600) * 600;
-        r.date = DateTime::fromSeconds(seconds).sqlText();
-        r.nic = kTexts[pick(0, std::size(kTexts) - 1)];
-        r.metka = pick(0, 3) == 0 ? kTexts[pick(0, std::size(kTexts) - 1)] : "--";
-        r.planetName = kTexts[pick(0, 3)];
-        r.metal = pick(0, 4) == 0 ? 0 : pick(0, 50'000'000);
-        r.crystal = pick(0, 3'000'000);
-        r.deuterium = pick(0, 1) * pick(0, 1'000'001);
-        r.energy = pick(-500, 20'000);
-        r.assaultPower = pick(0, 2) == 0 ? pick(0, 100000) + 0.25 : pick(0, 2'000'000'000) * 10.0;
-        r.defencePower = pick(0, 500'000'000);
-        r.moon = pick(0, 1);
-        r.sections = sections[pick(0, std::size(sections) - 1)];
-        out.push_back(r);
-    }
-    return out;
-}
-
 // The table becomes a view over its rows in which each column is `column(name)` (an SQL expression).
 void viewOverRows(const std::filesystem::path& file, const std::function<std::string(const std::string&)>& column)
 {
@@ -205,14 +170,14 @@ void expectSameRows(const std::filesystem::path& db)
 TEST(ResultRows, TheSameCellsAsThePageRowsInEveryOrder)
 {
     test::TempDatabase db;
-    test::storeReports(db.path(), generated(700));
+    test::storeReports(db.path(), test::generatedReports(kNow, 700));
     expectSameRows(db.path());
 }
 
 TEST(ResultRows, TheSameCellsFromValuesOfOtherStorageTypes)
 {
     test::TempDatabase db;
-    test::storeReports(db.path(), generated(400));
+    test::storeReports(db.path(), test::generatedReports(kNow, 400));
     otherTypes(db.path());
     expectSameRows(db.path());
 }
@@ -220,7 +185,7 @@ TEST(ResultRows, TheSameCellsFromValuesOfOtherStorageTypes)
 TEST(ResultRows, AReportDeletedSinceTheRunIsLeftOut)
 {
     test::TempDatabase db;
-    test::storeReports(db.path(), generated(300));
+    test::storeReports(db.path(), test::generatedReports(kNow, 300));
     const ResultIndex result = run(db.path(), {SortKey::Distance, SortDirection::Ascending});
     {
         storage::Connection writer = storage::Connection::open(db.path());
@@ -237,7 +202,7 @@ TEST(ResultRows, AReportDeletedSinceTheRunIsLeftOut)
 TEST(ResultRows, CoordinatesThatDoNotReadFailTheRow)
 {
     test::TempDatabase db;
-    test::storeReports(db.path(), generated(5));
+    test::storeReports(db.path(), test::generatedReports(kNow, 5));
     const ResultIndex result = run(db.path(), {SortKey::Time, SortDirection::Ascending});
     viewOverRows(db.path(), [](const std::string& name) { return name == "GalaxyID" ? "'сто'" : name; });
     storage::Connection connection = storage::Connection::openExisting(db.path(), true);
