@@ -46,8 +46,11 @@ std::string selectSql(const std::vector<int>& fields)
         sql += kColumnNames[fields[k]];
         sql += '"';
     }
-    return sql + " FROM planet WHERE ID = ?";
+    return sql + " FROM planet WHERE ID >= ? ORDER BY ID";
 }
+
+// How many rows the walk steps on to reach the next row wanted before it starts again at that row's ID.
+constexpr std::int64_t kStepsOn = 16;
 
 } // namespace
 
@@ -63,10 +66,21 @@ bool ResultRowReader::read(std::size_t row, std::vector<std::string>& cells)
     const std::int64_t id = m_result.id(row);
     if (!m_reading)
         m_reading.emplace(m_connection);
-    m_stmt.reset();
-    m_stmt.bind(1, id);
-    if (!m_stmt.step())
-        return false;
+    // The statement walks the table from the ID it was started at. A row a few IDs further on (a result in
+    // ID order, or nearly: the time order of reports stored as they came) is reached by stepping on; any
+    // other starts the walk again at the row's ID.
+    if (!m_onRow || id < m_currentId || id - m_currentId > kStepsOn) {
+        m_stmt.reset();
+        m_stmt.bind(1, id);
+        m_onRow = m_stmt.step();
+        m_currentId = m_onRow ? m_stmt.integer(0) : 0;
+    }
+    while (m_onRow && m_currentId < id) {
+        m_onRow = m_stmt.step();
+        m_currentId = m_onRow ? m_stmt.integer(0) : 0;
+    }
+    if (!m_onRow || m_currentId != id)
+        return false; // deleted since the run
     // The columns come in field order: the coordinates are columns 1..3, crystal and deuterium follow metal.
     constexpr int kGalaxy = 1;
     std::array<std::int64_t, 3> at{};
@@ -105,6 +119,7 @@ bool ResultRowReader::read(std::size_t row, std::vector<std::string>& cells)
 void ResultRowReader::pause()
 {
     m_stmt.reset(); // no statement of the transaction still running when it ends
+    m_onRow = false;
     m_reading.reset();
 }
 

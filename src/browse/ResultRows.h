@@ -53,6 +53,8 @@ class ResultRowReader
     std::array<std::string_view, kRowFieldCount> m_views{};
     std::vector<std::string> m_spare; // one per field read: the text columnText made of it
     int m_metalColumn = 0;
+    bool m_onRow = false;         // the statement stands on a row
+    std::int64_t m_currentId = 0; // and this is its ID
     std::string m_distance;
     LootCells m_loot;
 };
