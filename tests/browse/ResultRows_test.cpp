@@ -199,6 +199,32 @@ TEST(ResultRows, AReportDeletedSinceTheRunIsLeftOut)
     EXPECT_EQ(writtenCsv(db.path(), result), csvOf(expected));
 }
 
+// Reports stored as they came, so the time order is nearly the ID order: the rows are reached by walking the
+// table on, over gaps of every size ("Только последние" leaves some out), past reports deleted since the run.
+TEST(ResultRows, ReportsInTheOrderTheyWereStored)
+{
+    test::TempDatabase db;
+    auto reports = test::generatedReports(kNow, 700);
+    std::stable_sort(reports.begin(), reports.end(),
+                     [](const test::StoredReport& a, const test::StoredReport& b) { return a.date < b.date; });
+    test::storeReports(db.path(), reports);
+    for (const bool latest : {false, true}) {
+        SCOPED_TRACE(latest ? "latest" : "all");
+        const ResultIndex result = run(db.path(), {SortKey::Time, SortDirection::Ascending, latest});
+        EXPECT_EQ(streamedCells(db.path(), result), pageCells(db.path(), result));
+    }
+    const ResultIndex result = run(db.path(), {SortKey::Time, SortDirection::Ascending, true});
+    {
+        storage::Connection writer = storage::Connection::open(db.path());
+        storage::Statement del = writer.prepare("DELETE FROM planet WHERE ID IN (?, ?, ?, ?)");
+        del.bindAll({result.id(1), result.id(2), result.id(40) + 1, result.id(result.size() - 1)});
+        del.step();
+    }
+    const auto expected = pageCells(db.path(), result);
+    ASSERT_LE(expected.size(), result.size() - 3); // four deleted, one of them perhaps not in the result
+    EXPECT_EQ(streamedCells(db.path(), result), expected);
+}
+
 TEST(ResultRows, CoordinatesThatDoNotReadFailTheRow)
 {
     test::TempDatabase db;
