@@ -4,7 +4,8 @@
 // resultColumns() for one result row after another, read by ID with only the columns those cells need, as
 // SQLite stores them. A row gives the same cells as its page row does (readPage, then resultCells with the
 // full loot cells); only less is read, so a whole result streams at a few microseconds a row and a few bytes
-// of memory a row.
+// of memory a row. Rows a few IDs apart in the result's order (the time order of reports stored as they
+// came) are reached by walking the table on rather than by a search each.
 //
 //   ResultRowReader reader(connection, result);
 //   std::vector<std::string> cells;
