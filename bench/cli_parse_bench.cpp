@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli parse of a 10,000-report page (13.5 MB) as a script runs it: the whole process, JSON written to
-// /dev/null, against one `grep -c 'Сырьё на '` over the same file, run in turn with it so both see the same
-// machine. Target: grep_passes (the fastest parse over the fastest grep) at most 10. Also the same page with
-// LF line ends, as a page saved on Linux has them.
+// a file, against one `grep -c 'Сырьё на '` over the same file, its count written to a file too (with its
+// output on /dev/null GNU grep stops at the first match and reads almost nothing), run in turn with it so both
+// see the same machine. Target: grep_passes (the fastest parse over the fastest grep) at most 10. Also the
+// same page with LF line ends, as a page saved on Linux has them.
 //
 //   build/ci/bench/cli_parse_bench
 #include "BenchPage.h"

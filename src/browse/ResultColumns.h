@@ -12,6 +12,7 @@
 #include "browse/ResultSet.h"
 #include "common/RowCopy.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -19,8 +20,8 @@
 
 namespace talvir::browse {
 
-// The 79 texts of one row (0 ID, 1..77 the record fields, 78 the distance), from a page of loaded rows or
-// from a full copy; it only points at them.
+// The 79 texts of one row (0 ID, 1..77 the record fields, 78 the distance), from a page of loaded rows, from
+// a full copy or from the texts a streaming reader holds; it only points at them.
 class RowFields
 {
   public:
@@ -30,6 +31,10 @@ class RowFields
     {
     }
     explicit RowFields(const RowCopy& copy, const LootCells* loot = nullptr) : m_copy(&copy), m_loot(loot) {}
+    explicit RowFields(const std::array<std::string_view, kRowFieldCount>& views, const LootCells* loot = nullptr)
+        : m_views(&views), m_loot(loot)
+    {
+    }
     std::string_view field(int j) const; // "" outside 0..78
     const LootCells* loot() const { return m_loot; }
 
@@ -37,6 +42,7 @@ class RowFields
     const ResultSet* m_rows = nullptr;
     std::size_t m_row = 0;
     const RowCopy* m_copy = nullptr;
+    const std::array<std::string_view, kRowFieldCount>* m_views = nullptr;
     const LootCells* m_loot = nullptr;
 };
 
