@@ -8,8 +8,8 @@
 //   run.seconds > 0 (negative: it could not be run or did not exit with 0), run.peakMb
 //   double s = runSeconds({"grep", "-c", "x", file});   // the same, output to a scratch file; negative when it failed
 #include <chrono>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
