@@ -3,6 +3,7 @@
 // few ID ranges side by side, and the index built from it. Reading a page of it is in ResultPage.cpp.
 #include "browse/ResultIndex.h"
 
+#include "browse/NewestReports.h"
 #include "browse/RowReading.h"
 #include "common/Distance.h"
 #include "common/Numbers.h"
@@ -32,6 +33,9 @@ constexpr int kFirstTextColumn = 5;
 // The profit pass reads the resources after the texts.
 constexpr const char* kResourceColumns = ", Metal, Crystal, Deuterium";
 constexpr int kMetalColumn = 9;
+// A pass that keeps the newest report of each planet itself reads the universe last.
+constexpr const char* kUniColumn = ", Uni";
+constexpr int kPlanetNameColumn = 8;
 constexpr std::size_t kWidthFields = ResultIndex::kLastWidthField - ResultIndex::kFirstWidthField + 1;
 
 // Below this many IDs the pass runs on the calling thread alone; above it is split into ID ranges.
@@ -82,6 +86,7 @@ enum class OrderKind {
 struct Plan
 {
     OrderKind kind = OrderKind::Database;
+    bool newestInPass = false;  // "Только последние" kept by the pass itself, not by the statement's clause
     bool descending = false;    // direction of the database order (Time, Distance)
     bool byOwnDistance = false; // "По расстоянию": the own planet's distance comes first
     bool ownDescending = false; // its direction
@@ -90,20 +95,18 @@ struct Plan
 };
 
 // One row of a keyed pass; the result is the records sorted by (key, id).
-struct Keyed
-{
-    std::int64_t key;
-    std::int64_t id;
-    bool operator<(const Keyed& other) const { return key != other.key ? key < other.key : id < other.id; }
-};
+using Keyed = detail::SortEntry;
 
 struct PassOutput
 {
     bool ok = false;
     bool unkeyable = false; // a value the key cannot stand for (a date not in the database's form): SQL order
+    bool oddPlanet = false; // a planet or date the pass cannot tell its newest report by: the statement's clause
     std::vector<Keyed> keyed;
+    detail::NewestReports newest; // Plan::newestInPass: the rows, texts and sort entries go here instead
     std::vector<std::int64_t> ids; // OrderKind::Database without the own distance
     std::array<TextCollector, kWidthFields> texts;
+    std::size_t extraBytes = 0; // held on the way besides the vectors above
 };
 
 // A well-formed "YYYY-MM-DD HH:MM:SS" as the number YYYYMMDDhhmmss, which orders as the text does.
@@ -128,17 +131,54 @@ std::optional<std::int64_t> dateKey(const storage::Statement& stmt, int column)
     return key;
 }
 
-std::string whereSql(const QueryState& state)
+// The selection's clauses, with "Только последние" unless the pass keeps the newest reports itself.
+std::string whereSql(const QueryState& state, const Plan& plan)
 {
-    return state.coordinate.sql + state.time.sql + state.filter.sql + state.latest.sql;
+    return state.coordinate.sql + state.time.sql + state.filter.sql + (plan.newestInPass ? "" : state.latest.sql);
 }
 
-storage::Bindings whereBindings(const QueryState& state)
+storage::Bindings whereBindings(const QueryState& state, const Plan& plan)
 {
     storage::Bindings b;
     for (const Clause* clause : {&state.coordinate, &state.time, &state.filter, &state.latest})
-        b.insert(b.end(), clause->bindings.begin(), clause->bindings.end());
+        if (clause != &state.latest || !plan.newestInPass)
+            b.insert(b.end(), clause->bindings.begin(), clause->bindings.end());
     return b;
+}
+
+std::optional<std::int32_t> planetCoordinate(const storage::Statement& stmt, int column)
+{
+    if (stmt.type(column) != storage::ColumnType::Integer)
+        return std::nullopt;
+    const std::int64_t v = stmt.integer(column);
+    if (v < INT32_MIN || v > INT32_MAX)
+        return std::nullopt;
+    return static_cast<std::int32_t>(v);
+}
+
+// Hands the current row to the pass's newest reports; false for a row whose planet or date does not read as the
+// statement's clause compares them (another tool's types, a date out of the database's form).
+bool offerNewest(const storage::Statement& stmt, int uniColumn, Keyed entry, std::int64_t id, std::string& spare,
+                 detail::NewestReports& newest)
+{
+    const auto g = planetCoordinate(stmt, 1);
+    const auto s = planetCoordinate(stmt, 2);
+    const auto p = planetCoordinate(stmt, 3);
+    const auto date = dateKey(stmt, kDateColumn);
+    const storage::ColumnType name = stmt.type(kPlanetNameColumn);
+    if (!g || !s || !p || !date || stmt.type(uniColumn) != storage::ColumnType::Integer ||
+        (name != storage::ColumnType::Text && name != storage::ColumnType::Null))
+        return false;
+    std::array<std::string_view, detail::NewestReports::kTexts> texts;
+    std::array<std::string, detail::NewestReports::kTexts - 1> copies; // each view must outlive the next read
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const int field = ResultIndex::kFirstWidthField + static_cast<int>(k);
+        texts[k] = detail::columnText(stmt, kFirstTextColumn + static_cast<int>(k), field, spare);
+        if (texts[k].data() == spare.data() && k + 1 < texts.size())
+            texts[k] = copies[k] = spare;
+    }
+    newest.offer({stmt.integer(uniColumn), *g, *s, *p}, name == storage::ColumnType::Text, *date, entry, id, texts);
+    return true;
 }
 
 // The order clause of the state with ID breaking its ties in its own direction (so an index that serves
@@ -156,10 +196,14 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
 {
     const bool keyed = plan.kind != OrderKind::Database;
     std::string sql = kPassColumns;
+    const std::size_t columnsEnd = sql.size() - std::string_view(" FROM planet").size();
+    if (plan.newestInPass)
+        sql.insert(columnsEnd, kUniColumn);
     if (plan.kind == OrderKind::Profit)
-        sql.insert(sql.size() - std::string_view(" FROM planet").size(), kResourceColumns);
-    sql += whereSql(state);
-    storage::Bindings bindings = whereBindings(state);
+        sql.insert(columnsEnd, kResourceColumns);
+    const int uniColumn = plan.kind == OrderKind::Profit ? kMetalColumn + 3 : kMetalColumn;
+    sql += whereSql(state, plan);
+    storage::Bindings bindings = whereBindings(state, plan);
     if (range) {
         // The planner takes the range into the index it picks for the query (or scans the range itself).
         sql += " AND ID BETWEEN ? AND ?";
@@ -184,6 +228,7 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
             return;
         const std::int64_t own = reportDistance(g, s, p, *rg, *rs, *rp);
         const std::int64_t primary = plan.byOwnDistance ? (plan.ownDescending ? -own : own) : 0;
+        std::optional<Keyed> entry;
         if (plan.kind == OrderKind::Distance) {
             // The database's distance works on stored whole numbers only (NULL otherwise): other types keep
             // the database's own order.
@@ -199,27 +244,36 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
             const std::int64_t ownHalf = std::min(own, kLargestHalf);
             const std::int64_t high = plan.byOwnDistance ? (plan.ownDescending ? -ownHalf : ownHalf) : 0;
             const std::int64_t low = plan.descending ? -fixed : fixed;
-            out.keyed.push_back({high * (std::int64_t{1} << 32) + low, plan.descending ? -id : id});
+            entry = Keyed{high * (std::int64_t{1} << 32) + low, plan.descending ? -id : id};
         } else if (plan.kind == OrderKind::Profit) {
             auto number = [&](int c) { return stmt.real(c); };
             const LootFigures f =
                 lootFigures(std::floor(number(kMetalColumn)), std::floor(number(kMetalColumn + 1)),
                             std::floor(number(kMetalColumn + 2)), {g, s, p}, {*rg, *rs, *rp}, plan.raid);
             const std::int64_t key = profitKey(f);
-            out.keyed.push_back({plan.descending ? -key : key, plan.descending ? -id : id});
+            entry = Keyed{plan.descending ? -key : key, plan.descending ? -id : id};
         } else if (plan.kind == OrderKind::Time) {
             const auto key = dateKey(stmt, kDateColumn);
             if (!key) {
                 out.unkeyable = true;
                 return;
             }
-            out.keyed.push_back({plan.descending ? -*key : *key, plan.descending ? -id : id});
+            entry = Keyed{plan.descending ? -*key : *key, plan.descending ? -id : id};
         } else if (plan.byOwnDistance) {
             out.keyed.push_back({primary, sequence++}); // stable: the database's order breaks the ties
             out.ids.push_back(id);
         } else {
             out.ids.push_back(id);
         }
+        if (entry && plan.newestInPass) {
+            if (!offerNewest(stmt, uniColumn, *entry, id, spare, out.newest)) {
+                out.oddPlanet = true;
+                return;
+            }
+            continue; // the texts of the rows that stay are collected once the newest are known
+        }
+        if (entry)
+            out.keyed.push_back(*entry);
         for (std::size_t k = 0; k < kWidthFields; ++k) {
             const int field = ResultIndex::kFirstWidthField + static_cast<int>(k);
             out.texts[k].add(detail::columnText(stmt, kFirstTextColumn + static_cast<int>(k), field, spare));
@@ -233,6 +287,32 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
 std::size_t vectorBytes(const auto& v)
 {
     return v.capacity() * sizeof(v[0]);
+}
+
+// The parts of a pass that kept the newest reports itself, as parts of its newest rows: each planet's newest
+// over all ranges, in a few shards of planets, sorted, with their texts.
+std::vector<PassOutput> newestOfParts(std::vector<PassOutput>& parts)
+{
+    std::vector<detail::NewestReports> newest;
+    std::size_t held = 0;
+    for (PassOutput& part : parts) {
+        held += part.newest.memoryBytes();
+        newest.push_back(std::move(part.newest));
+    }
+    std::vector<detail::NewestShard> shards = detail::newestOfAll(newest, parts.size());
+    std::vector<PassOutput> out(shards.size());
+    runInParts(shards.size(), [&](std::size_t k) {
+        detail::NewestShard& shard = shards[k];
+        for (std::size_t t = 0; t < kWidthFields; ++t)
+            for (const std::string_view text : shard.texts[t])
+                out[k].texts[t].add(text);
+        out[k].keyed = std::move(shard.entries);
+        out[k].ok = true;
+    });
+    for (const detail::NewestShard& shard : shards)
+        held += shard.bytes;
+    out[0].extraBytes = held;
+    return out;
 }
 
 std::size_t textBytes(const TextSet& set)
@@ -271,7 +351,7 @@ struct ResultBuilder
         std::size_t held = texts;
         for (const PassOutput& part : parts) {
             rows += plan.kind != OrderKind::Database ? part.keyed.size() : part.ids.size();
-            held += vectorBytes(part.keyed) + vectorBytes(part.ids);
+            held += vectorBytes(part.keyed) + vectorBytes(part.ids) + part.extraBytes;
         }
         r.m_ids.reserve(rows);
         held += rows * sizeof(std::int64_t);
@@ -364,8 +444,11 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
         plan.kind = OrderKind::Profit;
         plan.descending = sortDirection != SortDirection::Ascending;
     }
+    // "Только последние" in the time, distance and loot orders is kept by the pass; the database's orders
+    // leave it to the statement, which an index of each planet's reports serves.
+    plan.newestInPass = plan.kind != OrderKind::Database && !state.latest.sql.empty();
     if (!state.latest.sql.empty())
-        storage::ensurePlanetIndex(db); // an archive from before the index gets it once; without it still right
+        storage::ensurePlanetIndex(db); // an archive without such an index gets one; without it still right
 
     try {
         std::vector<PassOutput> parts(1);
@@ -390,24 +473,32 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
             const std::int64_t span = high - low + 1;
             const auto count = static_cast<unsigned>(
                 span < kSplitFrom ? 1 : partsFor(static_cast<std::size_t>(span), 1, kMostThreads));
-            parts.assign(count, PassOutput{});
-            std::vector<std::exception_ptr> failures(count);
-            auto work = [&](unsigned k) {
-                try {
-                    const std::int64_t from = low + span * k / count;
-                    const std::int64_t to = low + span * (k + 1) / count - 1;
-                    runPass(db, state, plan, std::pair(from, to), parts[k]);
-                } catch (...) {
-                    failures[k] = std::current_exception();
-                }
+            auto runParts = [&] {
+                parts.assign(count, PassOutput{});
+                std::vector<std::exception_ptr> failures(count);
+                runInParts(count, [&](std::size_t k) {
+                    try {
+                        const std::int64_t from = low + span * static_cast<std::int64_t>(k) / count;
+                        const std::int64_t to = low + span * static_cast<std::int64_t>(k + 1) / count - 1;
+                        runPass(db, state, plan, std::pair(from, to), parts[k]);
+                    } catch (...) {
+                        failures[k] = std::current_exception();
+                    }
+                });
+                return std::none_of(failures.begin(), failures.end(), [](const auto& f) { return bool(f); });
             };
-            runInParts(count, [&](std::size_t k) { work(static_cast<unsigned>(k)); });
-            for (const auto& failure : failures)
-                if (failure)
+            if (!runParts())
+                return {};
+            if (std::any_of(parts.begin(), parts.end(), [](const PassOutput& o) { return o.oddPlanet; })) {
+                plan.newestInPass = false; // a row the pass cannot place: the statement's clause keeps the newest
+                if (!runParts())
                     return {};
+            }
             done = std::none_of(parts.begin(), parts.end(), [](const PassOutput& o) { return o.unkeyable; });
-            if (!done)
+            if (!done) {
                 plan.kind = OrderKind::Database; // a value the keys cannot order: the database orders the rows
+                plan.newestInPass = false;
+            }
         }
         if (!done) {
             parts.assign(1, PassOutput{});
@@ -415,6 +506,8 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
         }
         if (std::any_of(parts.begin(), parts.end(), [](const PassOutput& o) { return !o.ok; }))
             return {};
+        if (plan.newestInPass)
+            parts = newestOfParts(parts);
         return ResultBuilder::build(parts, plan);
     } catch (const std::exception&) {
         return {};

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// "Только последние" inside the result's pass: of the rows a pass chooses, only the newest report of each
+// planet stays, the planet being its universe, coordinates and planet name (the name byte for byte, so
+// "Луна" and "луна" are two planets) and the newest the one with the latest date, then the highest ID. A pass
+// read in a few ID ranges side by side keeps one NewestReports per range; newestOfAll finds each planet's
+// newest over every range, in a few shards side by side (a planet falls to one shard), and gives each shard's
+// rows sorted by their sort entry together with the width texts of exactly those rows. A report without a
+// planet name (NULL) is no planet's report: nothing outdoes it and it outdoes nothing, so it always stays.
+//
+//   NewestReports part;
+//   part.offer({3, 1, 20, 5}, true, 20260615110000, {-20260615110000, -17}, 17, {"Анна", "--", "--", "Колония"});
+//   part.offer({3, 1, 20, 5}, true, 20260615120000, {-20260615120000, -18}, 18, {"Анна", "--", "--", "Колония"});
+//   part.offer({3, 1, 20, 5}, true, 20260616000000, {-20260616000000, -19}, 19, {"Вера", "--", "--", "колония"});
+//   auto shards = newestOfAll(parts, 2);   // rows 18 and 19 (two planets), each in the shard of its planet;
+//                                          // "Анна" and "Вера" among the texts, nothing of row 17
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace talvir::browse::detail {
+
+// A row's place in the list: its sort key, then its ID (both negated for a descending order).
+struct SortEntry
+{
+    std::int64_t key;
+    std::int64_t id;
+    bool operator<(const SortEntry& other) const { return key != other.key ? key < other.key : id < other.id; }
+};
+
+struct ReportPlanet
+{
+    std::int64_t uni;
+    std::int32_t galaxy, system, position;
+};
+
+class NewestReports
+{
+  public:
+    static constexpr std::size_t kTexts = 4; // the width texts: nic, aliance, metka, PlanetName (the name last)
+
+    // One chosen row: its planet, whether it has a name (texts[3]), its date as a number that orders as the
+    // date does, its place in the list, its ID and its width texts.
+    void offer(const ReportPlanet& planet, bool named, std::int64_t date, SortEntry entry, std::int64_t id,
+               const std::array<std::string_view, kTexts>& texts);
+
+    std::size_t memoryBytes() const;
+
+  private:
+    friend struct NewestMerge;
+    struct TextHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    struct Row
+    {
+        ReportPlanet planet;
+        std::uint32_t spread; // the planet's hash, the same in every part: its slot and its shard
+        std::int64_t date;
+        std::int64_t id;
+        SortEntry entry;
+        std::array<const std::string*, kTexts> texts;
+    };
+
+    const std::string* intern(std::size_t k, std::string_view text);
+
+    std::vector<Row> m_rows;             // the newest row of each planet so far
+    std::vector<Row> m_unnamed;          // rows without a planet name, all kept
+    std::vector<std::uint32_t> m_slots;  // open addressing: row number + 1 of a planet, 0 for a free slot
+    std::array<std::unordered_set<std::string, TextHash, std::equal_to<>>, kTexts> m_texts;
+    std::array<const std::string*, kTexts> m_last{}; // most rows repeat the texts of the row before
+};
+
+struct NewestShard
+{
+    std::vector<SortEntry> entries;                             // sorted
+    std::array<std::vector<std::string_view>, NewestReports::kTexts> texts; // of these rows (a text may repeat)
+    std::size_t bytes = 0;                                      // what the shard held while it merged
+};
+
+// The newest row of each planet over all parts, in `shards` shards merged side by side. The texts point into
+// the parts, which must outlive the shards.
+std::vector<NewestShard> newestOfAll(const std::vector<NewestReports>& parts, std::size_t shards);
+
+} // namespace talvir::browse::detail
