@@ -390,6 +390,15 @@ Clause latestClause(const QueryState& state)
     return c;
 }
 
+bool narrowedByIndex(const QueryState& state)
+{
+    const auto has = [](const Clause& clause, std::string_view part) {
+        return clause.sql.find(part) != std::string::npos;
+    };
+    return !state.time.sql.empty() || has(state.coordinate, " WHERE GalaxyID") || has(state.filter, " nic = ?") ||
+           has(state.filter, " metka = ?");
+}
+
 Query statement(const QueryState& state)
 {
     Query q;

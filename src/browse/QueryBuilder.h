@@ -95,6 +95,10 @@ struct Query
 // (a later date, or the same date and a higher ID). The planet_uni_planet index serves it.
 Clause latestClause(const QueryState& state);
 
+// Whether the selection of `state` narrows the reports by an index (a time window, a galaxy or system range, a
+// player or a mark) and not by the universe alone.
+bool narrowedByIndex(const QueryState& state);
+
 // "SELECT * FROM planet" + the coordinate, time, filter and latest clauses and the order, bindings in order.
 Query statement(const QueryState& state);
 

@@ -202,6 +202,8 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
     if (plan.kind == OrderKind::Profit)
         sql.insert(columnsEnd, kResourceColumns);
     const int uniColumn = plan.kind == OrderKind::Profit ? kMetalColumn + 3 : kMetalColumn;
+    if (range && !narrowedByIndex(state))
+        sql += " NOT INDEXED";
     sql += whereSql(state, plan);
     storage::Bindings bindings = whereBindings(state, plan);
     if (range) {
