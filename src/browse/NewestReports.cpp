@@ -20,51 +20,53 @@ std::uint64_t mixed(std::uint64_t x)
     return x ^ (x >> 31);
 }
 
-std::uint32_t planetHash(const ReportPlanet& p, std::string_view name)
+std::uint32_t planetHash(std::int64_t uni, std::int32_t g, std::int32_t s, std::int32_t p, std::uint32_t name)
 {
-    std::uint64_t h = mixed(static_cast<std::uint64_t>(p.uni));
-    h = mixed(h ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.galaxy)) << 32 |
-                   static_cast<std::uint32_t>(p.system)));
-    h = mixed(h ^ static_cast<std::uint32_t>(p.position));
-    h = mixed(h ^ std::hash<std::string_view>{}(name));
+    std::uint64_t h = mixed(static_cast<std::uint64_t>(uni) ^ (std::uint64_t{name} << 32));
+    h = mixed(h ^ (std::uint64_t{static_cast<std::uint32_t>(g)} << 32 | static_cast<std::uint32_t>(s)));
+    h = mixed(h ^ static_cast<std::uint32_t>(p));
     return static_cast<std::uint32_t>(h);
 }
 
-bool samePlanet(const ReportPlanet& a, const ReportPlanet& b)
+template <class Row>
+bool samePlanet(const Row& a, const Row& b)
 {
     return a.uni == b.uni && a.galaxy == b.galaxy && a.system == b.system && a.position == b.position;
 }
 
-// The slot count for `rows` rows: a power of two at least twice as large.
-std::size_t slotsFor(std::size_t rows)
+// The slot count for `count` entries: a power of two at least twice as large.
+std::size_t slotsFor(std::size_t count)
 {
     std::size_t n = 16;
-    while (n < rows * 2)
+    while (n < count * 2)
         n *= 2;
     return n;
 }
 
-// The slot that holds the row `same` accepts, or the free slot where it goes (linear probing).
-template <class Same>
-std::uint32_t& slotOf(std::vector<std::uint32_t>& slots, std::uint32_t spread, Same same)
+// The slot of the entry with hash `spread` that `same(number)` accepts, or the free slot where it goes.
+template <class Slot, class Same>
+Slot& slotOf(std::vector<Slot>& slots, std::uint32_t spread, Same same)
 {
     const std::size_t mask = slots.size() - 1;
     for (std::size_t i = spread & mask;; i = (i + 1) & mask)
-        if (slots[i] == 0 || same(slots[i] - 1))
+        if (slots[i].number == 0 || (slots[i].spread == spread && same(slots[i].number - 1)))
             return slots[i];
 }
 
-// The slots made anew for `rows` rows and one more, row r's planet hash being spreadOf(r).
-template <class SpreadOf>
-void refill(std::vector<std::uint32_t>& slots, std::size_t rows, SpreadOf spreadOf)
+// Makes room for one entry more: the slots made anew for `count` entries and one more when they would fill.
+template <class Slot, class SpreadOf>
+void roomForOneMore(std::vector<Slot>& slots, std::size_t count, SpreadOf spreadOf)
 {
-    slots.assign(slotsFor(rows + 1), 0);
+    if ((count + 1) * 2 <= slots.size())
+        return;
+    slots.assign(slotsFor(count + 1), Slot{});
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t r = 0; r < rows; ++r) {
-        std::size_t i = spreadOf(r) & mask;
-        while (slots[i] != 0)
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::uint32_t spread = spreadOf(n);
+        std::size_t i = spread & mask;
+        while (slots[i].number != 0)
             i = (i + 1) & mask;
-        slots[i] = static_cast<std::uint32_t>(r + 1);
+        slots[i] = {spread, static_cast<std::uint32_t>(n + 1)};
     }
 }
 
@@ -76,52 +78,71 @@ std::size_t shardOf(std::uint32_t spread, std::size_t shards)
 
 } // namespace
 
-const std::string* NewestReports::intern(std::size_t k, std::string_view text)
+std::uint32_t NewestReports::Texts::add(std::string_view text)
 {
-    if (m_last[k] && *m_last[k] == text)
-        return m_last[k];
-    auto it = m_texts[k].find(text);
-    if (it == m_texts[k].end())
-        it = m_texts[k].emplace(text).first;
-    return m_last[k] = &*it; // a node of the set: it keeps its place while the set grows
+    if (m_last != 0 && m_texts[m_last - 1] == text)
+        return m_last - 1;
+    const auto spread = static_cast<std::uint32_t>(mixed(std::hash<std::string_view>{}(text)));
+    roomForOneMore(m_slots, m_texts.size(), [&](std::size_t n) { return m_hashes[n]; });
+    Slot& slot = slotOf(m_slots, spread, [&](std::uint32_t n) { return m_texts[n] == text; });
+    if (slot.number == 0) {
+        m_texts.emplace_back(text);
+        m_hashes.push_back(spread);
+        slot = {spread, static_cast<std::uint32_t>(m_texts.size())};
+    }
+    m_last = slot.number;
+    return slot.number - 1;
+}
+
+std::size_t NewestReports::Texts::memoryBytes() const
+{
+    std::size_t bytes = m_texts.capacity() * sizeof(std::string) + m_hashes.capacity() * 4 + m_slots.capacity() * 8;
+    for (const std::string& t : m_texts)
+        bytes += t.capacity() > 15 ? t.capacity() + 1 : 0;
+    return bytes;
 }
 
 void NewestReports::offer(const ReportPlanet& planet, bool named, std::int64_t date, SortEntry entry, std::int64_t id,
                           const std::array<std::string_view, kTexts>& texts)
 {
-    Row row{planet, 0, date, id, entry, {}};
+    Row row{planet.uni, planet.galaxy, planet.system, planet.position, 0, {}, date, id, entry};
     for (std::size_t k = 0; k < kTexts; ++k)
-        row.texts[k] = intern(k, texts[k]);
+        row.texts[k] = m_texts[k].add(texts[k]);
     if (!named) {
         m_unnamed.push_back(row);
         return;
     }
-    row.spread = planetHash(planet, *row.texts[3]);
-    if ((m_rows.size() + 1) * 2 > m_slots.size())
-        refill(m_slots, m_rows.size(), [&](std::size_t r) { return m_rows[r].spread; });
-    // Within a part one name is one interned string, so the names compare by address.
-    std::uint32_t& slot = slotOf(m_slots, row.spread, [&](std::uint32_t r) {
-        const Row& held = m_rows[r];
-        return held.spread == row.spread && held.texts[3] == row.texts[3] && samePlanet(held.planet, planet);
+    row.spread = planetHash(row.uni, row.galaxy, row.system, row.position, m_texts[3].hash(row.texts[3]));
+    roomForOneMore(m_slots, m_rows.size(), [&](std::size_t n) { return m_rows[n].spread; });
+    // Within a part one name is one number.
+    Slot& slot = slotOf(m_slots, row.spread, [&](std::uint32_t n) {
+        const Row& held = m_rows[n];
+        return held.texts[3] == row.texts[3] && samePlanet(held, row);
     });
-    if (slot == 0) {
+    if (slot.number == 0) {
         m_rows.push_back(row);
-        slot = static_cast<std::uint32_t>(m_rows.size());
+        slot = {row.spread, static_cast<std::uint32_t>(m_rows.size())};
         return;
     }
-    Row& held = m_rows[slot - 1];
+    Row& held = m_rows[slot.number - 1];
     if (std::tie(date, id) > std::tie(held.date, held.id))
         held = row;
 }
 
+void NewestReports::divide(std::size_t shards)
+{
+    m_shards.assign(shards, {});
+    for (std::size_t r = 0; r < m_rows.size(); ++r)
+        m_shards[shardOf(m_rows[r].spread, shards)].push_back(static_cast<std::uint32_t>(r));
+}
+
 std::size_t NewestReports::memoryBytes() const
 {
-    std::size_t bytes = (m_rows.capacity() + m_unnamed.capacity()) * sizeof(Row) + m_slots.capacity() * 4;
-    for (const auto& set : m_texts) {
-        bytes += set.bucket_count() * sizeof(void*);
-        for (const std::string& t : set)
-            bytes += sizeof(t) + 2 * sizeof(void*) + (t.capacity() > 15 ? t.capacity() + 1 : 0);
-    }
+    std::size_t bytes = (m_rows.capacity() + m_unnamed.capacity()) * sizeof(Row) + m_slots.capacity() * sizeof(Slot);
+    for (const Texts& texts : m_texts)
+        bytes += texts.memoryBytes();
+    for (const auto& shard : m_shards)
+        bytes += shard.capacity() * 4;
     return bytes;
 }
 
@@ -129,69 +150,80 @@ std::size_t NewestReports::memoryBytes() const
 struct NewestMerge
 {
     using Row = NewestReports::Row;
-
-    static NewestShard shard(const std::vector<NewestReports>& parts, std::size_t shard, std::size_t shards)
+    using Slot = NewestReports::Slot;
+    struct Held
     {
-        std::vector<const Row*> newest;
+        const Row* row;
+        std::size_t part;
+    };
+
+    static void divide(NewestReports& part, std::size_t shards) { part.divide(shards); }
+
+    static NewestShard shard(const std::vector<NewestReports>& parts, std::size_t shard)
+    {
+        std::vector<Held> newest;
         if (parts.size() == 1) {
-            // One part holds each planet once already.
-            for (const Row& row : parts[0].m_rows)
-                if (shardOf(row.spread, shards) == shard)
-                    newest.push_back(&row);
+            for (const std::uint32_t r : parts[0].m_shards[shard]) // one part holds each planet once already
+                newest.push_back({&parts[0].m_rows[r], 0});
         } else {
-            std::size_t rows = 0;
-            for (const NewestReports& part : parts)
-                rows += part.m_rows.size();
-            std::vector<std::uint32_t> slots(slotsFor(rows / shards + 1), 0);
-            for (const NewestReports& part : parts) {
-                for (const Row& row : part.m_rows) {
-                    if (shardOf(row.spread, shards) != shard)
-                        continue;
-                    if ((newest.size() + 1) * 2 > slots.size())
-                        refill(slots, newest.size(), [&](std::size_t r) { return newest[r]->spread; });
-                    // Across parts the names are different strings: they compare by their bytes.
-                    std::uint32_t& slot = slotOf(slots, row.spread, [&](std::uint32_t r) {
-                        const Row& held = *newest[r];
-                        return held.spread == row.spread && samePlanet(held.planet, row.planet) &&
-                               *held.texts[3] == *row.texts[3];
+            std::vector<Slot> slots;
+            for (std::size_t p = 0; p < parts.size(); ++p) {
+                for (const std::uint32_t r : parts[p].m_shards[shard]) {
+                    const Row& row = parts[p].m_rows[r];
+                    roomForOneMore(slots, newest.size(), [&](std::size_t n) { return newest[n].row->spread; });
+                    // Across parts the names are told apart by their bytes.
+                    const std::string& name = parts[p].m_texts[3].text(row.texts[3]);
+                    Slot& slot = slotOf(slots, row.spread, [&](std::uint32_t n) {
+                        const Held& held = newest[n];
+                        return samePlanet(*held.row, row) &&
+                               parts[held.part].m_texts[3].text(held.row->texts[3]) == name;
                     });
-                    if (slot == 0) {
-                        newest.push_back(&row);
-                        slot = static_cast<std::uint32_t>(newest.size());
-                    } else if (const Row*& held = newest[slot - 1];
-                               std::tie(row.date, row.id) > std::tie(held->date, held->id)) {
-                        held = &row;
+                    if (slot.number == 0) {
+                        newest.push_back({&row, p});
+                        slot = {row.spread, static_cast<std::uint32_t>(newest.size())};
+                    } else if (Held& held = newest[slot.number - 1];
+                               std::tie(row.date, row.id) > std::tie(held.row->date, held.row->id)) {
+                        held = {&row, p};
                     }
                 }
             }
         }
-        for (const NewestReports& part : parts)
-            for (const Row& row : part.m_unnamed)
-                if (static_cast<std::size_t>(row.id % static_cast<std::int64_t>(shards) + shards) % shards == shard)
-                    newest.push_back(&row);
+        if (shard == 0)
+            for (std::size_t p = 0; p < parts.size(); ++p)
+                for (const Row& row : parts[p].m_unnamed)
+                    newest.push_back({&row, p});
 
         NewestShard out;
         out.entries.reserve(newest.size());
-        std::array<std::unordered_set<const std::string*>, NewestReports::kTexts> seen;
-        for (const Row* row : newest) {
-            out.entries.push_back(row->entry);
+        // seen[p][k][n]: text n of column k of part p is among the texts already.
+        std::vector<std::array<std::vector<bool>, NewestReports::kTexts>> seen(parts.size());
+        for (std::size_t p = 0; p < parts.size(); ++p)
             for (std::size_t k = 0; k < NewestReports::kTexts; ++k)
-                if (seen[k].insert(row->texts[k]).second)
-                    out.texts[k].push_back(*row->texts[k]);
+                seen[p][k].assign(parts[p].m_texts[k].size(), false);
+        for (const Held& held : newest) {
+            out.entries.push_back(held.row->entry);
+            for (std::size_t k = 0; k < NewestReports::kTexts; ++k) {
+                auto mark = seen[held.part][k][held.row->texts[k]];
+                if (!mark) {
+                    mark = true;
+                    out.texts[k].push_back(parts[held.part].m_texts[k].text(held.row->texts[k]));
+                }
+            }
         }
         std::sort(out.entries.begin(), out.entries.end());
-        out.bytes = newest.capacity() * sizeof(void*) + out.entries.capacity() * sizeof(SortEntry);
+        out.bytes = newest.capacity() * sizeof(Held) + out.entries.capacity() * sizeof(SortEntry);
         for (std::size_t k = 0; k < NewestReports::kTexts; ++k)
-            out.bytes += seen[k].size() * 4 * sizeof(void*) + out.texts[k].capacity() * sizeof(std::string_view);
+            out.bytes += out.texts[k].capacity() * sizeof(std::string_view);
         return out;
     }
 };
 
-std::vector<NewestShard> newestOfAll(const std::vector<NewestReports>& parts, std::size_t shards)
+std::vector<NewestShard> newestOfAll(std::vector<NewestReports>& parts, std::size_t shards)
 {
     shards = std::max<std::size_t>(shards, 1);
+    runInParts(parts.size(), [&](std::size_t p) { NewestMerge::divide(parts[p], shards); });
     std::vector<NewestShard> out(shards);
-    runInParts(shards, [&](std::size_t k) { out[k] = NewestMerge::shard(parts, k, shards); });
+    runInParts(shards, [&](std::size_t k) { out[k] = NewestMerge::shard(parts, k); });
     return out;
 }
 

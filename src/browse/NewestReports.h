@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace talvir::browse::detail {
@@ -47,33 +46,48 @@ class NewestReports
     // date does, its place in the list, its ID and its width texts.
     void offer(const ReportPlanet& planet, bool named, std::int64_t date, SortEntry entry, std::int64_t id,
                const std::array<std::string_view, kTexts>& texts);
-
     std::size_t memoryBytes() const;
 
   private:
     friend struct NewestMerge;
-    struct TextHash
+    void divide(std::size_t shards); // once the pass has ended: its planets shared out among the shards
+    struct Slot // open addressing: a planet's (or text's) hash and its number + 1; 0 for a free slot
     {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+        std::uint32_t spread = 0;
+        std::uint32_t number = 0;
+    };
+    // The different texts of one column, numbered as they come.
+    class Texts
+    {
+      public:
+        std::uint32_t add(std::string_view text);
+        const std::string& text(std::uint32_t n) const { return m_texts[n]; }
+        std::uint32_t hash(std::uint32_t n) const { return m_hashes[n]; }
+        std::size_t size() const { return m_texts.size(); }
+        std::size_t memoryBytes() const;
+
+      private:
+        std::vector<std::string> m_texts;
+        std::vector<std::uint32_t> m_hashes;
+        std::vector<Slot> m_slots;
+        std::uint32_t m_last = 0; // the number + 1 of the text before: most rows repeat it
     };
     struct Row
     {
-        ReportPlanet planet;
-        std::uint32_t spread; // the planet's hash, the same in every part: its slot and its shard
+        std::int64_t uni;
+        std::int32_t galaxy, system, position;
+        std::uint32_t spread;                      // the planet's hash, the same in every part
+        std::array<std::uint32_t, kTexts> texts;   // numbers in m_texts
         std::int64_t date;
         std::int64_t id;
         SortEntry entry;
-        std::array<const std::string*, kTexts> texts;
     };
 
-    const std::string* intern(std::size_t k, std::string_view text);
-
-    std::vector<Row> m_rows;             // the newest row of each planet so far
-    std::vector<Row> m_unnamed;          // rows without a planet name, all kept
-    std::vector<std::uint32_t> m_slots;  // open addressing: row number + 1 of a planet, 0 for a free slot
-    std::array<std::unordered_set<std::string, TextHash, std::equal_to<>>, kTexts> m_texts;
-    std::array<const std::string*, kTexts> m_last{}; // most rows repeat the texts of the row before
+    std::vector<Row> m_rows;    // the newest row of each planet so far
+    std::vector<Row> m_unnamed; // rows without a planet name, all kept
+    std::vector<Slot> m_slots;  // the planets of m_rows
+    std::array<Texts, kTexts> m_texts;
+    std::vector<std::vector<std::uint32_t>> m_shards; // after divide: the rows of each shard
 };
 
 struct NewestShard
@@ -85,6 +99,6 @@ struct NewestShard
 
 // The newest row of each planet over all parts, in `shards` shards merged side by side. The texts point into
 // the parts, which must outlive the shards.
-std::vector<NewestShard> newestOfAll(const std::vector<NewestReports>& parts, std::size_t shards);
+std::vector<NewestShard> newestOfAll(std::vector<NewestReports>& parts, std::size_t shards);
 
 } // namespace talvir::browse::detail
