@@ -399,6 +399,16 @@ bool narrowedByIndex(const QueryState& state)
            has(state.filter, " metka = ?");
 }
 
+std::optional<Value> selectedUniverse(const QueryState& state)
+{
+    constexpr std::string_view kUni = " AND Uni = ?";
+    const std::string& sql = state.filter.sql;
+    if (sql.size() < kUni.size() || sql.compare(sql.size() - kUni.size(), kUni.size(), kUni) != 0 ||
+        state.filter.bindings.empty())
+        return std::nullopt;
+    return state.filter.bindings.back();
+}
+
 Query statement(const QueryState& state)
 {
     Query q;

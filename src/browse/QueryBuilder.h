@@ -98,6 +98,8 @@ Clause latestClause(const QueryState& state);
 // Whether the selection of `state` narrows the reports by an index (a time window, a galaxy or system range, a
 // player or a mark) and not by the universe alone.
 bool narrowedByIndex(const QueryState& state);
+// The universe the selection of `state` keeps (the "Uni = ?" its filter ends with); none before a filter was built.
+std::optional<storage::Value> selectedUniverse(const QueryState& state);
 
 // "SELECT * FROM planet" + the coordinate, time, filter and latest clauses and the order, bindings in order.
 Query statement(const QueryState& state);

@@ -87,6 +87,7 @@ struct Plan
 {
     OrderKind kind = OrderKind::Database;
     bool newestInPass = false;  // "Только последние" kept by the pass itself, not by the statement's clause
+    bool scanTable = false;     // each part reads its ID range of the table, no index (a universe that fills it)
     bool descending = false;    // direction of the database order (Time, Distance)
     bool byOwnDistance = false; // "По расстоянию": the own planet's distance comes first
     bool ownDescending = false; // its direction
@@ -202,7 +203,7 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
     if (plan.kind == OrderKind::Profit)
         sql.insert(columnsEnd, kResourceColumns);
     const int uniColumn = plan.kind == OrderKind::Profit ? kMetalColumn + 3 : kMetalColumn;
-    if (range && !narrowedByIndex(state))
+    if (range && plan.scanTable)
         sql += " NOT INDEXED";
     sql += whereSql(state, plan);
     storage::Bindings bindings = whereBindings(state, plan);
@@ -284,6 +285,22 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
     if (keyed)
         std::sort(out.keyed.begin(), out.keyed.end());
     out.ok = true;
+}
+
+// Whether a quarter of the archive's reports at least are of `universe`, from a few spread over the IDs.
+bool fillsArchive(storage::Connection& connection, const storage::Value& universe, std::int64_t low,
+                  std::int64_t high)
+{
+    constexpr std::int64_t kProbes = 16;
+    storage::Statement probe = connection.prepare("SELECT Uni = ? FROM planet WHERE ID >= ? ORDER BY ID LIMIT 1");
+    int hits = 0;
+    for (std::int64_t i = 0; i < kProbes; ++i) {
+        probe.bind(1, universe);
+        probe.bind(2, low + (high - low) / kProbes * i);
+        hits += probe.step() && probe.integer(0) == 1;
+        probe.reset();
+    }
+    return hits * 4 >= kProbes;
 }
 
 std::size_t vectorBytes(const auto& v)
@@ -469,6 +486,12 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
                     low = bounds.integer(0);
                     high = bounds.integer(1);
                 }
+                // A selection by the universe alone reads most of a universe that fills the archive: read
+                // straight through each part's ID range then. Through the universe's index every part would
+                // walk the whole universe to find its range, and look each row up.
+                const auto universe = selectedUniverse(state);
+                plan.scanTable = high - low + 1 >= kSplitFrom && universe && !narrowedByIndex(state) &&
+                                 fillsArchive(connection, *universe, low, high);
             }
             if (high < low)
                 return {};

@@ -1,13 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/PlanetIndex.h"
 
+#include "storage/Schema.h"
+
 namespace talvir::storage {
+
+namespace {
+
+bool hasIndex(Connection& db, const char* name)
+{
+    Statement s = db.prepare("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?1");
+    s.bind(1, std::string(name));
+    return s.step();
+}
+
+} // namespace
 
 bool hasPlanetIndex(Connection& db)
 {
-    Statement s = db.prepare("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?1");
-    s.bind(1, std::string(kPlanetIndexName));
-    return s.step();
+    return hasIndex(db, kPlanetIndexName);
 }
 
 bool ensurePlanetIndex(const std::filesystem::path& file)
@@ -15,7 +26,7 @@ bool ensurePlanetIndex(const std::filesystem::path& file)
     try {
         {
             Connection reader = Connection::openExisting(file, true);
-            if (hasPlanetIndex(reader))
+            if (hasIndex(reader, kReportKeyIndex) || hasPlanetIndex(reader))
                 return true;
         }
         Connection db = Connection::openExisting(file);
