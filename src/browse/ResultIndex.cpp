@@ -466,8 +466,10 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
     // "Только последние" in the time, distance and loot orders is kept by the pass; the database's orders
     // leave it to the statement, which an index of each planet's reports serves.
     plan.newestInPass = plan.kind != OrderKind::Database && !state.latest.sql.empty();
+    QueryState served = state;
     if (!state.latest.sql.empty())
-        storage::ensurePlanetIndex(db); // an archive without such an index gets one; without it still right
+        if (const auto index = storage::ensurePlanetIndex(db)) // made where missing; without it still right
+            served.latest = latestClause(state, *index);
 
     try {
         std::vector<PassOutput> parts(1);
@@ -505,7 +507,7 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
                     try {
                         const std::int64_t from = low + span * static_cast<std::int64_t>(k) / count;
                         const std::int64_t to = low + span * static_cast<std::int64_t>(k + 1) / count - 1;
-                        runPass(db, state, plan, std::pair(from, to), parts[k]);
+                        runPass(db, served, plan, std::pair(from, to), parts[k]);
                     } catch (...) {
                         failures[k] = std::current_exception();
                     }
@@ -527,7 +529,7 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
         }
         if (!done) {
             parts.assign(1, PassOutput{});
-            runPass(db, state, plan, std::nullopt, parts[0]);
+            runPass(db, served, plan, std::nullopt, parts[0]);
         }
         if (std::any_of(parts.begin(), parts.end(), [](const PassOutput& o) { return !o.ok; }))
             return {};

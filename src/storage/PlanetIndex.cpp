@@ -21,19 +21,21 @@ bool hasPlanetIndex(Connection& db)
     return hasIndex(db, kPlanetIndexName);
 }
 
-bool ensurePlanetIndex(const std::filesystem::path& file)
+std::optional<std::string> ensurePlanetIndex(const std::filesystem::path& file)
 {
     try {
         {
             Connection reader = Connection::openExisting(file, true);
-            if (hasIndex(reader, kReportKeyIndex) || hasPlanetIndex(reader))
-                return true;
+            if (hasIndex(reader, kReportKeyIndex))
+                return kReportKeyIndex;
+            if (hasPlanetIndex(reader))
+                return kPlanetIndexName;
         }
         Connection db = Connection::openExisting(file);
         db.exec(kPlanetIndexSql);
-        return true;
+        return kPlanetIndexName;
     } catch (const Error&) {
-        return false; // a read-only file or a busy archive: the queries stay right without it
+        return std::nullopt; // a read-only file or a busy archive: the queries stay right without it
     }
 }
 

@@ -7,11 +7,13 @@
 // an archive without it (one whose copies were never removed) gets planet_uni_planet the first time
 // "Только последние" runs (ensurePlanetIndex), and until then those queries are right but slower.
 //
-//   ensurePlanetIndex(path) == true    // the key or planet_uni_planet is there now (the latter made if need be)
-//   ensurePlanetIndex(readOnlyCopy)    // false when neither is there and none can be made; nothing else changes
+//   ensurePlanetIndex(path) == "planet_report_key"   // the index that serves, planet_uni_planet made if need be
+//   ensurePlanetIndex(readOnlyCopy) == std::nullopt  // neither there and none can be made; nothing else changes
 #include "storage/Connection.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace talvir::storage {
 
@@ -20,8 +22,8 @@ inline constexpr const char* kPlanetIndexSql = "CREATE INDEX IF NOT EXISTS plane
                                                " (Uni, GalaxyID, SolarsystemID, PlanetID, PlanetName, date, ID)";
 
 bool hasPlanetIndex(Connection& db); // planet_uni_planet itself
-// Makes planet_uni_planet on an existing archive that has neither it nor the unique report key; false when
-// neither is there and it could not be made.
-bool ensurePlanetIndex(const std::filesystem::path& file);
+// The name of the index that serves each planet's reports: the unique report key where the archive has it, else
+// planet_uni_planet, made on an existing archive that has neither; nullopt when it could not be made.
+std::optional<std::string> ensurePlanetIndex(const std::filesystem::path& file);
 
 } // namespace talvir::storage

@@ -384,7 +384,12 @@ TEST(LatestOnly, StatementsLeftToTheDatabaseSeekEachPlanetInItsIndex)
                     SCOPED_TRACE(std::string(s.name) + ", " + std::string(key.caption) + " " +
                                  std::string(direction.caption));
                     const auto plain = planOf(db.path(), stateFor(s, key.value, direction.value, false));
-                    const auto latest = planOf(db.path(), stateFor(s, key.value, direction.value, true));
+                    // As the run sends it: naming the index the archive has for each planet's reports.
+                    QueryState state = stateFor(s, key.value, direction.value, true);
+                    const auto index = storage::ensurePlanetIndex(db.path());
+                    ASSERT_TRUE(index);
+                    state.latest = latestClause(state, *index);
+                    const auto latest = planOf(db.path(), state);
                     EXPECT_EQ(linesWith(latest, "SCAN "), 0u) << ::testing::PrintToString(latest);
                     EXPECT_EQ(linesWith(latest, "USE TEMP B-TREE"), linesWith(plain, "USE TEMP B-TREE"))
                         << ::testing::PrintToString(latest);
@@ -392,7 +397,7 @@ TEST(LatestOnly, StatementsLeftToTheDatabaseSeekEachPlanetInItsIndex)
                     auto seeks = [&](std::string_view index) {
                         return linesWith(latest, std::string(index) +
                                                      " (Uni=? AND GalaxyID=? AND SolarsystemID=? AND PlanetID=? AND "
-                                                     "PlanetName=? AND date>?)");
+                                                     "PlanetName=? AND date>?");
                     };
                     EXPECT_EQ(linesWith(latest, "SEARCH newer USING "), 1u) << ::testing::PrintToString(latest);
                     if (shape.served == nullptr)
