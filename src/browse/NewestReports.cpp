@@ -28,8 +28,7 @@ std::uint32_t planetHash(std::int64_t uni, std::int32_t g, std::int32_t s, std::
     return static_cast<std::uint32_t>(h);
 }
 
-template <class Row>
-bool samePlanet(const Row& a, const Row& b)
+template <class Row> bool samePlanet(const Row& a, const Row& b)
 {
     return a.uni == b.uni && a.galaxy == b.galaxy && a.system == b.system && a.position == b.position;
 }
@@ -44,8 +43,7 @@ std::size_t slotsFor(std::size_t count)
 }
 
 // The slot of the entry with hash `spread` that `same(number)` accepts, or the free slot where it goes.
-template <class Slot, class Same>
-Slot& slotOf(std::vector<Slot>& slots, std::uint32_t spread, Same same)
+template <class Slot, class Same> Slot& slotOf(std::vector<Slot>& slots, std::uint32_t spread, Same same)
 {
     const std::size_t mask = slots.size() - 1;
     for (std::size_t i = spread & mask;; i = (i + 1) & mask)

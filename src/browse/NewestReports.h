@@ -76,8 +76,8 @@ class NewestReports
     {
         std::int64_t uni;
         std::int32_t galaxy, system, position;
-        std::uint32_t spread;                      // the planet's hash, the same in every part
-        std::array<std::uint32_t, kTexts> texts;   // numbers in m_texts
+        std::uint32_t spread;                    // the planet's hash, the same in every part
+        std::array<std::uint32_t, kTexts> texts; // numbers in m_texts
         std::int64_t date;
         std::int64_t id;
         SortEntry entry;
@@ -92,9 +92,9 @@ class NewestReports
 
 struct NewestShard
 {
-    std::vector<SortEntry> entries;                             // sorted
+    std::vector<SortEntry> entries;                                         // sorted
     std::array<std::vector<std::string_view>, NewestReports::kTexts> texts; // of these rows (a text may repeat)
-    std::size_t bytes = 0;                                      // what the shard held while it merged
+    std::size_t bytes = 0;                                                  // what the shard held while it merged
 };
 
 // The newest row of each planet over all parts, in `shards` shards merged side by side. The texts point into

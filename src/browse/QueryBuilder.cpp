@@ -408,8 +408,7 @@ bool narrowedByIndex(const QueryState& state)
         return clause.sql.find(part) != std::string::npos;
     };
     return !state.time.sql.empty() || state.coordinate.sql.starts_with(" WHERE GalaxyID") ||
-           has(state.filter, " nic = ?") ||
-           has(state.filter, " metka = ?");
+           has(state.filter, " nic = ?") || has(state.filter, " metka = ?");
 }
 
 std::optional<Value> selectedUniverse(const QueryState& state)

@@ -86,9 +86,9 @@ enum class OrderKind {
 struct Plan
 {
     OrderKind kind = OrderKind::Database;
-    bool newestInPass = false;  // "Только последние" kept by the pass itself, not by the statement's clause
-    bool scanTable = false;     // each part reads its ID range of the table, no index (a universe that fills it)
-    bool descending = false;    // direction of the database order (Time, Distance)
+    bool newestInPass = false; // "Только последние" kept by the pass itself, not by the statement's clause
+    bool scanTable = false;    // each part reads its ID range of the table, no index (a universe that fills it)
+    bool descending = false;   // direction of the database order (Time, Distance)
     bool byOwnDistance = false; // "По расстоянию": the own planet's distance comes first
     bool ownDescending = false; // its direction
     std::array<std::int16_t, 3> own{};
@@ -104,7 +104,7 @@ struct PassOutput
     bool unkeyable = false; // a value the key cannot stand for (a date not in the database's form): SQL order
     bool oddPlanet = false; // a planet or date the pass cannot tell its newest report by: the statement's clause
     std::vector<Keyed> keyed;
-    detail::NewestReports newest; // Plan::newestInPass: the rows, texts and sort entries go here instead
+    detail::NewestReports newest;  // Plan::newestInPass: the rows, texts and sort entries go here instead
     std::vector<std::int64_t> ids; // OrderKind::Database without the own distance
     std::array<TextCollector, kWidthFields> texts;
     std::size_t extraBytes = 0; // held on the way besides the vectors above
@@ -288,8 +288,7 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
 }
 
 // Whether a quarter of the archive's reports at least are of `universe`, from a few spread over the IDs.
-bool fillsArchive(storage::Connection& connection, const storage::Value& universe, std::int64_t low,
-                  std::int64_t high)
+bool fillsArchive(storage::Connection& connection, const storage::Value& universe, std::int64_t low, std::int64_t high)
 {
     constexpr std::int64_t kProbes = 16;
     storage::Statement probe = connection.prepare("SELECT Uni = ? FROM planet WHERE ID >= ? ORDER BY ID LIMIT 1");

@@ -13,8 +13,8 @@
 #include "storage/Schema.h"
 #include "support/TempDatabase.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 #include <random>
 #include <set>
@@ -254,15 +254,13 @@ TEST(LatestOnly, TheListsOwnPassKeepsTheRowsOfTheCorrelatedStatementInEveryOrder
     struct Variant
     {
         const char* name;
-        bool unique;  // unique dates per planet and the unique report key
-        bool spread;  // IDs a thousand apart: the pass runs in several ID ranges side by side
-        bool odd;     // a report without a planet name, and one whose date is not in the database's form
+        bool unique; // unique dates per planet and the unique report key
+        bool spread; // IDs a thousand apart: the pass runs in several ID ranges side by side
+        bool odd;    // a report without a planet name, and one whose date is not in the database's form
     };
     const Variant variants[] = {
-        {"equal dates", false, false, false},
-        {"equal dates, in ranges", false, true, false},
-        {"report key", true, false, false},
-        {"report key, in ranges", true, true, false},
+        {"equal dates", false, false, false},       {"equal dates, in ranges", false, true, false},
+        {"report key", true, false, false},         {"report key, in ranges", true, true, false},
         {"odd rows, in ranges", false, true, true},
     };
     for (const Variant& v : variants) {
