@@ -18,6 +18,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <span>
 #include <tuple>
 
 namespace talvir::browse {
@@ -113,33 +114,34 @@ const Chosen kSelections[] = {
     {"galaxies", Selection::Galaxies, "1", TimeWindow::Minutes, "900", FilterKind::None, ""},
 };
 
+// Calls check(selection, key, direction) for each selection and every listed order, with a trace naming them.
+template <class Check> void forEveryOrder(std::span<const Chosen> selections, Check check)
+{
+    for (const Chosen& s : selections)
+        for (const auto& key : kSortKeyChoices)
+            if (key.listed)
+                for (const auto& direction : kSortDirectionChoices) {
+                    SCOPED_TRACE(std::string(s.name) + ", " + std::string(key.caption) + " " +
+                                 std::string(direction.caption));
+                    check(s, key.value, direction.value);
+                }
+}
+
 TEST(LatestOnly, KeepsTheNewestReportOfEachPlanetAmongTheSelectedOnesInEveryOrder)
 {
     test::TempDatabase db;
     const auto stored = archive();
     test::storeReports(db.path(), stored);
     std::size_t dropped = 0;
-    for (const Chosen& s : kSelections) {
-        for (const auto& key : kSortKeyChoices) {
-            if (!key.listed)
-                continue;
-            for (const auto& direction : kSortDirectionChoices) {
-                const SortKey k = key.value;
-                const SortDirection d = direction.value;
-                SCOPED_TRACE(std::string(s.name) + ", " + std::string(key.caption) + " " +
-                             std::string(direction.caption));
-                const RunOutcome all =
-                    runResult(db.path(), stateFor(s, k, d, false), &kOwn, k, d, {"1", "0", "0", "0"});
-                ASSERT_TRUE(all.ok);
-                const RunOutcome latest =
-                    runResult(db.path(), stateFor(s, k, d, true), &kOwn, k, d, {"1", "0", "0", "0"});
-                ASSERT_TRUE(latest.ok);
-                const auto want = newestOf(ids(all.result), stored);
-                EXPECT_EQ(ids(latest.result), want);
-                dropped += all.result.size() - want.size();
-            }
-        }
-    }
+    forEveryOrder(kSelections, [&](const Chosen& s, SortKey k, SortDirection d) {
+        const RunOutcome all = runResult(db.path(), stateFor(s, k, d, false), &kOwn, k, d, {"1", "0", "0", "0"});
+        ASSERT_TRUE(all.ok);
+        const RunOutcome latest = runResult(db.path(), stateFor(s, k, d, true), &kOwn, k, d, {"1", "0", "0", "0"});
+        ASSERT_TRUE(latest.ok);
+        const auto want = newestOf(ids(all.result), stored);
+        EXPECT_EQ(ids(latest.result), want);
+        dropped += all.result.size() - want.size();
+    });
     EXPECT_GT(dropped, 0u); // the archive does hold older reports that go
 }
 
@@ -282,47 +284,36 @@ TEST(LatestOnly, TheListsOwnPassKeepsTheRowsOfTheCorrelatedStatementInEveryOrder
         }
         const auto texts = widthTexts(db.path());
         std::size_t dropped = 0;
-        for (const Chosen& s : kNarrowed) {
-            for (const auto& key : kSortKeyChoices) {
-                if (!key.listed)
-                    continue;
-                for (const auto& direction : kSortDirectionChoices) {
-                    const SortKey k = key.value;
-                    const SortDirection d = direction.value;
-                    SCOPED_TRACE(std::string(s.name) + ", " + std::string(key.caption) + " " +
-                                 std::string(direction.caption));
-                    const RunOutcome all =
-                        runResult(db.path(), stateFor(s, k, d, false), &kOwn, k, d, {"1", "0", "0", "0"});
-                    const QueryState latestState = stateFor(s, k, d, true);
-                    const RunOutcome latest = runResult(db.path(), latestState, &kOwn, k, d, {"1", "0", "0", "0"});
-                    ASSERT_TRUE(all.ok);
-                    ASSERT_TRUE(latest.ok);
-                    // The result's order is a total one, so the kept rows come in the order of the whole result.
-                    const std::set<std::int64_t> kept = keptByStatement(db.path(), latestState);
-                    std::vector<std::int64_t> want;
-                    for (const std::int64_t id : ids(all.result))
-                        if (kept.count(id))
-                            want.push_back(id);
-                    ASSERT_EQ(want.size(), kept.size());
-                    EXPECT_EQ(ids(latest.result), want);
-                    dropped += all.result.size() - want.size();
-                    // The widths follow exactly the rows that stay.
-                    for (int field = ResultIndex::kFirstWidthField; field <= ResultIndex::kLastWidthField; ++field) {
-                        std::set<std::string> distinct;
-                        std::size_t longest = 0;
-                        for (const std::int64_t id : want) {
-                            const std::string& t = texts.at(id)[static_cast<std::size_t>(field - 6)];
-                            distinct.insert(t);
-                            longest = std::max(longest, characters(t));
-                        }
-                        const auto& got = latest.result.distinctTexts(field);
-                        EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), distinct) << "field " << field;
-                        EXPECT_EQ(got.size(), distinct.size()) << "field " << field;
-                        EXPECT_EQ(latest.result.maxTextLength(field), longest) << "field " << field;
-                    }
+        forEveryOrder(kNarrowed, [&](const Chosen& s, SortKey k, SortDirection d) {
+            const RunOutcome all = runResult(db.path(), stateFor(s, k, d, false), &kOwn, k, d, {"1", "0", "0", "0"});
+            const QueryState latestState = stateFor(s, k, d, true);
+            const RunOutcome latest = runResult(db.path(), latestState, &kOwn, k, d, {"1", "0", "0", "0"});
+            ASSERT_TRUE(all.ok);
+            ASSERT_TRUE(latest.ok);
+            // The result's order is a total one, so the kept rows come in the order of the whole result.
+            const std::set<std::int64_t> kept = keptByStatement(db.path(), latestState);
+            std::vector<std::int64_t> want;
+            for (const std::int64_t id : ids(all.result))
+                if (kept.count(id))
+                    want.push_back(id);
+            ASSERT_EQ(want.size(), kept.size());
+            EXPECT_EQ(ids(latest.result), want);
+            dropped += all.result.size() - want.size();
+            // The widths follow exactly the rows that stay.
+            for (int field = ResultIndex::kFirstWidthField; field <= ResultIndex::kLastWidthField; ++field) {
+                std::set<std::string> distinct;
+                std::size_t longest = 0;
+                for (const std::int64_t id : want) {
+                    const std::string& t = texts.at(id)[static_cast<std::size_t>(field - 6)];
+                    distinct.insert(t);
+                    longest = std::max(longest, characters(t));
                 }
+                const auto& got = latest.result.distinctTexts(field);
+                EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), distinct) << "field " << field;
+                EXPECT_EQ(got.size(), distinct.size()) << "field " << field;
+                EXPECT_EQ(latest.result.maxTextLength(field), longest) << "field " << field;
             }
-        }
+        });
         EXPECT_GT(dropped, 0u);
     }
 }
@@ -372,40 +363,33 @@ TEST(LatestOnly, StatementsLeftToTheDatabaseSeekEachPlanetInItsIndex)
             if (!shape.planetIndex)
                 c.exec("DROP INDEX planet_uni_planet");
         }
-        for (const Chosen& s : kNarrowed) {
-            for (const auto& key : kSortKeyChoices) {
-                // The time, distance and loot orders keep the newest reports in their own pass.
-                if (!key.listed || key.value == SortKey::Time || key.value == SortKey::Distance ||
-                    key.value == SortKey::Profit)
-                    continue;
-                for (const auto& direction : kSortDirectionChoices) {
-                    SCOPED_TRACE(std::string(s.name) + ", " + std::string(key.caption) + " " +
-                                 std::string(direction.caption));
-                    const auto plain = planOf(db.path(), stateFor(s, key.value, direction.value, false));
-                    // As the run sends it: naming the index the archive has for each planet's reports.
-                    QueryState state = stateFor(s, key.value, direction.value, true);
-                    const auto index = storage::ensurePlanetIndex(db.path());
-                    ASSERT_TRUE(index);
-                    state.latest = latestClause(state, *index);
-                    const auto latest = planOf(db.path(), state);
-                    EXPECT_EQ(linesWith(latest, "SCAN "), 0u) << ::testing::PrintToString(latest);
-                    EXPECT_EQ(linesWith(latest, "USE TEMP B-TREE"), linesWith(plain, "USE TEMP B-TREE"))
-                        << ::testing::PrintToString(latest);
-                    // Each planet sought by all five of its columns, the date a range after them.
-                    auto seeks = [&](std::string_view index) {
-                        return linesWith(latest, std::string(index) +
-                                                     " (Uni=? AND GalaxyID=? AND SolarsystemID=? AND PlanetID=? AND "
-                                                     "PlanetName=? AND date>?");
-                    };
-                    EXPECT_EQ(linesWith(latest, "SEARCH newer USING "), 1u) << ::testing::PrintToString(latest);
-                    if (shape.served == nullptr)
-                        EXPECT_EQ(seeks("planet_report_key") + seeks("planet_uni_planet"), 1u)
-                            << ::testing::PrintToString(latest);
-                    else
-                        EXPECT_EQ(seeks(shape.served), 1u) << ::testing::PrintToString(latest);
-                }
-            }
-        }
+        forEveryOrder(kNarrowed, [&](const Chosen& s, SortKey k, SortDirection d) {
+            // The time, distance and loot orders keep the newest reports in their own pass.
+            if (k == SortKey::Time || k == SortKey::Distance || k == SortKey::Profit)
+                return;
+            const auto plain = planOf(db.path(), stateFor(s, k, d, false));
+            // As the run sends it: naming the index the archive has for each planet's reports.
+            QueryState state = stateFor(s, k, d, true);
+            const auto index = storage::ensurePlanetIndex(db.path());
+            ASSERT_TRUE(index);
+            state.latest = latestClause(state, *index);
+            const auto latest = planOf(db.path(), state);
+            EXPECT_EQ(linesWith(latest, "SCAN "), 0u) << ::testing::PrintToString(latest);
+            EXPECT_EQ(linesWith(latest, "USE TEMP B-TREE"), linesWith(plain, "USE TEMP B-TREE"))
+                << ::testing::PrintToString(latest);
+            // Each planet sought by all five of its columns, the date a range after them.
+            auto seeks = [&](std::string_view name) {
+                return linesWith(latest, std::string(name) +
+                                             " (Uni=? AND GalaxyID=? AND SolarsystemID=? AND PlanetID=? AND "
+                                             "PlanetName=? AND date>?");
+            };
+            EXPECT_EQ(linesWith(latest, "SEARCH newer USING "), 1u) << ::testing::PrintToString(latest);
+            if (shape.served == nullptr)
+                EXPECT_EQ(seeks("planet_report_key") + seeks("planet_uni_planet"), 1u)
+                    << ::testing::PrintToString(latest);
+            else
+                EXPECT_EQ(seeks(shape.served), 1u) << ::testing::PrintToString(latest);
+        });
     }
 }
 
