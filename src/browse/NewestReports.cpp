@@ -127,20 +127,11 @@ void NewestReports::offer(const ReportPlanet& planet, bool named, std::int64_t d
         held = row;
 }
 
-void NewestReports::divide(std::size_t shards)
-{
-    m_shards.assign(shards, {});
-    for (std::size_t r = 0; r < m_rows.size(); ++r)
-        m_shards[shardOf(m_rows[r].spread, shards)].push_back(static_cast<std::uint32_t>(r));
-}
-
 std::size_t NewestReports::memoryBytes() const
 {
     std::size_t bytes = (m_rows.capacity() + m_unnamed.capacity()) * sizeof(Row) + m_slots.capacity() * sizeof(Slot);
     for (const Texts& texts : m_texts)
         bytes += texts.memoryBytes();
-    for (const auto& shard : m_shards)
-        bytes += shard.capacity() * 4;
     return bytes;
 }
 
@@ -149,47 +140,48 @@ struct NewestMerge
 {
     using Row = NewestReports::Row;
     using Slot = NewestReports::Slot;
-    struct Held
+    struct Held // a copy, so the merge compares within its own array and never reaches into a part
     {
-        const Row* row;
+        Row row;
         std::size_t part;
     };
 
-    static void divide(NewestReports& part, std::size_t shards) { part.divide(shards); }
-
-    static NewestShard shard(const std::vector<NewestReports>& parts, std::size_t shard)
+    static NewestShard shard(const std::vector<NewestReports>& parts, std::size_t shard, std::size_t shards)
     {
+        std::size_t rows = 0;
+        for (const NewestReports& part : parts)
+            rows += part.m_rows.size();
         std::vector<Held> newest;
-        if (parts.size() == 1) {
-            for (const std::uint32_t r : parts[0].m_shards[shard]) // one part holds each planet once already
-                newest.push_back({&parts[0].m_rows[r], 0});
-        } else {
-            std::vector<Slot> slots;
-            for (std::size_t p = 0; p < parts.size(); ++p) {
-                for (const std::uint32_t r : parts[p].m_shards[shard]) {
-                    const Row& row = parts[p].m_rows[r];
-                    roomForOneMore(slots, newest.size(), [&](std::size_t n) { return newest[n].row->spread; });
-                    // Across parts the names are told apart by their bytes.
-                    const std::string& name = parts[p].m_texts[3].text(row.texts[3]);
-                    Slot& slot = slotOf(slots, row.spread, [&](std::uint32_t n) {
-                        const Held& held = newest[n];
-                        return samePlanet(*held.row, row) &&
-                               parts[held.part].m_texts[3].text(held.row->texts[3]) == name;
-                    });
-                    if (slot.number == 0) {
-                        newest.push_back({&row, p});
-                        slot = {row.spread, static_cast<std::uint32_t>(newest.size())};
-                    } else if (Held& held = newest[slot.number - 1];
-                               std::tie(row.date, row.id) > std::tie(held.row->date, held.row->id)) {
-                        held = {&row, p};
-                    }
+        newest.reserve(rows / shards + rows / shards / 8 + 16);
+        std::vector<Slot> slots(slotsFor(newest.capacity()));
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            for (const Row& row : parts[p].m_rows) {
+                if (shardOf(row.spread, shards) != shard)
+                    continue;
+                if (parts.size() == 1) { // one part holds each planet once already
+                    newest.push_back({row, p});
+                    continue;
+                }
+                roomForOneMore(slots, newest.size(), [&](std::size_t n) { return newest[n].row.spread; });
+                // Across parts the names are told apart by their bytes.
+                const std::string& name = parts[p].m_texts[3].text(row.texts[3]);
+                Slot& slot = slotOf(slots, row.spread, [&](std::uint32_t n) {
+                    const Held& held = newest[n];
+                    return samePlanet(held.row, row) && parts[held.part].m_texts[3].text(held.row.texts[3]) == name;
+                });
+                if (slot.number == 0) {
+                    newest.push_back({row, p});
+                    slot = {row.spread, static_cast<std::uint32_t>(newest.size())};
+                } else if (Held& held = newest[slot.number - 1];
+                           std::tie(row.date, row.id) > std::tie(held.row.date, held.row.id)) {
+                    held = {row, p};
                 }
             }
         }
         if (shard == 0)
             for (std::size_t p = 0; p < parts.size(); ++p)
                 for (const Row& row : parts[p].m_unnamed)
-                    newest.push_back({&row, p});
+                    newest.push_back({row, p});
 
         NewestShard out;
         out.entries.reserve(newest.size());
@@ -199,29 +191,29 @@ struct NewestMerge
             for (std::size_t k = 0; k < NewestReports::kTexts; ++k)
                 seen[p][k].assign(parts[p].m_texts[k].size(), false);
         for (const Held& held : newest) {
-            out.entries.push_back(held.row->entry);
+            out.entries.push_back(held.row.entry);
             for (std::size_t k = 0; k < NewestReports::kTexts; ++k) {
-                auto mark = seen[held.part][k][held.row->texts[k]];
+                auto mark = seen[held.part][k][held.row.texts[k]];
                 if (!mark) {
                     mark = true;
-                    out.texts[k].push_back(parts[held.part].m_texts[k].text(held.row->texts[k]));
+                    out.texts[k].push_back(parts[held.part].m_texts[k].text(held.row.texts[k]));
                 }
             }
         }
         std::sort(out.entries.begin(), out.entries.end());
-        out.bytes = newest.capacity() * sizeof(Held) + out.entries.capacity() * sizeof(SortEntry);
+        out.bytes = newest.capacity() * sizeof(Held) + slots.capacity() * sizeof(Slot) +
+                    out.entries.capacity() * sizeof(SortEntry);
         for (std::size_t k = 0; k < NewestReports::kTexts; ++k)
             out.bytes += out.texts[k].capacity() * sizeof(std::string_view);
         return out;
     }
 };
 
-std::vector<NewestShard> newestOfAll(std::vector<NewestReports>& parts, std::size_t shards)
+std::vector<NewestShard> newestOfAll(const std::vector<NewestReports>& parts, std::size_t shards)
 {
     shards = std::max<std::size_t>(shards, 1);
-    runInParts(parts.size(), [&](std::size_t p) { NewestMerge::divide(parts[p], shards); });
     std::vector<NewestShard> out(shards);
-    runInParts(shards, [&](std::size_t k) { out[k] = NewestMerge::shard(parts, k); });
+    runInParts(shards, [&](std::size_t k) { out[k] = NewestMerge::shard(parts, k, shards); });
     return out;
 }
 

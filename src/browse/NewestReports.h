@@ -50,7 +50,6 @@ class NewestReports
 
   private:
     friend struct NewestMerge;
-    void divide(std::size_t shards); // once the pass has ended: its planets shared out among the shards
     struct Slot // open addressing: a planet's (or text's) hash and its number + 1; 0 for a free slot
     {
         std::uint32_t spread = 0;
@@ -87,7 +86,6 @@ class NewestReports
     std::vector<Row> m_unnamed; // rows without a planet name, all kept
     std::vector<Slot> m_slots;  // the planets of m_rows
     std::array<Texts, kTexts> m_texts;
-    std::vector<std::vector<std::uint32_t>> m_shards; // after divide: the rows of each shard
 };
 
 struct NewestShard
@@ -99,6 +97,6 @@ struct NewestShard
 
 // The newest row of each planet over all parts, in `shards` shards merged side by side. The texts point into
 // the parts, which must outlive the shards.
-std::vector<NewestShard> newestOfAll(std::vector<NewestReports>& parts, std::size_t shards);
+std::vector<NewestShard> newestOfAll(const std::vector<NewestReports>& parts, std::size_t shards);
 
 } // namespace talvir::browse::detail
