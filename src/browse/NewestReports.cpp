@@ -111,25 +111,14 @@ void NewestReports::offer(const ReportPlanet& planet, bool named, std::int64_t d
         return;
     }
     row.spread = planetHash(row.uni, row.galaxy, row.system, row.position, m_texts[3].hash(row.texts[3]));
-    roomForOneMore(m_slots, m_rows.size(), [&](std::size_t n) { return m_rows[n].spread; });
-    // Within a part one name is one number.
-    Slot& slot = slotOf(m_slots, row.spread, [&](std::uint32_t n) {
-        const Row& held = m_rows[n];
-        return held.texts[3] == row.texts[3] && samePlanet(held, row);
-    });
-    if (slot.number == 0) {
-        m_rows.push_back(row);
-        slot = {row.spread, static_cast<std::uint32_t>(m_rows.size())};
-        return;
-    }
-    Row& held = m_rows[slot.number - 1];
-    if (std::tie(date, id) > std::tie(held.date, held.id))
-        held = row;
+    m_shards[shardOf(row.spread, kShards)].push_back(row);
 }
 
 std::size_t NewestReports::memoryBytes() const
 {
-    std::size_t bytes = (m_rows.capacity() + m_unnamed.capacity()) * sizeof(Row) + m_slots.capacity() * sizeof(Slot);
+    std::size_t bytes = m_unnamed.capacity() * sizeof(Row);
+    for (const auto& shard : m_shards)
+        bytes += shard.capacity() * sizeof(Row);
     for (const Texts& texts : m_texts)
         bytes += texts.memoryBytes();
     return bytes;
@@ -140,80 +129,83 @@ struct NewestMerge
 {
     using Row = NewestReports::Row;
     using Slot = NewestReports::Slot;
-    struct Held // a copy, so the merge compares within its own array and never reaches into a part
+    struct Held
     {
-        Row row;
+        const Row* row;
         std::size_t part;
     };
 
-    static NewestShard shard(const std::vector<NewestReports>& parts, std::size_t shard, std::size_t shards)
+    // Shards first .. last - 1 of every part into `out`.
+    static void merge(const std::vector<NewestReports>& parts, std::size_t first, std::size_t last, bool unnamed,
+                      NewestShard& out)
     {
-        std::size_t rows = 0;
-        for (const NewestReports& part : parts)
-            rows += part.m_rows.size();
         std::vector<Held> newest;
-        newest.reserve(rows / shards + rows / shards / 8 + 16);
-        std::vector<Slot> slots(slotsFor(newest.capacity()));
-        for (std::size_t p = 0; p < parts.size(); ++p) {
-            for (const Row& row : parts[p].m_rows) {
-                if (shardOf(row.spread, shards) != shard)
-                    continue;
-                if (parts.size() == 1) { // one part holds each planet once already
-                    newest.push_back({row, p});
-                    continue;
-                }
-                roomForOneMore(slots, newest.size(), [&](std::size_t n) { return newest[n].row.spread; });
-                // Across parts the names are told apart by their bytes.
-                const std::string& name = parts[p].m_texts[3].text(row.texts[3]);
-                Slot& slot = slotOf(slots, row.spread, [&](std::uint32_t n) {
-                    const Held& held = newest[n];
-                    return samePlanet(held.row, row) && parts[held.part].m_texts[3].text(held.row.texts[3]) == name;
-                });
-                if (slot.number == 0) {
-                    newest.push_back({row, p});
-                    slot = {row.spread, static_cast<std::uint32_t>(newest.size())};
-                } else if (Held& held = newest[slot.number - 1];
-                           std::tie(row.date, row.id) > std::tie(held.row.date, held.row.id)) {
-                    held = {row, p};
-                }
-            }
-        }
-        if (shard == 0)
-            for (std::size_t p = 0; p < parts.size(); ++p)
-                for (const Row& row : parts[p].m_unnamed)
-                    newest.push_back({row, p});
-
-        NewestShard out;
-        out.entries.reserve(newest.size());
+        std::vector<Slot> slots;
         // seen[p][k][n]: text n of column k of part p is among the texts already.
         std::vector<std::array<std::vector<bool>, NewestReports::kTexts>> seen(parts.size());
         for (std::size_t p = 0; p < parts.size(); ++p)
             for (std::size_t k = 0; k < NewestReports::kTexts; ++k)
                 seen[p][k].assign(parts[p].m_texts[k].size(), false);
-        for (const Held& held : newest) {
-            out.entries.push_back(held.row.entry);
+        auto keep = [&](const Held& held) {
+            out.entries.push_back(held.row->entry);
             for (std::size_t k = 0; k < NewestReports::kTexts; ++k) {
-                auto mark = seen[held.part][k][held.row.texts[k]];
+                auto mark = seen[held.part][k][held.row->texts[k]];
                 if (!mark) {
                     mark = true;
-                    out.texts[k].push_back(parts[held.part].m_texts[k].text(held.row.texts[k]));
+                    out.texts[k].push_back(parts[held.part].m_texts[k].text(held.row->texts[k]));
                 }
             }
+        };
+        std::size_t most = 0;
+        for (std::size_t shard = first; shard < last; ++shard) {
+            std::size_t rows = 0;
+            for (const NewestReports& part : parts)
+                rows += part.m_shards[shard].size();
+            newest.clear();
+            newest.reserve(rows);
+            slots.assign(slotsFor(rows), Slot{});
+            most = std::max(most, rows);
+            for (std::size_t p = 0; p < parts.size(); ++p) {
+                for (const Row& row : parts[p].m_shards[shard]) {
+                    // Within a part a name is one number; across parts names are told apart by their bytes.
+                    Slot& slot = slotOf(slots, row.spread, [&](std::uint32_t n) {
+                        const Held& held = newest[n];
+                        return samePlanet(*held.row, row) &&
+                               (held.part == p ? held.row->texts[3] == row.texts[3]
+                                               : parts[held.part].m_texts[3].text(held.row->texts[3]) ==
+                                                     parts[p].m_texts[3].text(row.texts[3]));
+                    });
+                    if (slot.number == 0) {
+                        newest.push_back({&row, p});
+                        slot = {row.spread, static_cast<std::uint32_t>(newest.size())};
+                    } else if (Held& held = newest[slot.number - 1];
+                               std::tie(row.date, row.id) > std::tie(held.row->date, held.row->id)) {
+                        held = {&row, p};
+                    }
+                }
+            }
+            for (const Held& held : newest)
+                keep(held);
         }
+        if (unnamed)
+            for (std::size_t p = 0; p < parts.size(); ++p)
+                for (const Row& row : parts[p].m_unnamed)
+                    keep({&row, p});
         std::sort(out.entries.begin(), out.entries.end());
-        out.bytes = newest.capacity() * sizeof(Held) + slots.capacity() * sizeof(Slot) +
-                    out.entries.capacity() * sizeof(SortEntry);
+        out.bytes = most * sizeof(Held) + slotsFor(most) * sizeof(Slot) + out.entries.capacity() * sizeof(SortEntry);
         for (std::size_t k = 0; k < NewestReports::kTexts; ++k)
             out.bytes += out.texts[k].capacity() * sizeof(std::string_view);
-        return out;
     }
 };
 
-std::vector<NewestShard> newestOfAll(const std::vector<NewestReports>& parts, std::size_t shards)
+std::vector<NewestShard> newestOfAll(const std::vector<NewestReports>& parts, std::size_t threads)
 {
-    shards = std::max<std::size_t>(shards, 1);
-    std::vector<NewestShard> out(shards);
-    runInParts(shards, [&](std::size_t k) { out[k] = NewestMerge::shard(parts, k, shards); });
+    threads = std::clamp<std::size_t>(threads, 1, NewestReports::kShards);
+    std::vector<NewestShard> out(threads);
+    runInParts(threads, [&](std::size_t t) {
+        const Piece piece = pieceOf(NewestReports::kShards, threads, t);
+        NewestMerge::merge(parts, piece.begin, piece.end, t == 0, out[t]);
+    });
     return out;
 }
 

@@ -3,10 +3,12 @@
 // "Только последние" inside the result's pass: of the rows a pass chooses, only the newest report of each
 // planet stays, the planet being its universe, coordinates and planet name (the name byte for byte, so
 // "Луна" and "луна" are two planets) and the newest the one with the latest date, then the highest ID. A pass
-// read in a few ID ranges side by side keeps one NewestReports per range; newestOfAll finds each planet's
-// newest over every range, in a few shards side by side (a planet falls to one shard), and gives each shard's
-// rows sorted by their sort entry together with the width texts of exactly those rows. A report without a
-// planet name (NULL) is no planet's report: nothing outdoes it and it outdoes nothing, so it always stays.
+// read in a few ID ranges side by side keeps one NewestReports per range, which files each row under one of
+// kShards shards by its planet's hash (a planet falls to one shard in every range). newestOfAll then takes the
+// shards one by one, on a few threads side by side, each small enough for the processor's cache, and finds
+// each planet's newest over every range; each thread gives its rows sorted by their sort entry together with
+// the width texts of exactly those rows. A report without a planet name (NULL) is no planet's report: nothing
+// outdoes it and it outdoes nothing, so it always stays.
 //
 //   NewestReports part;
 //   part.offer({3, 1, 20, 5}, true, 20260615110000, {-20260615110000, -17}, 17, {"Анна", "--", "--", "Колония"});
@@ -40,7 +42,8 @@ struct ReportPlanet
 class NewestReports
 {
   public:
-    static constexpr std::size_t kTexts = 4; // the width texts: nic, aliance, metka, PlanetName (the name last)
+    static constexpr std::size_t kTexts = 4;   // the width texts: nic, aliance, metka, PlanetName (the name last)
+    static constexpr std::size_t kShards = 64; // a million rows make shards of some 16,000 rows
 
     // One chosen row: its planet, whether it has a name (texts[3]), its date as a number that orders as the
     // date does, its place in the list, its ID and its width texts.
@@ -82,9 +85,8 @@ class NewestReports
         SortEntry entry;
     };
 
-    std::vector<Row> m_rows;    // the newest row of each planet so far
-    std::vector<Row> m_unnamed; // rows without a planet name, all kept
-    std::vector<Slot> m_slots;  // the planets of m_rows
+    std::array<std::vector<Row>, kShards> m_shards; // the rows with a planet name, by the shard of their planet
+    std::vector<Row> m_unnamed;                     // rows without a planet name, all kept
     std::array<Texts, kTexts> m_texts;
 };
 
@@ -92,11 +94,11 @@ struct NewestShard
 {
     std::vector<SortEntry> entries;                                         // sorted
     std::array<std::vector<std::string_view>, NewestReports::kTexts> texts; // of these rows (a text may repeat)
-    std::size_t bytes = 0;                                                  // what the shard held while it merged
+    std::size_t bytes = 0;                                                  // what the merge held on the way
 };
 
-// The newest row of each planet over all parts, in `shards` shards merged side by side. The texts point into
-// the parts, which must outlive the shards.
-std::vector<NewestShard> newestOfAll(const std::vector<NewestReports>& parts, std::size_t shards);
+// The newest row of each planet over all parts, merged on `threads` threads side by side, one NewestShard each.
+// The texts point into the parts, which must outlive the result.
+std::vector<NewestShard> newestOfAll(const std::vector<NewestReports>& parts, std::size_t threads);
 
 } // namespace talvir::browse::detail
