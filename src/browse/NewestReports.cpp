@@ -76,13 +76,13 @@ std::size_t shardOf(std::uint32_t spread, std::size_t shards)
 
 } // namespace
 
-std::uint32_t NewestReports::Texts::add(std::string_view text)
+std::uint32_t TextNumbers::add(std::string_view text)
 {
     if (m_last != 0 && m_texts[m_last - 1] == text)
         return m_last - 1;
     const auto spread = static_cast<std::uint32_t>(mixed(std::hash<std::string_view>{}(text)));
     roomForOneMore(m_slots, m_texts.size(), [&](std::size_t n) { return m_hashes[n]; });
-    Slot& slot = slotOf(m_slots, spread, [&](std::uint32_t n) { return m_texts[n] == text; });
+    HashSlot& slot = slotOf(m_slots, spread, [&](std::uint32_t n) { return m_texts[n] == text; });
     if (slot.number == 0) {
         m_texts.emplace_back(text);
         m_hashes.push_back(spread);
@@ -92,7 +92,7 @@ std::uint32_t NewestReports::Texts::add(std::string_view text)
     return slot.number - 1;
 }
 
-std::size_t NewestReports::Texts::memoryBytes() const
+std::size_t TextNumbers::memoryBytes() const
 {
     std::size_t bytes = m_texts.capacity() * sizeof(std::string) + m_hashes.capacity() * 4 + m_slots.capacity() * 8;
     for (const std::string& t : m_texts)

@@ -39,6 +39,29 @@ struct ReportPlanet
     std::int32_t galaxy, system, position;
 };
 
+struct HashSlot // open addressing: an entry's hash and its number + 1; 0 for a free slot
+{
+    std::uint32_t spread = 0;
+    std::uint32_t number = 0;
+};
+
+// The different texts of a column, numbered as they come: add("Анна") == 0, add("Борис") == 1, add("Анна") == 0.
+class TextNumbers
+{
+  public:
+    std::uint32_t add(std::string_view text);
+    const std::string& text(std::uint32_t n) const { return m_texts[n]; }
+    std::uint32_t hash(std::uint32_t n) const { return m_hashes[n]; }
+    std::size_t size() const { return m_texts.size(); }
+    std::size_t memoryBytes() const;
+
+  private:
+    std::vector<std::string> m_texts;
+    std::vector<std::uint32_t> m_hashes;
+    std::vector<HashSlot> m_slots;
+    std::uint32_t m_last = 0; // the number + 1 of the text before: most rows repeat it
+};
+
 class NewestReports
 {
   public:
@@ -53,27 +76,8 @@ class NewestReports
 
   private:
     friend struct NewestMerge;
-    struct Slot // open addressing: a planet's (or text's) hash and its number + 1; 0 for a free slot
-    {
-        std::uint32_t spread = 0;
-        std::uint32_t number = 0;
-    };
-    // The different texts of one column, numbered as they come.
-    class Texts
-    {
-      public:
-        std::uint32_t add(std::string_view text);
-        const std::string& text(std::uint32_t n) const { return m_texts[n]; }
-        std::uint32_t hash(std::uint32_t n) const { return m_hashes[n]; }
-        std::size_t size() const { return m_texts.size(); }
-        std::size_t memoryBytes() const;
-
-      private:
-        std::vector<std::string> m_texts;
-        std::vector<std::uint32_t> m_hashes;
-        std::vector<Slot> m_slots;
-        std::uint32_t m_last = 0; // the number + 1 of the text before: most rows repeat it
-    };
+    using Slot = HashSlot;
+    using Texts = TextNumbers;
     struct Row
     {
         std::int64_t uni;

@@ -58,22 +58,11 @@ struct TextHash
 };
 using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
 
-// The different texts of one width column; most rows repeat the text of the row before.
+// The different texts of one width column.
 struct TextCollector
 {
-    TextSet texts;
-    std::string last;
-    bool any = false;
-
-    void add(std::string_view text)
-    {
-        if (any && text == last)
-            return;
-        any = true;
-        last.assign(text);
-        if (texts.find(text) == texts.end())
-            texts.emplace(text);
-    }
+    detail::TextNumbers numbers;
+    void add(std::string_view text) { numbers.add(text); }
 };
 
 enum class OrderKind {
@@ -354,9 +343,10 @@ struct ResultBuilder
         r.m_raid = plan.raid;
         std::size_t texts = 0;
         for (std::size_t k = 0; k < kWidthFields; ++k) {
-            TextSet merged = std::move(parts[0].texts[k].texts);
-            for (std::size_t i = 1; i < parts.size(); ++i)
-                merged.merge(parts[i].texts[k].texts);
+            TextSet merged;
+            for (const PassOutput& part : parts)
+                for (std::uint32_t n = 0; n < part.texts[k].numbers.size(); ++n)
+                    merged.emplace(part.texts[k].numbers.text(n));
             texts += textBytes(merged);
             std::size_t longest = 0;
             for (const std::string& t : merged)
@@ -370,6 +360,8 @@ struct ResultBuilder
         for (const PassOutput& part : parts) {
             rows += plan.kind != OrderKind::Database ? part.keyed.size() : part.ids.size();
             held += vectorBytes(part.keyed) + vectorBytes(part.ids) + part.extraBytes;
+            for (const TextCollector& t : part.texts)
+                held += t.numbers.memoryBytes();
         }
         r.m_ids.reserve(rows);
         held += rows * sizeof(std::int64_t);
