@@ -271,14 +271,13 @@ double median(std::vector<double> v)
 // "Только последние" over the whole archive in the order of `c`, against the same query without it (over_plain)
 // and against the raw pass (over_raw), the three measured in turn each round, so a slow phase of the machine
 // weighs on all of them alike: the medians of the rounds' ratios. The time shown is that of "Только последние".
-void latestInTurn(benchmark::State& state, browse::QueryRequest c, const std::string& name)
+void latestInTurn(benchmark::State& state, browse::QueryRequest c)
 {
     c.latestOnly = false;
     const browse::QueryState plainState = queryState(c);
     browse::QueryRequest latest = c;
     latest.latestOnly = true;
     const browse::QueryState latestState = queryState(latest);
-    explain(name, browse::statement(latestState));
     auto firstPage = [&](const browse::QueryState& q, browse::RunOutcome& out) {
         const auto begin = std::chrono::steady_clock::now();
         out = browse::runResult(archive(), q, &kOwn, c.sortKey, c.sortDirection, kRaid);
@@ -316,7 +315,7 @@ void latestInTurn(benchmark::State& state, browse::QueryRequest c, const std::st
 // "Только последние" newest first.
 void LatestOnlyByTime(benchmark::State& state)
 {
-    latestInTurn(state, controls(), "latest reports by time");
+    latestInTurn(state, controls());
 }
 
 // "Только последние" nearest first.
@@ -325,7 +324,7 @@ void LatestOnlyByDistance(benchmark::State& state)
     browse::QueryRequest c = controls();
     c.sortKey = browse::SortKey::Distance;
     c.sortDirection = browse::SortDirection::Ascending;
-    latestInTurn(state, c, "latest reports by distance");
+    latestInTurn(state, c);
 }
 
 // What a page adds on the reports tab: its rows read by ID with their loot cells, then the ▲/▼ query.

@@ -430,8 +430,7 @@ TEST(LatestOnly, AnArchiveWithoutThePlanetIndexGetsItAndGivesTheSameResult)
                                         SortKey::Metal, SortDirection::Descending);
     {
         storage::Connection c = storage::Connection::open(db.path());
-        ASSERT_TRUE(storage::hasPlanetIndex(c)); // a new archive has it from the start
-        c.exec("DROP INDEX planet_uni_planet");
+        c.exec("DROP INDEX IF EXISTS planet_uni_planet");
         ASSERT_FALSE(storage::hasPlanetIndex(c));
     }
     const RunOutcome after = runResult(db.path(), stateFor(s, SortKey::Metal, SortDirection::Descending, true), &kOwn,
@@ -439,6 +438,33 @@ TEST(LatestOnly, AnArchiveWithoutThePlanetIndexGetsItAndGivesTheSameResult)
     EXPECT_EQ(ids(after.result), ids(before.result));
     storage::Connection c = storage::Connection::openExisting(db.path(), true);
     EXPECT_TRUE(storage::hasPlanetIndex(c));
+}
+
+TEST(LatestOnly, AnArchiveWithTheReportKeyGetsNoPlanetIndex)
+{
+    test::TempDatabase db;
+    test::storeReports(db.path(), variedArchive(true));
+    {
+        storage::Connection c = storage::Connection::open(db.path());
+        c.exec(storage::kReportKeyIndexSql);
+        c.exec("DROP INDEX IF EXISTS planet_uni_planet");
+    }
+    auto pages = [&] {
+        storage::Connection c = storage::Connection::openExisting(db.path(), true);
+        storage::Statement count = c.prepare("PRAGMA page_count");
+        return count.step() ? count.integer(0) : -1;
+    };
+    const std::int64_t before = pages();
+    for (const SortKey k : {SortKey::Metal, SortKey::Time}) {
+        const QueryState state = stateFor(kNarrowed[1], k, SortDirection::Descending, true);
+        const RunOutcome out = runResult(db.path(), state, &kOwn, k, SortDirection::Descending);
+        ASSERT_TRUE(out.ok);
+        const std::vector<std::int64_t> got = ids(out.result);
+        EXPECT_EQ(std::set<std::int64_t>(got.begin(), got.end()), keptByStatement(db.path(), state));
+    }
+    EXPECT_EQ(pages(), before); // nothing was written
+    storage::Connection c = storage::Connection::openExisting(db.path(), true);
+    EXPECT_FALSE(storage::hasPlanetIndex(c));
 }
 
 } // namespace
