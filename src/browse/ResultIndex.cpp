@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Running a result: choosing the order the pass keeps (the plan), the pass over the matching rows in one or a
-// few ID ranges side by side, and the index built from it. Reading a page of it is in ResultPage.cpp.
+// Running a result: choosing the order the pass keeps (the plan), the pass in one or a few ID ranges side by side
+// (ResultPass.cpp), and the index built from it. Reading a page of it is in ResultPage.cpp.
 #include "browse/ResultIndex.h"
 
-#include "browse/NewestReports.h"
-#include "browse/RowReading.h"
-#include "common/Distance.h"
+#include "browse/ResultPass.h"
 #include "common/Numbers.h"
 #include "common/Parallel.h"
 #include "storage/PlanetIndex.h"
@@ -20,28 +18,18 @@
 
 namespace talvir::browse {
 
+using detail::Keyed;
+using detail::kMostThreads;
+using detail::kSplitFrom;
+using detail::kWidthFields;
+using detail::OrderKind;
+using detail::PassOutput;
+using detail::Plan;
+using detail::TextCollector;
+using detail::TextSet;
+using detail::vectorBytes;
+
 namespace {
-
-using detail::coordinate;
-
-// The columns of the pass: ID, the coordinates (every row must give a distance), the date (the time key)
-// and the four texts whose widths follow the whole result.
-constexpr const char* kPassColumns = "SELECT ID, GalaxyID, SolarsystemID, PlanetID, date, nic, aliance, metka, "
-                                     "PlanetName FROM planet";
-constexpr int kDateColumn = 4;
-constexpr int kFirstTextColumn = 5;
-// The profit pass reads the resources after the texts.
-constexpr const char* kResourceColumns = ", Metal, Crystal, Deuterium";
-constexpr int kMetalColumn = 9;
-// A pass that keeps the newest report of each planet itself reads the universe last.
-constexpr const char* kUniColumn = ", Uni";
-constexpr int kPlanetNameColumn = 8;
-constexpr std::size_t kWidthFields = ResultIndex::kLastWidthField - ResultIndex::kFirstWidthField + 1;
-
-// Below this many IDs the pass runs on the calling thread alone; above it is split into ID ranges.
-constexpr std::int64_t kSplitFrom = 200000;
-constexpr std::int64_t kLargestHalf = (std::int64_t{1} << 31) - 1;
-constexpr unsigned kMostThreads = 4;
 
 std::size_t characterCount(std::string_view text)
 {
@@ -49,277 +37,6 @@ std::size_t characterCount(std::string_view text)
     for (const char c : text)
         count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return count;
-}
-
-struct TextHash
-{
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
-
-// The different texts of one width column.
-struct TextCollector
-{
-    detail::TextNumbers numbers;
-    void add(std::string_view text) { numbers.add(text); }
-};
-
-enum class OrderKind {
-    Database, // the database's order, kept as the rows come
-    Time,     // date, then ID, both in one direction
-    Distance, // distance from 1:11:11, then ID, both in one direction
-    Profit,   // loot per hour from the own planet, then ID, both in one direction
-};
-
-struct Plan
-{
-    OrderKind kind = OrderKind::Database;
-    bool newestInPass = false; // "Только последние" kept by the pass itself, not by the statement's clause
-    bool scanTable = false;    // each part reads its ID range of the table, no index (a universe that fills it)
-    bool descending = false;   // direction of the database order (Time, Distance)
-    bool byOwnDistance = false; // "По расстоянию": the own planet's distance comes first
-    bool ownDescending = false; // its direction
-    std::array<std::int16_t, 3> own{};
-    RaidFlight raid;
-};
-
-// One row of a keyed pass; the result is the records sorted by (key, id).
-using Keyed = detail::SortEntry;
-
-struct PassOutput
-{
-    bool ok = false;
-    bool unkeyable = false; // a value the key cannot stand for (a date not in the database's form): SQL order
-    bool oddPlanet = false; // a planet or date the pass cannot tell its newest report by: the statement's clause
-    std::vector<Keyed> keyed;
-    detail::NewestReports newest;  // Plan::newestInPass: the rows, texts and sort entries go here instead
-    std::vector<std::int64_t> ids; // OrderKind::Database without the own distance
-    std::array<TextCollector, kWidthFields> texts;
-    std::size_t extraBytes = 0; // held on the way besides the vectors above
-};
-
-// A well-formed "YYYY-MM-DD HH:MM:SS" as the number YYYYMMDDhhmmss, which orders as the text does.
-std::optional<std::int64_t> dateKey(const storage::Statement& stmt, int column)
-{
-    if (stmt.type(column) != storage::ColumnType::Text)
-        return std::nullopt;
-    const std::string_view text = stmt.textView(column);
-    if (text.size() != 19)
-        return std::nullopt;
-    constexpr std::string_view kShape = "0000-00-00 00:00:00";
-    std::int64_t key = 0;
-    for (std::size_t i = 0; i < kShape.size(); ++i) {
-        if (kShape[i] == '0') {
-            if (text[i] < '0' || text[i] > '9')
-                return std::nullopt;
-            key = key * 10 + (text[i] - '0');
-        } else if (text[i] != kShape[i]) {
-            return std::nullopt;
-        }
-    }
-    return key;
-}
-
-// The selection's clauses, with "Только последние" unless the pass keeps the newest reports itself.
-std::string whereSql(const QueryState& state, const Plan& plan)
-{
-    return state.coordinate.sql + state.time.sql + state.filter.sql + (plan.newestInPass ? "" : state.latest.sql);
-}
-
-storage::Bindings whereBindings(const QueryState& state, const Plan& plan)
-{
-    storage::Bindings b;
-    for (const Clause* clause : {&state.coordinate, &state.time, &state.filter, &state.latest})
-        if (clause != &state.latest || !plan.newestInPass)
-            b.insert(b.end(), clause->bindings.begin(), clause->bindings.end());
-    return b;
-}
-
-std::optional<std::int32_t> planetCoordinate(const storage::Statement& stmt, int column)
-{
-    if (stmt.type(column) != storage::ColumnType::Integer)
-        return std::nullopt;
-    const std::int64_t v = stmt.integer(column);
-    if (v < INT32_MIN || v > INT32_MAX)
-        return std::nullopt;
-    return static_cast<std::int32_t>(v);
-}
-
-// Hands the current row to the pass's newest reports; false for a row whose planet or date does not read as the
-// statement's clause compares them (another tool's types, a date out of the database's form).
-bool offerNewest(const storage::Statement& stmt, int uniColumn, Keyed entry, std::int64_t id, std::string& spare,
-                 detail::NewestReports& newest)
-{
-    const auto g = planetCoordinate(stmt, 1);
-    const auto s = planetCoordinate(stmt, 2);
-    const auto p = planetCoordinate(stmt, 3);
-    const auto date = dateKey(stmt, kDateColumn);
-    const storage::ColumnType name = stmt.type(kPlanetNameColumn);
-    if (!g || !s || !p || !date || stmt.type(uniColumn) != storage::ColumnType::Integer ||
-        (name != storage::ColumnType::Text && name != storage::ColumnType::Null))
-        return false;
-    std::array<std::string_view, detail::NewestReports::kTexts> texts;
-    std::array<std::string, detail::NewestReports::kTexts - 1> copies; // each view must outlive the next read
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-        const int field = ResultIndex::kFirstWidthField + static_cast<int>(k);
-        texts[k] = detail::columnText(stmt, kFirstTextColumn + static_cast<int>(k), field, spare);
-        if (texts[k].data() == spare.data() && k + 1 < texts.size())
-            texts[k] = copies[k] = spare;
-    }
-    newest.offer({stmt.integer(uniColumn), *g, *s, *p}, name == storage::ColumnType::Text, *date, entry, id, texts);
-    return true;
-}
-
-// The order clause of the state with ID breaking its ties in its own direction (so an index that serves
-// the order serves the ties as well).
-std::string orderWithTies(const QueryState& state)
-{
-    if (!state.orderKey)
-        return " ORDER BY ID";
-    return state.order.sql + (state.orderDescending ? ", ID DESC" : ", ID");
-}
-
-// Runs one pass. `range` limits it to IDs low..high (a part of a split pass; no order clause then).
-void runPass(const std::filesystem::path& db, const QueryState& state, const Plan& plan,
-             const std::optional<std::pair<std::int64_t, std::int64_t>>& range, PassOutput& out)
-{
-    const bool keyed = plan.kind != OrderKind::Database;
-    std::string sql = kPassColumns;
-    const std::size_t columnsEnd = sql.size() - std::string_view(" FROM planet").size();
-    if (plan.newestInPass)
-        sql.insert(columnsEnd, kUniColumn);
-    if (plan.kind == OrderKind::Profit)
-        sql.insert(columnsEnd, kResourceColumns);
-    const int uniColumn = plan.kind == OrderKind::Profit ? kMetalColumn + 3 : kMetalColumn;
-    if (range && plan.scanTable)
-        sql += " NOT INDEXED";
-    sql += whereSql(state, plan);
-    storage::Bindings bindings = whereBindings(state, plan);
-    if (range) {
-        // The planner takes the range into the index it picks for the query (or scans the range itself).
-        sql += " AND ID BETWEEN ? AND ?";
-        bindings.emplace_back(range->first);
-        bindings.emplace_back(range->second);
-    }
-    if (!keyed)
-        sql += orderWithTies(state);
-
-    storage::Connection connection = storage::Connection::openExisting(db, true);
-    storage::Statement stmt = detail::prepareQuery(connection, sql, bindings);
-
-    const auto [g, s, p] = plan.own;
-    std::string spare;
-    std::int64_t sequence = 0;
-    while (stmt.step()) {
-        const std::int64_t id = stmt.integer(0);
-        const auto rg = coordinate(stmt, 1);
-        const auto rs = coordinate(stmt, 2);
-        const auto rp = coordinate(stmt, 3);
-        if (!rg || !rs || !rp)
-            return;
-        const std::int64_t own = reportDistance(g, s, p, *rg, *rs, *rp);
-        const std::int64_t primary = plan.byOwnDistance ? (plan.ownDescending ? -own : own) : 0;
-        std::optional<Keyed> entry;
-        if (plan.kind == OrderKind::Distance) {
-            // The database's distance works on stored whole numbers only (NULL otherwise): other types keep
-            // the database's own order.
-            for (int c = 1; c <= 3; ++c)
-                if (stmt.type(c) != storage::ColumnType::Integer) {
-                    out.unkeyable = true;
-                    return;
-                }
-            // Both distances of 16-bit coordinates are below 2^31: the own distance in the high half, the
-            // database's in the low one. A row another tool wrote with larger coordinates is held at 2^31 - 1,
-            // so such rows come last among themselves in ID order instead of overflowing the key.
-            const std::int64_t fixed = std::min(reportDistance(1, 11, 11, *rg, *rs, *rp), kLargestHalf);
-            const std::int64_t ownHalf = std::min(own, kLargestHalf);
-            const std::int64_t high = plan.byOwnDistance ? (plan.ownDescending ? -ownHalf : ownHalf) : 0;
-            const std::int64_t low = plan.descending ? -fixed : fixed;
-            entry = Keyed{high * (std::int64_t{1} << 32) + low, plan.descending ? -id : id};
-        } else if (plan.kind == OrderKind::Profit) {
-            auto number = [&](int c) { return stmt.real(c); };
-            const LootFigures f =
-                lootFigures(std::floor(number(kMetalColumn)), std::floor(number(kMetalColumn + 1)),
-                            std::floor(number(kMetalColumn + 2)), {g, s, p}, {*rg, *rs, *rp}, plan.raid);
-            const std::int64_t key = profitKey(f);
-            entry = Keyed{plan.descending ? -key : key, plan.descending ? -id : id};
-        } else if (plan.kind == OrderKind::Time) {
-            const auto key = dateKey(stmt, kDateColumn);
-            if (!key) {
-                out.unkeyable = true;
-                return;
-            }
-            entry = Keyed{plan.descending ? -*key : *key, plan.descending ? -id : id};
-        } else if (plan.byOwnDistance) {
-            out.keyed.push_back({primary, sequence++}); // stable: the database's order breaks the ties
-            out.ids.push_back(id);
-        } else {
-            out.ids.push_back(id);
-        }
-        if (entry && plan.newestInPass) {
-            if (!offerNewest(stmt, uniColumn, *entry, id, spare, out.newest)) {
-                out.oddPlanet = true;
-                return;
-            }
-            continue; // the texts of the rows that stay are collected once the newest are known
-        }
-        if (entry)
-            out.keyed.push_back(*entry);
-        for (std::size_t k = 0; k < kWidthFields; ++k) {
-            const int field = ResultIndex::kFirstWidthField + static_cast<int>(k);
-            out.texts[k].add(detail::columnText(stmt, kFirstTextColumn + static_cast<int>(k), field, spare));
-        }
-    }
-    if (keyed)
-        std::sort(out.keyed.begin(), out.keyed.end());
-    out.ok = true;
-}
-
-// Whether a quarter of the archive's reports at least are of `universe`, from a few spread over the IDs.
-bool fillsArchive(storage::Connection& connection, const storage::Value& universe, std::int64_t low, std::int64_t high)
-{
-    constexpr std::int64_t kProbes = 16;
-    storage::Statement probe = connection.prepare("SELECT Uni = ? FROM planet WHERE ID >= ? ORDER BY ID LIMIT 1");
-    int hits = 0;
-    for (std::int64_t i = 0; i < kProbes; ++i) {
-        probe.bind(1, universe);
-        probe.bind(2, low + (high - low) / kProbes * i);
-        hits += probe.step() && probe.integer(0) == 1;
-        probe.reset();
-    }
-    return hits * 4 >= kProbes;
-}
-
-std::size_t vectorBytes(const auto& v)
-{
-    return v.capacity() * sizeof(v[0]);
-}
-
-// The parts of a pass that kept the newest reports itself, as parts of its newest rows: each planet's newest
-// over all ranges, in a few shards of planets, sorted, with their texts.
-std::vector<PassOutput> newestOfParts(std::vector<PassOutput>& parts)
-{
-    std::vector<detail::NewestReports> newest;
-    std::size_t held = 0;
-    for (PassOutput& part : parts) {
-        held += part.newest.memoryBytes();
-        newest.push_back(std::move(part.newest));
-    }
-    std::vector<detail::NewestShard> shards = detail::newestOfAll(newest, parts.size());
-    std::vector<PassOutput> out(shards.size());
-    runInParts(shards.size(), [&](std::size_t k) {
-        detail::NewestShard& shard = shards[k];
-        for (std::size_t t = 0; t < kWidthFields; ++t)
-            for (const std::string_view text : shard.texts[t])
-                out[k].texts[t].add(text);
-        out[k].keyed = std::move(shard.entries);
-        out[k].ok = true;
-    });
-    for (const detail::NewestShard& shard : shards)
-        held += shard.bytes;
-    out[0].extraBytes = held;
-    return out;
 }
 
 std::size_t textBytes(const TextSet& set)
@@ -484,7 +201,7 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
                 // walk the whole universe to find its range, and look each row up.
                 const auto universe = selectedUniverse(state);
                 plan.scanTable = high - low + 1 >= kSplitFrom && universe && !narrowedByIndex(state) &&
-                                 fillsArchive(connection, *universe, low, high);
+                                 detail::fillsArchive(connection, *universe, low, high);
             }
             if (high < low)
                 return {};
@@ -498,7 +215,7 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
                     try {
                         const std::int64_t from = low + span * static_cast<std::int64_t>(k) / count;
                         const std::int64_t to = low + span * static_cast<std::int64_t>(k + 1) / count - 1;
-                        runPass(db, served, plan, std::pair(from, to), parts[k]);
+                        detail::runPass(db, served, plan, std::pair(from, to), parts[k]);
                     } catch (...) {
                         failures[k] = std::current_exception();
                     }
@@ -520,12 +237,12 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
         }
         if (!done) {
             parts.assign(1, PassOutput{});
-            runPass(db, served, plan, std::nullopt, parts[0]);
+            detail::runPass(db, served, plan, std::nullopt, parts[0]);
         }
         if (std::any_of(parts.begin(), parts.end(), [](const PassOutput& o) { return !o.ok; }))
             return {};
         if (plan.newestInPass)
-            parts = newestOfParts(parts);
+            parts = detail::newestOfParts(parts);
         return ResultBuilder::build(parts, plan);
     } catch (const std::exception&) {
         return {};
