@@ -33,19 +33,15 @@ std::optional<std::int64_t> dateKey(const storage::Statement& stmt, int column)
 {
     if (stmt.type(column) != storage::ColumnType::Text)
         return std::nullopt;
-    const std::string_view text = stmt.textView(column);
-    if (text.size() != 19)
+    const std::string_view t = stmt.textView(column);
+    if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':')
         return std::nullopt;
-    constexpr std::string_view kShape = "0000-00-00 00:00:00";
     std::int64_t key = 0;
-    for (std::size_t i = 0; i < kShape.size(); ++i) {
-        if (kShape[i] == '0') {
-            if (text[i] < '0' || text[i] > '9')
-                return std::nullopt;
-            key = key * 10 + (text[i] - '0');
-        } else if (text[i] != kShape[i]) {
+    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) {
+        const unsigned digit = static_cast<unsigned char>(t[i]) - unsigned{'0'};
+        if (digit > 9)
             return std::nullopt;
-        }
+        key = key * 10 + digit;
     }
     return key;
 }
@@ -77,13 +73,14 @@ std::optional<std::int32_t> planetCoordinate(const storage::Statement& stmt, int
 
 // Hands the current row to the pass's newest reports; false for a row whose planet or date does not read as the
 // statement's clause compares them (another tool's types, a date out of the database's form).
-bool offerNewest(const storage::Statement& stmt, int uniColumn, Keyed entry, std::int64_t id, std::string& spare,
-                 NewestReports& newest)
+bool offerNewest(const storage::Statement& stmt, int uniColumn, Keyed entry, std::int64_t id,
+                 std::optional<std::int64_t> date, std::string& spare, NewestReports& newest)
 {
     const auto g = planetCoordinate(stmt, 1);
     const auto s = planetCoordinate(stmt, 2);
     const auto p = planetCoordinate(stmt, 3);
-    const auto date = dateKey(stmt, kPassDateColumn);
+    if (!date)
+        date = dateKey(stmt, kPassDateColumn);
     const storage::ColumnType name = stmt.type(kPlanetNameColumn);
     if (!g || !s || !p || !date || stmt.type(uniColumn) != storage::ColumnType::Integer ||
         (name != storage::ColumnType::Text && name != storage::ColumnType::Null))
@@ -152,6 +149,7 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
         const std::int64_t own = reportDistance(g, s, p, *rg, *rs, *rp);
         const std::int64_t primary = plan.byOwnDistance ? (plan.ownDescending ? -own : own) : 0;
         std::optional<Keyed> entry;
+        std::optional<std::int64_t> date; // read once for the time order, else by the newest reports
         if (plan.kind == OrderKind::Distance) {
             // The database's distance works on stored whole numbers only (NULL otherwise): other types keep
             // the database's own order.
@@ -176,12 +174,12 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
             const std::int64_t key = profitKey(f);
             entry = Keyed{plan.descending ? -key : key, plan.descending ? -id : id};
         } else if (plan.kind == OrderKind::Time) {
-            const auto key = dateKey(stmt, kPassDateColumn);
-            if (!key) {
+            date = dateKey(stmt, kPassDateColumn);
+            if (!date) {
                 out.unkeyable = true;
                 return;
             }
-            entry = Keyed{plan.descending ? -*key : *key, plan.descending ? -id : id};
+            entry = Keyed{plan.descending ? -*date : *date, plan.descending ? -id : id};
         } else if (plan.byOwnDistance) {
             out.keyed.push_back({primary, sequence++}); // stable: the database's order breaks the ties
             out.ids.push_back(id);
@@ -189,7 +187,7 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
             out.ids.push_back(id);
         }
         if (entry && plan.newestInPass) {
-            if (!offerNewest(stmt, uniColumn, *entry, id, spare, out.newest)) {
+            if (!offerNewest(stmt, uniColumn, *entry, id, date, spare, out.newest)) {
                 out.oddPlanet = true;
                 return;
             }
