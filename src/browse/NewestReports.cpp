@@ -114,11 +114,18 @@ void NewestReports::offer(const ReportPlanet& planet, bool named, std::int64_t d
     m_shards[shardOf(row.spread, kShards)].push_back(row);
 }
 
+void NewestReports::expect(std::size_t rows)
+{
+    const std::size_t each = rows / kShards;
+    for (auto& shard : m_shards)
+        shard.reserve(each + each / 8 + 16);
+}
+
 std::size_t NewestReports::memoryBytes() const
 {
     std::size_t bytes = m_unnamed.capacity() * sizeof(Row);
     for (const auto& shard : m_shards)
-        bytes += shard.capacity() * sizeof(Row);
+        bytes += shard.size() * sizeof(Row);
     for (const Texts& texts : m_texts)
         bytes += texts.memoryBytes();
     return bytes;

@@ -72,7 +72,10 @@ class NewestReports
     // date does, its place in the list, its ID and its width texts.
     void offer(const ReportPlanet& planet, bool named, std::int64_t date, SortEntry entry, std::int64_t id,
                const std::array<std::string_view, kTexts>& texts);
-    std::size_t memoryBytes() const;
+    // Room for about `rows` rows spread over the shards, so the shards do not grow by copying; address space
+    // only until rows fill it.
+    void expect(std::size_t rows);
+    std::size_t memoryBytes() const; // the rows held (not the room kept for them) and the texts
 
   private:
     friend struct NewestMerge;

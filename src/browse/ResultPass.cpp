@@ -133,6 +133,8 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
     if (!keyed)
         sql += orderWithTies(state);
 
+    if (plan.newestInPass && range)
+        out.newest.expect(static_cast<std::size_t>(range->second - range->first + 1));
     storage::Connection connection = storage::Connection::openExisting(db, true);
     storage::Statement stmt = prepareQuery(connection, sql, bindings);
 
