@@ -20,12 +20,12 @@ std::uint64_t mixed(std::uint64_t x)
     return x ^ (x >> 31);
 }
 
-std::uint32_t planetHash(std::int64_t uni, std::int32_t g, std::int32_t s, std::int32_t p, std::uint32_t name)
+std::uint32_t planetHash(std::int32_t uni, std::int16_t g, std::int16_t s, std::int16_t p, std::uint32_t name)
 {
-    std::uint64_t h = mixed(static_cast<std::uint64_t>(uni) ^ (std::uint64_t{name} << 32));
-    h = mixed(h ^ (std::uint64_t{static_cast<std::uint32_t>(g)} << 32 | static_cast<std::uint32_t>(s)));
-    h = mixed(h ^ static_cast<std::uint32_t>(p));
-    return static_cast<std::uint32_t>(h);
+    const std::uint64_t place = std::uint64_t{static_cast<std::uint16_t>(g)} << 32 |
+                                std::uint64_t{static_cast<std::uint16_t>(s)} << 16 | static_cast<std::uint16_t>(p);
+    const std::uint64_t h = mixed(static_cast<std::uint32_t>(uni) ^ (std::uint64_t{name} << 32));
+    return static_cast<std::uint32_t>(mixed(h ^ place));
 }
 
 template <class Row> bool samePlanet(const Row& a, const Row& b)

@@ -33,10 +33,10 @@ struct SortEntry
     bool operator<(const SortEntry& other) const { return key != other.key ? key < other.key : id < other.id; }
 };
 
-struct ReportPlanet
+struct ReportPlanet // the program's universes and coordinates are 16-bit numbers
 {
-    std::int64_t uni;
-    std::int32_t galaxy, system, position;
+    std::int32_t uni;
+    std::int16_t galaxy, system, position;
 };
 
 struct HashSlot // open addressing: an entry's hash and its number + 1; 0 for a free slot
@@ -83,8 +83,8 @@ class NewestReports
     using Texts = TextNumbers;
     struct Row
     {
-        std::int64_t uni;
-        std::int32_t galaxy, system, position;
+        std::int32_t uni;
+        std::int16_t galaxy, system, position;
         std::uint32_t spread;                    // the planet's hash, the same in every part
         std::array<std::uint32_t, kTexts> texts; // numbers in m_texts
         std::int64_t date;

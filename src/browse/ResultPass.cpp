@@ -6,8 +6,8 @@
 #include "common/Parallel.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
+#include <limits>
 
 namespace talvir::browse::detail {
 
@@ -61,29 +61,31 @@ storage::Bindings whereBindings(const QueryState& state, const Plan& plan)
     return b;
 }
 
-std::optional<std::int32_t> planetCoordinate(const storage::Statement& stmt, int column)
+// A whole number of the current row that fits in T (a universe, a coordinate); nullopt for another type.
+template <class T> std::optional<T> narrowInteger(const storage::Statement& stmt, int column)
 {
     if (stmt.type(column) != storage::ColumnType::Integer)
         return std::nullopt;
     const std::int64_t v = stmt.integer(column);
-    if (v < INT32_MIN || v > INT32_MAX)
+    if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
         return std::nullopt;
-    return static_cast<std::int32_t>(v);
+    return static_cast<T>(v);
 }
 
 // Hands the current row to the pass's newest reports; false for a row whose planet or date does not read as the
-// statement's clause compares them (another tool's types, a date out of the database's form).
+// statement's clause compares them (another tool's types or numbers beyond 16 bits, a date out of the database's
+// form).
 bool offerNewest(const storage::Statement& stmt, int uniColumn, Keyed entry, std::int64_t id,
                  std::optional<std::int64_t> date, std::string& spare, NewestReports& newest)
 {
-    const auto g = planetCoordinate(stmt, 1);
-    const auto s = planetCoordinate(stmt, 2);
-    const auto p = planetCoordinate(stmt, 3);
+    const auto uni = narrowInteger<std::int32_t>(stmt, uniColumn);
+    const auto g = narrowInteger<std::int16_t>(stmt, 1);
+    const auto s = narrowInteger<std::int16_t>(stmt, 2);
+    const auto p = narrowInteger<std::int16_t>(stmt, 3);
     if (!date)
         date = dateKey(stmt, kPassDateColumn);
     const storage::ColumnType name = stmt.type(kPlanetNameColumn);
-    if (!g || !s || !p || !date || stmt.type(uniColumn) != storage::ColumnType::Integer ||
-        (name != storage::ColumnType::Text && name != storage::ColumnType::Null))
+    if (!uni || !g || !s || !p || !date || (name != storage::ColumnType::Text && name != storage::ColumnType::Null))
         return false;
     std::array<std::string_view, NewestReports::kTexts> texts;
     std::array<std::string, NewestReports::kTexts - 1> copies; // each view must outlive the next read
@@ -93,7 +95,7 @@ bool offerNewest(const storage::Statement& stmt, int uniColumn, Keyed entry, std
         if (texts[k].data() == spare.data() && k + 1 < texts.size())
             texts[k] = copies[k] = spare;
     }
-    newest.offer({stmt.integer(uniColumn), *g, *s, *p}, name == storage::ColumnType::Text, *date, entry, id, texts);
+    newest.offer({*uni, *g, *s, *p}, name == storage::ColumnType::Text, *date, entry, id, texts);
     return true;
 }
 

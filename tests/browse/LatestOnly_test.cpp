@@ -256,14 +256,18 @@ TEST(LatestOnly, TheListsOwnPassKeepsTheRowsOfTheCorrelatedStatementInEveryOrder
     struct Variant
     {
         const char* name;
-        bool unique; // unique dates per planet and the unique report key
-        bool spread; // IDs a thousand apart: the pass runs in several ID ranges side by side
-        bool odd;    // a report without a planet name, and one whose date is not in the database's form
+        bool unique;   // unique dates per planet and the unique report key
+        bool spread;   // IDs a thousand apart: the pass runs in several ID ranges side by side
+        bool nameless; // reports without a planet name (NULL), which always stay
+        bool odd;      // and one whose date is not in the database's form, two beyond 16-bit coordinates
     };
     const Variant variants[] = {
-        {"equal dates", false, false, false},       {"equal dates, in ranges", false, true, false},
-        {"report key", true, false, false},         {"report key, in ranges", true, true, false},
-        {"odd rows, in ranges", false, true, true},
+        {"equal dates", false, false, false, false},
+        {"equal dates, in ranges", false, true, false, false},
+        {"report key", true, false, false, false},
+        {"report key, in ranges", true, true, false, false},
+        {"nameless rows, in ranges", false, true, true, false},
+        {"odd rows, in ranges", false, true, true, true},
     };
     for (const Variant& v : variants) {
         SCOPED_TRACE(v.name);
@@ -275,9 +279,11 @@ TEST(LatestOnly, TheListsOwnPassKeepsTheRowsOfTheCorrelatedStatementInEveryOrder
                 c.exec(storage::kReportKeyIndexSql);
                 c.exec("DROP INDEX planet_uni_planet"); // as an archive that only has the key
             }
+            if (v.nameless)
+                c.exec("UPDATE planet SET PlanetName = NULL WHERE ID IN (5, 6, 7, 30, 31, 32, 33)");
             if (v.odd) {
-                c.exec("UPDATE planet SET PlanetName = NULL WHERE ID IN (5, 6, 7)");
                 c.exec("UPDATE planet SET date = '15.06.2026' WHERE ID = 9");
+                c.exec("UPDATE planet SET SolarsystemID = 40000 WHERE ID IN (11, 12)"); // another tool's number
             }
             if (v.spread)
                 c.exec("UPDATE planet SET ID = ID * 1000");
