@@ -14,8 +14,9 @@
 //   part.offer({3, 1, 20, 5}, true, 20260615110000, {-20260615110000, -17}, 17, {"Анна", "--", "--", "Колония"});
 //   part.offer({3, 1, 20, 5}, true, 20260615120000, {-20260615120000, -18}, 18, {"Анна", "--", "--", "Колония"});
 //   part.offer({3, 1, 20, 5}, true, 20260616000000, {-20260616000000, -19}, 19, {"Вера", "--", "--", "колония"});
-//   auto shards = newestOfAll(parts, 2);   // rows 18 and 19 (two planets), each in the shard of its planet;
-//                                          // "Анна" and "Вера" among the texts, nothing of row 17
+//   auto merged = newestOfAll({part}, 2);  // rows 18 and 19 (two planets), each from the thread that took the
+//                                          // shard of its planet; "Анна" and "Вера" among the texts, and no
+//                                          // text of row 17 unless a kept row has it too
 #include <array>
 #include <cstddef>
 #include <cstdint>
