@@ -277,7 +277,7 @@ TEST(LatestOnly, TheListsOwnPassKeepsTheRowsOfTheCorrelatedStatementInEveryOrder
             storage::Connection c = storage::Connection::open(db.path());
             if (v.unique) {
                 c.exec(storage::kReportKeyIndexSql);
-                c.exec("DROP INDEX planet_uni_planet"); // as an archive that only has the key
+                c.exec("DROP INDEX IF EXISTS planet_uni_planet"); // as an archive that only has the key
             }
             if (v.nameless)
                 c.exec("UPDATE planet SET PlanetName = NULL WHERE ID IN (5, 6, 7, 30, 31, 32, 33)");
@@ -366,8 +366,7 @@ TEST(LatestOnly, StatementsLeftToTheDatabaseSeekEachPlanetInItsIndex)
             storage::Connection c = storage::Connection::open(db.path());
             if (shape.key)
                 c.exec(storage::kReportKeyIndexSql);
-            if (!shape.planetIndex)
-                c.exec("DROP INDEX planet_uni_planet");
+            c.exec(shape.planetIndex ? storage::kPlanetIndexSql : "DROP INDEX IF EXISTS planet_uni_planet");
         }
         forEveryOrder(kNarrowed, [&](const Chosen& s, SortKey k, SortDirection d) {
             // The time, distance and loot orders keep the newest reports in their own pass.
