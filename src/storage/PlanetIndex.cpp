@@ -7,9 +7,11 @@ namespace talvir::storage {
 
 namespace {
 
+// An index of the table planet: where planet is a view over a renamed table, that table's indexes cannot
+// serve a statement on the view (INDEXED BY fails there).
 bool hasIndex(Connection& db, const char* name)
 {
-    Statement s = db.prepare("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?1");
+    Statement s = db.prepare("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?1 AND tbl_name = 'planet'");
     s.bind(1, std::string(name));
     return s.step();
 }
