@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/PlanetIndex.h"
 
+#include "storage/SpareIndexes.h"
+
 namespace talvir::storage {
 
 bool hasPlanetIndex(Connection& db)
@@ -15,7 +17,8 @@ bool ensurePlanetIndex(const std::filesystem::path& file)
     try {
         {
             Connection reader = Connection::openExisting(file, true);
-            if (hasPlanetIndex(reader))
+            // The report key serves the same queries: an archive with it never gets the planet index again.
+            if (hasPlanetIndex(reader) || hasReportKey(reader))
                 return true;
         }
         Connection db = Connection::openExisting(file);

@@ -2,11 +2,11 @@
 #pragma once
 // The index of the reports of one planet over time: universe, coordinates, planet name, date, ID. It serves
 // "Только последние" (is there a newer report of this planet?), the previous report of a planet that the list's
-// ▲/▼ compare with, and the planet history. New archives get it with their tables; an archive made before it
-// gets it the first time "Только последние" runs (ensurePlanetIndex), and until then those queries are right
-// but slower.
+// ▲/▼ compare with, and the planet history. The unique report key (SpareIndexes.h) serves them as well: new
+// archives have only the key, and saves drop this index where the key exists. An archive without the key gets it
+// the first time "Только последние" runs (ensurePlanetIndex), and until then those queries are right but slower.
 //
-//   ensurePlanetIndex(path) == true    // the index is there now (made if it was missing)
+//   ensurePlanetIndex(path) == true    // the index or the report key is there now (the index made if both missed)
 //   ensurePlanetIndex(readOnlyCopy)    // false when it is missing and cannot be made; nothing else changes
 #include "storage/Connection.h"
 

@@ -4,6 +4,7 @@
 #include "common/DateTime.h"
 #include "storage/ColumnValues.h"
 #include "storage/Connection.h"
+#include "storage/SpareIndexes.h"
 #include "storage/Transaction.h"
 
 #include <sqlite3.h>
@@ -35,28 +36,39 @@ const char* columnSql(ReportStore::Column column)
     return "metka";
 }
 
+constexpr const char* kSaveCacheSql = "PRAGMA cache_size = -262144"; // KiB: 256 MiB at most
+
 // The planner's statistics, sampled: without them a query on one player walks the date index of the whole
 // universe instead of the nickname index. A sample of 400 rows per index costs milliseconds even on a large
-// archive. The reports are already stored, so a failure here is of no consequence.
+// archive. They are taken inside the save's transaction, so the save commits (and syncs) once; a failure here
+// undoes only the statistics, never the reports.
 void refreshStatistics(Connection& db)
 {
+    db.exec("SAVEPOINT statistics");
     try {
         db.exec("PRAGMA analysis_limit=400; ANALYZE planet;");
     } catch (const Error&) {
+        db.exec("ROLLBACK TO statistics");
     }
+    db.exec("RELEASE statistics");
 }
 
 } // namespace
 
-intake::SaveCounts ReportStore::saveBatch(const std::vector<intake::ReportRecord>& records) const
+intake::SaveCounts ReportStore::saveBatch(std::span<const intake::ReportRecord> records) const
 {
     using intake::Field;
     constexpr Field kKey[] = {Field::Uni,      Field::GalaxyID,   Field::SolarsystemID,
                               Field::PlanetID, Field::PlanetName, Field::date};
     Connection db = Connection::openExisting(m_file);
+    // Room for every page a large batch changes: a cache that fills up before the commit writes its pages out
+    // early, each time behind an fsync of the journal. The pages are only taken as the save needs them.
+    db.exec(kSaveCacheSql);
     // The check and the insert run under the write lock that BEGIN IMMEDIATE takes, so a second program saving
     // the same page waits and then finds these rows: this holds also for an archive without the unique index.
     Transaction tx(db);
+    if (!records.empty())
+        dropSpareIndexes(db); // in this transaction: a save that fails keeps them
     Statement insert = db.prepare(insertReportSql("planet"));
     Statement stored = db.prepare("SELECT 1 FROM planet WHERE Uni = ?1 AND GalaxyID = ?2 AND SolarsystemID = ?3"
                                   " AND PlanetID = ?4 AND PlanetName = ?5 AND date = ?6 LIMIT 1");
@@ -86,9 +98,9 @@ intake::SaveCounts ReportStore::saveBatch(const std::vector<intake::ReportRecord
         insert.reset();
         ++saved.stored;
     }
-    tx.commit();
     if (saved.stored > 0)
         refreshStatistics(db);
+    tx.commit();
     return saved;
 }
 

@@ -200,7 +200,8 @@ TEST(LatestOnly, AnArchiveWithoutThePlanetIndexGetsItAndGivesTheSameResult)
                                         SortKey::Metal, SortDirection::Descending);
     {
         storage::Connection c = storage::Connection::open(db.path());
-        ASSERT_TRUE(storage::hasPlanetIndex(c)); // a new archive has it from the start
+        // The run before made it: the fixture's archive has no report key, which would serve these queries.
+        ASSERT_TRUE(storage::hasPlanetIndex(c));
         c.exec("DROP INDEX planet_uni_planet");
         ASSERT_FALSE(storage::hasPlanetIndex(c));
     }
