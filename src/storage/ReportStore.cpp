@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <array>
+
 namespace talvir::storage {
 
 namespace {
@@ -72,6 +74,9 @@ intake::SaveCounts ReportStore::saveBatch(std::span<const intake::ReportRecord> 
     Statement insert = db.prepare(insertReportSql("planet"));
     Statement stored = db.prepare("SELECT 1 FROM planet WHERE Uni = ?1 AND GalaxyID = ?2 AND SolarsystemID = ?3"
                                   " AND PlanetID = ?4 AND PlanetName = ?5 AND date = ?6 LIMIT 1");
+    std::array<int, intake::kFieldCount + 1> keySlot{}; // by column: its parameter in `stored`, 0 for none
+    for (int k = 0; k < 6; ++k)
+        keySlot[static_cast<std::size_t>(kKey[k])] = k + 1;
     intake::SaveCounts saved;
     for (std::size_t i = 0; i < records.size(); ++i) {
         for (int j = 1; j <= intake::kFieldCount; ++j) {
@@ -82,11 +87,9 @@ intake::SaveCounts ReportStore::saveBatch(std::span<const intake::ReportRecord> 
                                                  std::string(intake::columnName(j)) + ": cannot store \"" + text +
                                                  "\"");
             insert.bind(j, *value);
-        }
-        // The key as the columns hold it (the date converted), so "05.06.2026" finds "2026-05-06".
-        for (int k = 0; k < 6; ++k) {
-            const int j = static_cast<int>(kKey[k]);
-            stored.bind(k + 1, *columnValue(reportColumnKind(j), records[i].at(j)));
+            // The key as the columns hold it (the date converted), so "05.06.2026" finds "2026-05-06".
+            if (const int k = keySlot[static_cast<std::size_t>(j)]; k > 0)
+                stored.bind(k, *value);
         }
         const bool known = stored.step();
         stored.reset();
