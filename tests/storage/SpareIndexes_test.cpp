@@ -123,7 +123,7 @@ TEST(SpareIndexes, ASaveDropsThemOnlyWhereTheirColumnsAreServedByTheReportKey)
     }
 }
 
-TEST(SpareIndexes, OnlyASaveThatStoresDropsThem)
+TEST(SpareIndexes, OnlyASaveWithReportsDropsThem)
 {
     const Names old{"planet_report_key", "planet_uni_coordinates", "planet_uni_date",
                     "planet_uni_metka",  "planet_uni_nic",         "planet_uni_planet"};
