@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <optional>
 
 namespace talvir::storage {
 
@@ -37,6 +38,10 @@ const char* columnSql(ReportStore::Column column)
     }
     return "metka";
 }
+
+// The insert's ending where the report key exists: a report the archive holds already is left as it is.
+constexpr const char* kSkipStoredSql =
+    " ON CONFLICT (Uni, GalaxyID, SolarsystemID, PlanetID, PlanetName, date) DO NOTHING";
 
 constexpr const char* kSaveCacheSql = "PRAGMA cache_size = -262144"; // KiB: 256 MiB at most
 
@@ -71,9 +76,15 @@ intake::SaveCounts ReportStore::saveBatch(std::span<const intake::ReportRecord> 
     Transaction tx(db);
     if (!records.empty())
         dropSpareIndexes(db); // in this transaction: a save that fails keeps them
-    Statement insert = db.prepare(insertReportSql("planet"));
-    Statement stored = db.prepare("SELECT 1 FROM planet WHERE Uni = ?1 AND GalaxyID = ?2 AND SolarsystemID = ?3"
-                                  " AND PlanetID = ?4 AND PlanetName = ?5 AND date = ?6 LIMIT 1");
+    // Where the unique report key exists the insert itself finds a report the archive holds, in the one descent
+    // of the key it makes anyway, and leaves it (sqlite3_changes 0). Without the key each report is looked up
+    // first.
+    const bool keyed = hasReportKey(db);
+    Statement insert = db.prepare(insertReportSql("planet") + (keyed ? kSkipStoredSql : ""));
+    std::optional<Statement> stored;
+    if (!keyed)
+        stored.emplace(db.prepare("SELECT 1 FROM planet WHERE Uni = ?1 AND GalaxyID = ?2 AND SolarsystemID = ?3"
+                                  " AND PlanetID = ?4 AND PlanetName = ?5 AND date = ?6 LIMIT 1"));
     std::array<int, intake::kFieldCount + 1> keySlot{}; // by column: its parameter in `stored`, 0 for none
     for (int k = 0; k < 6; ++k)
         keySlot[static_cast<std::size_t>(kKey[k])] = k + 1;
@@ -88,18 +99,20 @@ intake::SaveCounts ReportStore::saveBatch(std::span<const intake::ReportRecord> 
                                                  "\"");
             insert.bind(j, *value);
             // The key as the columns hold it (the date converted), so "05.06.2026" finds "2026-05-06".
-            if (const int k = keySlot[static_cast<std::size_t>(j)]; k > 0)
-                stored.bind(k, *value);
+            if (const int k = keySlot[static_cast<std::size_t>(j)]; stored && k > 0)
+                stored->bind(k, *value);
         }
-        const bool known = stored.step();
-        stored.reset();
-        if (known) {
-            ++saved.skipped;
-            continue;
+        bool known = false;
+        if (stored) {
+            known = stored->step();
+            stored->reset();
         }
-        insert.step();
-        insert.reset();
-        ++saved.stored;
+        if (!known) {
+            insert.step();
+            insert.reset();
+            known = db.changes() == 0;
+        }
+        ++(known ? saved.skipped : saved.stored);
     }
     if (saved.stored > 0)
         refreshStatistics(db);
