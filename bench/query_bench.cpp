@@ -8,8 +8,8 @@
 // Over 30 days of evenly spread reports the last 24 hours hold 3.3% of the rows and the last 7 hours
 // 0.97%, so both windows are measured: the 7-hour one is the query of about 1% of the rows.
 //
-// The archive is generated once (9 galaxies, 30 days, fixed clock) into $TALVIR_BENCH_ARCHIVE or
-// /tmp/talvir-query-bench-v1.mdb and reused while it holds the expected number of reports.
+// The archive is generated once (9 galaxies, 30 days, fixed clock; BenchArchive.h) into $TALVIR_BENCH_ARCHIVE
+// or /tmp/talvir-query-bench-v2.mdb and reused while it holds the expected number of reports.
 //
 //   build/ci/bench/query_bench
 //   RawPass                ... rows=1M
@@ -21,23 +21,19 @@
 //   LatestOnlyByDistance   ... over_plain=... over_raw=...  first or nearest first, in turn with the same query
 //                                                           without it and with the raw pass)
 //   FirstPageFigures       ... (ms for the loot cells and the ▲/▼ query of one page of 51 rows)
+#include "BenchArchive.h"
 #include "browse/PlanetChanges.h"
 #include "browse/QueryBuilder.h"
 #include "browse/ResultIndex.h"
 #include "browse/ResultSet.h"
-#include "intake/ReportRecord.h"
 #include "storage/Connection.h"
-#include "storage/Database.h"
 #include "storage/PlanetIndex.h"
-#include "storage/Transaction.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
-#include <random>
-#include <stdexcept>
 
 namespace {
 
@@ -50,79 +46,10 @@ const storage::OwnPlanetRow kOwn{"5", "250", "8", "Родина"};
 const browse::RaidSetting kRaid{"2", "10", "6", "4"}; // universe speed 2, drive levels
 constexpr const char* kPlayer = "Игрок0042";
 
-std::filesystem::path archivePath()
-{
-    if (const char* env = std::getenv("TALVIR_BENCH_ARCHIVE"); env && *env)
-        return env;
-    return "/tmp/talvir-query-bench-v1.mdb";
-}
-
-std::int64_t storedReports(const std::filesystem::path& file)
-{
-    if (!std::filesystem::exists(file) || !storage::prepareDatabase(file).ok)
-        return -1;
-    storage::Connection db = storage::Connection::openExisting(file, true);
-    storage::Statement count = db.prepare("SELECT count(*) FROM planet");
-    return count.step() ? count.integer(0) : -1;
-}
-
-// Reports spread evenly over the last 30 days, oldest first, with plausible numbers in every column.
-void generate(const std::filesystem::path& file)
-{
-    std::filesystem::remove(file);
-    const auto check = storage::prepareDatabase(file);
-    if (!check.ok)
-        throw std::runtime_error(check.message);
-    storage::Connection db = storage::Connection::open(file);
-    db.exec("PRAGMA synchronous=OFF");
-    std::string columns, marks;
-    for (int j = 1; j <= intake::kFieldCount; ++j) {
-        columns += (j > 1 ? ", " : "") + std::string(intake::columnName(j));
-        marks += j > 1 ? ", ?" : "?";
-    }
-    storage::Transaction tx(db);
-    storage::Statement insert = db.prepare("INSERT INTO planet (" + columns + ") VALUES (" + marks + ")");
-    std::mt19937_64 random(20260630);
-    auto uniform = [&](std::int64_t low, std::int64_t high) {
-        return std::uniform_int_distribution<std::int64_t>(low, high)(random);
-    };
-    const std::int64_t start = kNow.toSeconds() - 30 * 86400;
-    const char* names[] = {"Колония", "Родина", "Луна-2", "Planet", "Ферма", "Шахта", "Альфа", "Бета"};
-    for (std::int64_t i = 0; i < kReports; ++i) {
-        using intake::Field;
-        auto at = [](Field f) { return static_cast<int>(f); };
-        for (int j = 1; j <= intake::kFieldCount; ++j)
-            insert.bind(j, uniform(0, 30));
-        insert.bind(at(Field::GalaxyID), uniform(1, 9));
-        insert.bind(at(Field::SolarsystemID), uniform(1, 499));
-        insert.bind(at(Field::PlanetID), uniform(1, 15));
-        insert.bind(at(Field::Moon), std::int64_t{uniform(0, 9) == 0});
-        insert.bind(at(Field::date), DateTime::fromSeconds(start + i * 30 * 86400 / kReports).sqlText());
-        insert.bind(at(Field::nic), "Игрок" + std::to_string(10000 + uniform(0, 4999)).substr(1));
-        insert.bind(at(Field::aliance), std::string("--"));
-        insert.bind(at(Field::metka), std::string(uniform(0, 19) == 0 ? "ферма" : "--"));
-        insert.bind(at(Field::PlanetName), std::string(names[uniform(0, 7)]));
-        insert.bind(at(Field::Metal), uniform(0, 5'000'000));
-        insert.bind(at(Field::Crystal), uniform(0, 3'000'000));
-        insert.bind(at(Field::Deuterium), uniform(0, 1'000'000));
-        insert.bind(at(Field::Energy), uniform(0, 20'000));
-        insert.bind(at(Field::AssaultPower), static_cast<double>(uniform(0, 2'000'000'000)));
-        insert.bind(at(Field::DefencePower), static_cast<double>(uniform(0, 500'000'000)));
-        insert.bind(at(Field::Uni), kUniverse);
-        insert.step();
-        insert.reset();
-    }
-    tx.commit();
-}
-
 const std::filesystem::path& archive()
 {
     static const std::filesystem::path file = [] {
-        const std::filesystem::path path = archivePath();
-        if (storedReports(path) != kReports) {
-            std::cerr << "generating " << kReports << " reports into " << path << " ...\n";
-            generate(path);
-        }
+        const std::filesystem::path path = bench::benchArchive(bench::queryArchivePath(), kReports, 30);
         // An archive generated before the planet index gets it here once, as the first "Только последние" would.
         const auto begin = std::chrono::steady_clock::now();
         storage::Connection probe = storage::Connection::openExisting(path, true);

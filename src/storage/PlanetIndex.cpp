@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/PlanetIndex.h"
 
-#include "storage/Schema.h"
+#include "storage/SpareIndexes.h"
+
+#include <algorithm>
 
 namespace talvir::storage {
 
@@ -16,6 +18,14 @@ bool hasIndex(Connection& db, const char* name)
     return s.step();
 }
 
+// Letters, digits and "_" only: a name a statement can hold as it is.
+bool plainName(const std::string& name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
 } // namespace
 
 bool hasPlanetIndex(Connection& db)
@@ -28,8 +38,10 @@ std::optional<std::string> ensurePlanetIndex(const std::filesystem::path& file)
     try {
         {
             Connection reader = Connection::openExisting(file, true);
-            if (hasIndex(reader, kReportKeyIndex))
-                return kReportKeyIndex;
+            // The report key serves the same queries: an archive with it never gets the planet index again.
+            // Its name goes into the statement's text, so only a plain name is used.
+            if (const auto key = reportKeyIndex(reader))
+                return plainName(*key) ? key : std::nullopt;
             if (hasPlanetIndex(reader))
                 return kPlanetIndexName;
         }

@@ -3,7 +3,7 @@
 // The index of the reports of one planet over time: universe, coordinates, planet name, date (and the ID, which
 // every index holds). It serves "Только последние" where the list's own pass does not keep the newest reports
 // itself (is there a newer report of this planet?), the previous report of a planet that the list's ▲/▼
-// compare with, and the planet history. The unique report key (Schema.h, kReportKeyIndex) is such an index;
+// compare with, and the planet history. The unique report key (SpareIndexes.h, found by its columns) is such an index;
 // an archive without it (one whose copies were never removed) gets planet_uni_planet the first time
 // "Только последние" runs (ensurePlanetIndex), and until then those queries are right but slower.
 //

@@ -4,9 +4,13 @@
 #include "common/DateTime.h"
 #include "storage/ColumnValues.h"
 #include "storage/Connection.h"
+#include "storage/SpareIndexes.h"
 #include "storage/Transaction.h"
 
 #include <sqlite3.h>
+
+#include <array>
+#include <optional>
 
 namespace talvir::storage {
 
@@ -35,40 +39,64 @@ const char* columnSql(ReportStore::Column column)
     return "metka";
 }
 
+// The insert's ending where the report key exists: a report the archive holds already is left as it is.
+constexpr const char* kSkipStoredSql =
+    " ON CONFLICT (Uni, GalaxyID, SolarsystemID, PlanetID, PlanetName, date) DO NOTHING";
+
+constexpr const char* kSaveCacheSql = "PRAGMA cache_size = -262144"; // KiB: 256 MiB at most
+
 // The planner's statistics, sampled: without them a query on one player walks the date index of the whole
 // universe instead of the nickname index. A sample of 400 rows per index costs milliseconds even on a large
-// archive. The reports are already stored, so a failure here is of no consequence.
+// archive. They are taken inside the save's transaction, so the save commits (and syncs) once; a failure here
+// undoes only the statistics, never the reports.
 void refreshStatistics(Connection& db)
 {
+    db.exec("SAVEPOINT statistics");
     try {
         db.exec("PRAGMA analysis_limit=400; ANALYZE planet;");
     } catch (const Error&) {
+        db.exec("ROLLBACK TO statistics");
     }
+    db.exec("RELEASE statistics");
 }
 
 } // namespace
 
-intake::SaveCounts ReportStore::saveBatch(const std::vector<intake::ReportRecord>& records) const
+intake::SaveCounts ReportStore::saveBatch(std::span<const intake::ReportRecord> records) const
 {
     Connection db = Connection::openExisting(m_file);
+    // Room for every page a large batch changes: a cache that fills up before the commit writes its pages out
+    // early, each time behind an fsync of the journal. The pages are only taken as the save needs them.
+    db.exec(kSaveCacheSql);
     // The check and the insert run under the write lock that BEGIN IMMEDIATE takes, so a second program saving
     // the same page waits and then finds these rows: this holds also for an archive without the unique index.
     Transaction tx(db);
+    if (!records.empty())
+        dropSpareIndexes(db); // in this transaction: a save that fails keeps them
     const intake::SaveCounts saved = saveReports(db, records);
-    tx.commit();
     if (saved.stored > 0)
         refreshStatistics(db);
+    tx.commit();
     return saved;
 }
 
-intake::SaveCounts saveReports(Connection& db, const std::vector<intake::ReportRecord>& records)
+intake::SaveCounts saveReports(Connection& db, std::span<const intake::ReportRecord> records)
 {
     using intake::Field;
     constexpr Field kKey[] = {Field::Uni,      Field::GalaxyID,   Field::SolarsystemID,
                               Field::PlanetID, Field::PlanetName, Field::date};
-    Statement insert = db.prepare(insertReportSql("planet"));
-    Statement stored = db.prepare("SELECT 1 FROM planet WHERE Uni = ?1 AND GalaxyID = ?2 AND SolarsystemID = ?3"
-                                  " AND PlanetID = ?4 AND PlanetName = ?5 AND date = ?6 LIMIT 1");
+    // Where the unique report key exists the insert itself finds a report the archive holds, in the one descent
+    // of the key it makes anyway, and leaves it (sqlite3_changes 0). Without the key each report is looked up
+    // first.
+    const bool keyed = hasReportKey(db);
+    Statement insert = db.prepare(insertReportSql("planet") + (keyed ? kSkipStoredSql : ""));
+    std::optional<Statement> stored;
+    if (!keyed)
+        stored.emplace(db.prepare("SELECT 1 FROM planet WHERE Uni = ?1 AND GalaxyID = ?2 AND SolarsystemID = ?3"
+                                  " AND PlanetID = ?4 AND PlanetName = ?5 AND date = ?6 LIMIT 1"));
+    std::array<int, intake::kFieldCount + 1> keySlot{}; // by column: its parameter in `stored`, 0 for none
+    for (int k = 0; k < 6; ++k)
+        keySlot[static_cast<std::size_t>(kKey[k])] = k + 1;
     intake::SaveCounts saved;
     for (std::size_t i = 0; i < records.size(); ++i) {
         for (int j = 1; j <= intake::kFieldCount; ++j) {
@@ -79,21 +107,21 @@ intake::SaveCounts saveReports(Connection& db, const std::vector<intake::ReportR
                                                  std::string(intake::columnName(j)) + ": cannot store \"" + text +
                                                  "\"");
             insert.bind(j, *value);
+            // The key as the columns hold it (the date converted), so "05.06.2026" finds "2026-05-06".
+            if (const int k = keySlot[static_cast<std::size_t>(j)]; stored && k > 0)
+                stored->bind(k, *value);
         }
-        // The key as the columns hold it (the date converted), so "05.06.2026" finds "2026-05-06".
-        for (int k = 0; k < 6; ++k) {
-            const int j = static_cast<int>(kKey[k]);
-            stored.bind(k + 1, *columnValue(reportColumnKind(j), records[i].at(j)));
+        bool known = false;
+        if (stored) {
+            known = stored->step();
+            stored->reset();
         }
-        const bool known = stored.step();
-        stored.reset();
-        if (known) {
-            ++saved.skipped;
-            continue;
+        if (!known) {
+            insert.step();
+            insert.reset();
+            known = db.changes() == 0;
         }
-        insert.step();
-        insert.reset();
-        ++saved.stored;
+        ++(known ? saved.skipped : saved.stored);
     }
     return saved;
 }

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@ class Connection;
 
 // saveBatch's check and append on a connection whose transaction the caller holds (a conversion that stores
 // its reports in parts within one transaction).
-intake::SaveCounts saveReports(Connection& db, const std::vector<intake::ReportRecord>& records);
+intake::SaveCounts saveReports(Connection& db, std::span<const intake::ReportRecord> records);
 
 class ReportStore
 {
@@ -28,8 +30,13 @@ class ReportStore
     // Appends the records in order in one transaction, except those the archive holds already: a report is
     // the same report when universe, coordinates, planet name and report date agree (kReportKeyIndex), and a
     // report given twice in one batch is stored once. A text that does not convert to its column's kind
-    // (empty, letters, a date that does not exist) throws Error and nothing is stored.
-    intake::SaveCounts saveBatch(const std::vector<intake::ReportRecord>& records) const;
+    // (empty, letters, a date that does not exist) throws Error and nothing is stored. In the same transaction a
+    // batch that is not empty drops the indexes the report key makes spare (dropSpareIndexes).
+    intake::SaveCounts saveBatch(std::span<const intake::ReportRecord> records) const;
+    intake::SaveCounts saveBatch(std::initializer_list<intake::ReportRecord> records) const
+    {
+        return saveBatch(std::span(records.begin(), records.size()));
+    }
     // Distinct values of one column of the universe's reports, in the column's order (russian collation).
     enum class Column { Alliance, Nickname, Mark };
     std::vector<std::string> distinctValues(Column column, std::int64_t uni) const;

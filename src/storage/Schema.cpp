@@ -3,7 +3,6 @@
 
 #include "intake/ReportRecord.h"
 #include "storage/ColumnValues.h"
-#include "storage/PlanetIndex.h"
 #include "storage/Transaction.h"
 
 #include <algorithm>
@@ -72,10 +71,10 @@ std::string createTableSql(const TableSpec& table, const char* create = "CREATE 
     return sql + ") STRICT";
 }
 
-// The queries filter every report by universe first; date, coordinates, nickname and mark come next.
+// The queries filter every report by universe first; date, nickname and mark come next. Coordinates, a
+// planet's reports over time and the duplicate check are served by the report key (kReportKeyIndexSql).
 constexpr const char* kIndexes = R"sql(
 CREATE INDEX planet_uni_date ON planet (Uni, date);
-CREATE INDEX planet_uni_coordinates ON planet (Uni, GalaxyID, SolarsystemID, PlanetID);
 CREATE INDEX planet_uni_nic ON planet (Uni, nic);
 CREATE INDEX planet_uni_metka ON planet (Uni, metka);
 CREATE UNIQUE INDEX uni_number ON uni (uni);
@@ -130,7 +129,6 @@ void createSchema(Connection& db)
         db.exec(createTableSql(table));
     db.exec(kIndexes);
     db.exec(kReportKeyIndexSql);
-    db.exec(kPlanetIndexSql);
     db.exec(kSettingsRow);
     tx.commit();
 }

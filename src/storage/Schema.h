@@ -2,8 +2,9 @@
 #pragma once
 // The five tables of the archive in their binding column order, as STRICT tables, with the indexes the report
 // queries use. planet and meplanet share their columns: ID, then the 78 report columns. A new archive also
-// carries the unique index over what makes two stored reports the same report; an archive made before it
-// gets it only when its copies are removed (ReportCopies), and opens without it.
+// carries the unique index over what makes two stored reports the same report, which also serves the queries by
+// coordinates and by planet; an archive made before it gets it only when its copies are removed (ReportCopies),
+// and opens without it.
 //
 //   createSchema(db);                    // only ever on a file the program has just created
 //   schemaMismatch(db) == std::nullopt   // every table there, every column in place with its kind
