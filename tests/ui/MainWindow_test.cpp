@@ -586,7 +586,9 @@ TEST_F(MainWindowTest, TheReportsTabKeepsEveryControlWholeFromTheSmallestSizeOn)
     QWidget* calendar = find<QWidget>("Frame3");
     // Below its least size the tab scrolls: every control lies whole in the scrolled content.
     auto* content = find<QWidget>("ReportsPageContent");
-    for (const QSize size : {window->minimumSize(), QSize(1920, 1080)}) {
+    // The large size leaves room for a frame on the 1920 x 1080 screen: the window is kept on the screen, frame
+    // and all, for about a second after it is shown, and a window of the whole screen would be shrunk by it.
+    for (const QSize size : {window->minimumSize(), QSize(1900, 1040)}) {
         SCOPED_TRACE(size.width());
         window->resize(size);
         QApplication::processEvents();
