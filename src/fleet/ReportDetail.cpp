@@ -2,6 +2,7 @@
 #include "fleet/ReportDetail.h"
 
 #include "common/DateTime.h"
+#include "common/MineProduction.h"
 #include "common/Numbers.h"
 #include "intake/UnitCost.h"
 
@@ -76,29 +77,15 @@ std::array<std::string, 3> debrisRow(const RowCopy& row, int first, int last)
 }
 
 // One production row from the mine's value cell: per hour nearest(base(L)) × S, then × 12 and × 24.
-std::array<std::string, 3> productionRow(const std::string& levelCell, std::optional<double> speed,
-                                         double (*base)(double))
+std::array<std::string, 3> productionRow(const std::string& levelCell, std::optional<double> speed, int mine)
 {
     const auto level = parseDecimal(levelCell);
     if (!speed || !level)
         return {};
-    const double perHour = roundHalfEven(base(*level)) * *speed;
+    const double perHour = mineHourlyProduction(mine, *level, *speed);
     if (!std::isfinite(perHour * 24.0))
         return {};
     return {numberText(perHour), numberText(perHour * 12.0), numberText(perHour * 24.0)};
-}
-
-double metalBase(double level)
-{
-    return 30.0 * level * std::pow(1.1, level) + 20.0;
-}
-double crystalBase(double level)
-{
-    return 20.0 * level * std::pow(1.1, level) + 10.0;
-}
-double deuteriumBase(double level)
-{
-    return 10.0 * level * std::pow(1.1, level) * 1.16;
 }
 
 } // namespace
@@ -161,9 +148,8 @@ ReportDetail fillReportDetail(const RowCopy& row, const std::optional<OwnPlanet>
 
     const auto speed = wholeSpeed(universeSpeed);
     d.speedAccepted = speed.has_value();
-    d.production[0] = productionRow(d.value(41), speed, metalBase);
-    d.production[1] = productionRow(d.value(42), speed, crystalBase);
-    d.production[2] = productionRow(d.value(43), speed, deuteriumBase);
+    for (int mine = 0; mine < 3; ++mine)
+        d.production[static_cast<std::size_t>(mine)] = productionRow(d.value(41 + mine), speed, mine);
 
     d.simText = BuildSimText(d);
     return d;
@@ -171,10 +157,9 @@ ReportDetail fillReportDetail(const RowCopy& row, const std::optional<OwnPlanet>
 
 std::optional<double> hourlyProduction(int mine, std::string_view levelCell, std::string_view universeSpeed)
 {
-    double (*const bases[3])(double) = {metalBase, crystalBase, deuteriumBase};
     if (mine < 0 || mine > 2)
         return std::nullopt;
-    const auto row = productionRow(std::string(levelCell), wholeSpeed(universeSpeed), bases[mine]);
+    const auto row = productionRow(std::string(levelCell), wholeSpeed(universeSpeed), mine);
     if (row[0].empty())
         return std::nullopt;
     return parseDecimal(row[0]);

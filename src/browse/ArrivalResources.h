@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The resources a raid finds when it lands ("К прилёту"): a report's metal, crystal and deuterium are as old as
+// the report, and the planet's mines keep producing until its stores are full. Per resource
+//   now      = the clock + the hour offset (either sign), the server's time the reports carry;
+//   arrival  = now + the one-way flight of large transports at 100 % from the own planet (raidOneWaySeconds,
+//              the loot per hour's own flight);
+//   age      = hours with their fraction from the report's date to the arrival, 0 for a report dated later;
+//   expected = max(reported, min(reported + production per hour × age, store capacity)), halves to even,
+// with the detail tab's hourly production of the mine level (0 for level 0) and the store capacity of
+// fields 49..51 (common/MineProduction.h). The levels come from the report when it holds its buildings, else
+// from the older report given for them; with buildings known from neither the reported resources stay.
+//
+//   row: metal 1000, metal mine 10, metal store 1, date 24.12.2026 12:00:00, buildings held, speed 1
+//   clock 24.12.2026 14:00:00, offset -1, flight 3600 s  ->  arrival 24.12.2026 14:00:00, age 2 h
+//   arrivalResources(row, nullptr, {clock, -1}, own, flight).expected[0] == 1000 + 2 × 798 == 2596
+#include "browse/RaidFigures.h"
+#include "browse/ResultColumns.h"
+#include "common/DateTime.h"
+
+#include <array>
+#include <optional>
+
+namespace talvir::browse {
+
+// The computer's clock (or the command line's --now) and the hour offset of the settings.
+struct ArrivalClock
+{
+    DateTime now;
+    int hourOffset = 0;
+};
+
+struct ArrivalResources
+{
+    std::array<double, 3> expected{}; // metal, crystal, deuterium on arrival (whole numbers)
+    // No buildings were known, no flight could be flown or the report's date does not read: `expected`
+    // holds the reported resources (their whole parts).
+    bool reported = false;
+    bool buildingsKnown = false;     // the levels came from the report or the older one
+    std::optional<DateTime> arrival; // when the raid lands; none without a usable flight
+    double ageHours = 0;
+};
+
+// `older`: the newest older report of the same planet that holds its buildings (nullptr: none); it is used
+// only when `row` itself lacks its buildings section.
+ArrivalResources arrivalResources(const RowFields& row, const RowFields* older, const ArrivalClock& clock,
+                                  const Coordinates& origin, const RaidFlight& flight);
+
+// The loot figures of the row on arrival: lootFigures over the expected resources.
+LootFigures arrivalLoot(const ArrivalResources& arrival, const Coordinates& origin, const Coordinates& target,
+                        const RaidFlight& flight);
+
+} // namespace talvir::browse
