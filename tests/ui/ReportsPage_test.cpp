@@ -739,8 +739,9 @@ namespace talvir::ui {
 namespace {
 
 // A report whose probe did not see the fleet or the defence stores 0 there. The list shows "?" in that cell
-// (sorted as the stored 0), no ▲/▼ against an unknown value, " ?" after the loot per hour, and says why in
-// the tooltip; a compact cell's tooltip starts with the full number.
+// when no older report of the planet saw it either (sorted as the stored 0), no ▲/▼ against an unknown value,
+// " ?" after the loot per hour, and says why in the tooltip; a compact cell's tooltip starts with the full
+// number. Where an older report of the same planet saw the section, its value stands there after "≈".
 TEST_F(ReportsPageTest, AFleetOrDefenceTheReportDidNotSeeIsAQuestionMark)
 {
     store({
@@ -762,8 +763,8 @@ TEST_F(ReportsPageTest, AFleetOrDefenceTheReportDidNotSeeIsAQuestionMark)
     // By fleet, largest first: 25000, 1000, then the two unknown ones as the zeros they store (by ID, descending).
     EXPECT_EQ(cell(0, M::kFleet), "2 + [4] ▲");
     EXPECT_EQ(tip(0, M::kFleet), "25\u202F000\nВ предыдущем докладе (08.10.2026 08:00:00): 1\u202F000");
-    EXPECT_EQ(cell(0, M::kDefence), "?");
-    EXPECT_EQ(tip(0, M::kDefence), "Оборона не видна в докладе");
+    EXPECT_EQ(cell(0, M::kDefence), "≈ 50");
+    EXPECT_EQ(tip(0, M::kDefence), "Из доклада от 08.10.2026 08:00:00 (2 ч раньше)");
     EXPECT_EQ(cell(1, M::kFleet), "1 + [3]");
     EXPECT_EQ(tip(1, M::kFleet), "1\u202F000");
     EXPECT_EQ(cell(1, M::kDefence), "50");
@@ -771,18 +772,19 @@ TEST_F(ReportsPageTest, AFleetOrDefenceTheReportDidNotSeeIsAQuestionMark)
     EXPECT_EQ(cell(2, M::kPlanetName), "Дальняя");
     EXPECT_EQ(cell(2, M::kFleet), "?");
     EXPECT_EQ(cell(2, M::kDefence), "?");
-    EXPECT_EQ(cell(3, M::kFleet), "?");
-    EXPECT_EQ(tip(3, M::kFleet), "Флот не виден в докладе");
+    EXPECT_EQ(cell(3, M::kFleet), "≈ 2 + [4]");
+    EXPECT_EQ(tip(3, M::kFleet), "25\u202F000\nИз доклада от 08.10.2026 10:00:00 (1 ч раньше)");
     EXPECT_EQ(cell(3, M::kDefence), "7");
     EXPECT_EQ(tip(3, M::kDefence), "");
 
-    // The loot is known, the risk is not: " ?" after the loot per hour of a report without either section.
-    // 500000 loot flown 5 away (296 s each way): 500000 / (592 / 3600) = 3040541 an hour.
+    // The loot is known, the risk is not: " ?" after the loot per hour of a report without either section
+    // known. 500000 loot flown 5 away (296 s each way): 500000 / (592 / 3600) = 3040541 an hour; the reports
+    // whose missing section an older one filled in carry no " ?".
     EXPECT_EQ(cell(1, M::kProfit), "3 + [6]");
     EXPECT_EQ(tip(1, M::kProfit), "3\u202F040\u202F541");
-    EXPECT_EQ(cell(0, M::kProfit), "3 + [6] ?");
-    EXPECT_EQ(tip(0, M::kProfit), "3\u202F040\u202F541\nДобыча известна, риск неизвестен: оборона не видна в докладе");
-    EXPECT_EQ(tip(3, M::kProfit), "3\u202F040\u202F541\nДобыча известна, риск неизвестен: флот не виден в докладе");
+    EXPECT_EQ(cell(0, M::kProfit), "3 + [6]");
+    EXPECT_EQ(tip(0, M::kProfit), "3\u202F040\u202F541");
+    EXPECT_EQ(tip(3, M::kProfit), "3\u202F040\u202F541");
     // 250 loot flown to 1:90:5 (3650) in 7731 s each way: 58 an hour, not compact, so the note alone.
     EXPECT_EQ(cell(2, M::kProfit), "58 ?");
     EXPECT_EQ(tip(2, M::kProfit), "Добыча известна, риск неизвестен: флот и оборона не видны в докладе");

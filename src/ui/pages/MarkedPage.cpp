@@ -3,6 +3,7 @@
 
 #include "browse/ListFormat.h"
 #include "browse/MarkedArchive.h"
+#include "browse/OlderSections.h"
 #include "browse/ResultExport.h"
 #include "ui/Guarded.h"
 #include "ui/pages/MarkedTableModel.h"
@@ -214,7 +215,20 @@ void MarkedPage::refresh()
 {
     const int count = static_cast<int>(m_marked.count());
     m_count->setText(QString::number(count));
-    m_model->setEntries(&m_marked.entries()); // the row buttons go with the reset and are made anew
+    // The sections the entries' reports lack, from the archive in use; an archive that cannot give them leaves "?".
+    std::vector<browse::FilledSections> filled;
+    if (count > 0) {
+        try {
+            storage::Connection connection = storage::Connection::openExisting(m_session.database, true);
+            std::vector<browse::RowFields> rows;
+            for (const browse::MarkedEntry& e : m_marked.entries())
+                rows.emplace_back(e.row);
+            filled = browse::olderSections(connection, rows);
+        } catch (const std::exception&) {
+            filled.clear();
+        }
+    }
+    m_model->setEntries(&m_marked.entries(), std::move(filled)); // the row buttons go with the reset and are made anew
     for (int row = 0; row < count; ++row)
         m_view->setRowButtons(row, M::kButtons, m_buttons, [this, row](int i) { rowButton(row, i); });
     sizeColumns();

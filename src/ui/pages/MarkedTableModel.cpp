@@ -15,10 +15,12 @@ constexpr std::array<int, MarkedTableModel::kColumnCount> kFields{0, 78, 0,  4, 
 
 MarkedTableModel::MarkedTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void MarkedTableModel::setEntries(const std::vector<browse::MarkedEntry>* entries)
+void MarkedTableModel::setEntries(const std::vector<browse::MarkedEntry>* entries,
+                                  std::vector<browse::FilledSections> filled)
 {
     beginResetModel();
     m_entries = entries;
+    m_filled = std::move(filled);
     computeLoot();
     endResetModel();
 }
@@ -94,11 +96,18 @@ browse::ListCell MarkedTableModel::cell(int row, int column) const
         if (static_cast<std::size_t>(row) >= m_loot.size())
             return {};
         const Loot& loot = m_loot[static_cast<std::size_t>(row)];
-        return browse::lootCell(column - kLoot, loot.shown, loot.full, browse::sectionsOf(fields), m_form);
+        return browse::lootCell(column - kLoot, loot.shown, loot.full, browse::knownSections(fields, filledOf(row)),
+                                m_form);
     }
     default:
-        return browse::fieldCell(fieldOf(column), fields, nullptr, m_form);
+        return browse::fieldCell(fieldOf(column), fields, nullptr, m_form, filledOf(row));
     }
+}
+
+const browse::FilledSections* MarkedTableModel::filledOf(int row) const
+{
+    return row >= 0 && static_cast<std::size_t>(row) < m_filled.size() ? &m_filled[static_cast<std::size_t>(row)]
+                                                                       : nullptr;
 }
 
 QString MarkedTableModel::cellText(int row, int column) const
@@ -110,7 +119,7 @@ QVariant MarkedTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumnCount)
         return {};
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::ForegroundRole)
         return cellData(cell(index.row(), index.column()), role);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));

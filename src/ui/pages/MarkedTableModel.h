@@ -56,8 +56,9 @@ class MarkedTableModel : public QAbstractTableModel
 
     explicit MarkedTableModel(QObject* parent = nullptr);
 
-    // Shows the entries; they must outlive the model's use of them (the page owns both).
-    void setEntries(const std::vector<browse::MarkedEntry>* entries);
+    // Shows the entries; they must outlive the model's use of them (the page owns both). `filled`: per entry
+    // the sections its report lacks, from older reports of the archive in use (none: "?" stays).
+    void setEntries(const std::vector<browse::MarkedEntry>* entries, std::vector<browse::FilledSections> filled = {});
     // The universe's speed and drives for the loot per hour, flown from the planet in each entry's origin.
     void setRaid(const browse::RaidSetting& raid);
     // The compact form of the number cells, or full numbers, grouped ("Просмотр" > "Полные числа").
@@ -83,6 +84,8 @@ class MarkedTableModel : public QAbstractTableModel
         browse::LootCells shown, full;
     };
     std::vector<Loot> m_loot; // one per entry
+    std::vector<browse::FilledSections> m_filled;
+    const browse::FilledSections* filledOf(int row) const;
     browse::NumberForm m_form = browse::NumberForm::Compact;
 };
 

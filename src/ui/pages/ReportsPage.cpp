@@ -2,6 +2,7 @@
 #include "ui/pages/ReportsPage.h"
 
 #include "browse/FilterValues.h"
+#include "browse/OlderSections.h"
 #include "browse/PlanetChanges.h"
 #include "common/DateTime.h"
 #include "ui/pages/CalendarPanel.h"
@@ -474,6 +475,11 @@ void ReportsPage::render()
                 figures.changes = browse::planetChanges(connection, page.rows);
             } catch (const std::exception&) {
                 figures.changes.clear();
+            }
+            try {
+                figures.filled = browse::olderSections(connection, page.rows);
+            } catch (const std::exception&) {
+                figures.filled.clear();
             }
             figures.loot = std::move(page.loot);
             figures.fullLoot = std::move(page.fullLoot);
