@@ -275,7 +275,7 @@ void writeTsv(storage::Connection& connection, const browse::ResultIndex& result
         text.clear();
         for (std::size_t r = 0; r < page.rows.size(); ++r) {
             // Plain whole numbers, as a script reads them (the window shows the compact form).
-            browse::resultCells(browse::RowFields(page.rows, r, &page.fullLoot.at(r)), cells);
+            browse::resultCells(browse::RowFields(page.rows, r, &page.fullLoot.at(r), &page.filled.at(r)), cells);
             for (std::size_t k = 0; k < cells.size(); ++k) {
                 if (k > 0)
                     text += '\t';

@@ -25,7 +25,7 @@ CsvOutcome writeResultCsv(storage::Connection& connection, const ResultIndex& re
         const PageRows page = readPage(connection, result, next, count);
         text.clear();
         for (std::size_t r = 0; r < page.rows.size(); ++r) {
-            resultCells(RowFields(page.rows, r, &page.fullLoot.at(r)), cells);
+            resultCells(RowFields(page.rows, r, &page.fullLoot.at(r), &page.filled.at(r)), cells);
             appendCsvRow(text, cells);
         }
         if (!write(text)) {

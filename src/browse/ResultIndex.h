@@ -17,6 +17,7 @@
 //   out.ok && out.result.size() == 120 && out.result.id(0) == 17;        // report 17 is the nearest
 //   PageRows page = readPage(db, out.result, 51, 51);                     // rows 52..102 of the result
 //   page.positions[0] == 51, page.rows.field(0, 78) == its distance text  // a report deleted since is left out
+#include "browse/OlderSections.h"
 #include "browse/QueryBuilder.h"
 #include "browse/RaidFigures.h"
 #include "browse/ResultSet.h"
@@ -82,10 +83,12 @@ struct PageRows
     std::vector<std::int64_t> positions; // positions[i]: the result row (0-based) that rows row i is
     std::vector<LootCells> loot;         // loot[i]: "Добыча", "Б. тр.", "Добыча/ч" of rows row i
     std::vector<LootCells> fullLoot;     // the same as full whole numbers
+    std::vector<FilledSections> filled;  // filled[i]: the sections rows row i lacks, from older reports
 };
 
 // Rows first .. first + count - 1 of the result (as far as it goes), read by ID in the result's order with
-// their current values; a report deleted since the run is left out. Throws storage::Error when the archive
+// their current values and the sections they lack from older reports; a report deleted since the run is left
+// out. Throws storage::Error when the archive
 // cannot be read.
 PageRows readPage(const std::filesystem::path& db, const ResultIndex& result, std::size_t first, std::size_t count);
 // The same on a connection the caller holds (talvir-cli reads a whole result page after page).

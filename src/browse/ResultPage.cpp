@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading one page of a result: the page's rows by their IDs in one statement, put back into the result's
-// order, with their distances and loot cells.
+// order, with their distances, loot cells and the sections they lack from older reports.
 #include "browse/ResultIndex.h"
 #include "browse/RowReading.h"
 #include "common/Distance.h"
@@ -78,6 +78,7 @@ PageRows readPage(storage::Connection& connection, const ResultIndex& result, st
     }
     page.loot = std::move(loot);
     page.fullLoot = std::move(fullLoot);
+    page.filled = olderSections(connection, page.rows);
     for (int field = ResultIndex::kFirstWidthField; field <= ResultIndex::kLastWidthField; ++field)
         page.rows.raiseMaxTextLength(field, result.maxTextLength(field));
     return page;

@@ -147,8 +147,8 @@ void MarkedPage::copyRows(const QList<int>& rows)
                 const browse::MarkedEntry& entry = entries[static_cast<std::size_t>(row)];
                 fullLoot.push_back(
                     browse::fullLootCells(browse::entryLootFigures(entry.row, entry.origin, browse::readRaid(m_raid))));
-                copied.push_back(
-                    {{std::to_string(entry.number), entry.origin}, browse::RowFields(entry.row, &fullLoot.back())});
+                copied.push_back({{std::to_string(entry.number), entry.origin},
+                                  browse::RowFields(entry.row, &fullLoot.back(), m_model->filledOf(row))});
             }
         if (!copied.empty())
             m_ports.clipboard.setText(fromUtf8(browse::copyText({"Номер", "Откуда"}, copied)));

@@ -67,7 +67,8 @@ class MarkedTableModel : public QAbstractTableModel
     // The report field a column shows (1..78), or 0 for the number, the origin and the buttons.
     static int fieldOf(int column);
     QString cellText(int row, int column) const;
-    browse::ListCell cell(int row, int column) const; // the text and the tooltip
+    browse::ListCell cell(int row, int column) const;      // the text and the tooltip
+    const browse::FilledSections* filledOf(int row) const; // null when none was given for the entry
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -85,7 +86,6 @@ class MarkedTableModel : public QAbstractTableModel
     };
     std::vector<Loot> m_loot; // one per entry
     std::vector<browse::FilledSections> m_filled;
-    const browse::FilledSections* filledOf(int row) const;
     browse::NumberForm m_form = browse::NumberForm::Compact;
 };
 

@@ -2,7 +2,6 @@
 #include "ui/pages/ReportsPage.h"
 
 #include "browse/FilterValues.h"
-#include "browse/OlderSections.h"
 #include "browse/PlanetChanges.h"
 #include "common/DateTime.h"
 #include "ui/pages/CalendarPanel.h"
@@ -476,11 +475,7 @@ void ReportsPage::render()
             } catch (const std::exception&) {
                 figures.changes.clear();
             }
-            try {
-                figures.filled = browse::olderSections(connection, page.rows);
-            } catch (const std::exception&) {
-                figures.filled.clear();
-            }
+            figures.filled = std::move(page.filled);
             figures.loot = std::move(page.loot);
             figures.fullLoot = std::move(page.fullLoot);
         } catch (const std::exception&) {
