@@ -155,6 +155,52 @@ ReportDetail fillReportDetail(const RowCopy& row, const std::optional<OwnPlanet>
     return d;
 }
 
+ReportDetail fillReportDetail(const RowCopy& row, const std::optional<OwnPlanet>& own, const DriveLevels& drives,
+                              std::string_view universeSpeed, const OlderReports& older)
+{
+    // The fields of each section: fleet 14..27 with its full cost 56, defence 28..37 with 57, buildings
+    // 38..55, research 58..73.
+    struct Range
+    {
+        int first, last, cost;
+    };
+    constexpr Range kRanges[4] = {{RowField::SmallTransport, RowField::SolarSatellite, RowField::AssaultPower},
+                                  {RowField::RocketLauncher, RowField::InterplanetaryMissile, RowField::DefencePower},
+                                  {RowField::LunarBase, RowField::Terraformer, 0},
+                                  {RowField::EspionageTech, RowField::ExpeditionTech, 0}};
+    RowCopy filled = row;
+    std::array<std::string, 4> sources;
+    bool any = false;
+    for (std::size_t s = 0; s < 4; ++s) {
+        const int flag = RowField::HasFleet + static_cast<int>(s);
+        if (!older[s] || readsTrue(field(row, flag)))
+            continue;
+        const RowCopy& from = *older[s];
+        for (int f = kRanges[s].first; f <= kRanges[s].last; ++f)
+            filled[static_cast<std::size_t>(f)] = from[static_cast<std::size_t>(f)];
+        if (kRanges[s].cost)
+            filled[static_cast<std::size_t>(kRanges[s].cost)] = from[static_cast<std::size_t>(kRanges[s].cost)];
+        filled[static_cast<std::size_t>(flag)] = "1";
+        sources[s] = displayDate(field(from, RowField::date));
+        any = true;
+    }
+    ReportDetail d = fillReportDetail(filled, own, drives, universeSpeed);
+    d.sectionSources = sources;
+    if (any)
+        d.simText = fillReportDetail(row, own, drives, universeSpeed).simText;
+    return d;
+}
+
+std::string sectionCaption(std::size_t s, const ReportDetail& detail)
+{
+    if (s >= detail.sectionSources.size())
+        return {};
+    std::string caption(kDetailFrames[s + 2].title);
+    if (!detail.sectionSources[s].empty())
+        caption += " (доклад от " + detail.sectionSources[s] + ")";
+    return caption;
+}
+
 std::optional<double> hourlyProduction(int mine, std::string_view levelCell, std::string_view universeSpeed)
 {
     if (mine < 0 || mine > 2)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/MainWindow.h"
 
+#include "browse/OlderSections.h"
 #include "browse/PlanetReports.h"
 #include "browse/RaidFigures.h"
 #include "fleet/PlanetHistory.h"
@@ -234,9 +235,22 @@ void MainWindow::fillDetail(const RowCopy& row)
         const storage::OwnPlanetRow& p = m_session.ownPlanets[static_cast<std::size_t>(index)];
         own = fleet::OwnPlanet{p.galaxy, p.system, p.position, p.name};
     }
+    // The sections the report lacks, from the newest older report of its planet in the archive in use; an
+    // archive that cannot give them leaves those frames hidden.
+    std::vector<browse::FilledSections> filled;
+    try {
+        storage::Connection connection = storage::Connection::openExisting(m_session.database, true);
+        filled = browse::olderSections(connection, {browse::RowFields(row)});
+    } catch (const std::exception&) {
+        filled.clear();
+    }
+    fleet::OlderReports older{};
+    if (!filled.empty())
+        for (std::size_t s = 0; s < older.size(); ++s)
+            older[s] = filled[0].from[s].get();
     const storage::UniverseRow& u = m_session.universe;
     const fleet::ReportDetail detail =
-        fleet::fillReportDetail(row, own, {u.jetDrive, u.impulseDrive, u.hyperspaceDrive}, u.speed);
+        fleet::fillReportDetail(row, own, {u.jetDrive, u.impulseDrive, u.hyperspaceDrive}, u.speed, older);
     m_statistics->show(detail);
     // "Б. тр." of the row, as the lists show it: the large transports for its loot.
     const browse::LootFigures loot = browse::lootFigures(row[RowField::Metal], row[RowField::Crystal],
