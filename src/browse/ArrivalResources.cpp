@@ -28,6 +28,8 @@ double levelOf(const RowFields& row, int field)
     return value && std::isfinite(*value) ? *value : 0.0;
 }
 
+} // namespace
+
 std::optional<DateTime> reportDate(std::string_view text)
 {
     if (auto date = DateTime::parseDisplay(text))
@@ -35,44 +37,58 @@ std::optional<DateTime> reportDate(std::string_view text)
     return DateTime::parseSql(text);
 }
 
-} // namespace
-
-ArrivalResources arrivalResources(const RowFields& row, const RowFields* older, const ArrivalClock& clock,
-                                  const Coordinates& origin, const RaidFlight& flight)
+ArrivalResources arrivalResources(const ArrivalPlanet& planet, const ArrivalClock& clock, const Coordinates& origin,
+                                  const RaidFlight& flight)
 {
     ArrivalResources out;
     out.reported = true;
-    for (int k = 0; k < 3; ++k)
-        out.expected[static_cast<std::size_t>(k)] = wholeOrZero(row.field(RowField::Metal + k));
-
-    const RowFields* levels = sectionHeld(row.field(kHasBuildingsField))               ? &row
-                              : older && sectionHeld(older->field(kHasBuildingsField)) ? older
-                                                                                       : nullptr;
-    out.buildingsKnown = levels != nullptr;
-    const Coordinates target{static_cast<std::int64_t>(wholeOrZero(row.field(RowField::GalaxyID))),
-                             static_cast<std::int64_t>(wholeOrZero(row.field(RowField::SolarsystemID))),
-                             static_cast<std::int64_t>(wholeOrZero(row.field(RowField::PlanetID)))};
-    const auto oneWay = raidOneWaySeconds(origin, target, flight);
+    out.expected = planet.reported;
+    out.buildingsKnown = planet.levels.has_value();
+    const auto oneWay = raidOneWaySeconds(origin, planet.target, flight);
     if (!oneWay)
         return out;
     const DateTime now = clock.now.addSeconds(std::int64_t{clock.hourOffset} * 3600);
     out.arrival = now.addSeconds(static_cast<std::int64_t>(*oneWay));
-    const auto date = reportDate(row.field(RowField::date));
-    if (!levels || !date)
+    if (!planet.levels || !planet.date)
         return out;
 
-    out.ageHours = std::max<double>(0, static_cast<double>(out.arrival->toSeconds() - date->toSeconds()) / 3600.0);
-    for (int k = 0; k < 3; ++k) {
-        const double level = levelOf(*levels, kFirstMineField + k);
-        const double perHour = level == 0 ? 0.0 : mineHourlyProduction(k, level, flight.universeSpeed);
-        const double capacity = storeCapacity(levelOf(*levels, kFirstStoreField + k));
-        double& amount = out.expected[static_cast<std::size_t>(k)];
+    out.ageHours =
+        std::max<double>(0, static_cast<double>(out.arrival->toSeconds() - planet.date->toSeconds()) / 3600.0);
+    for (std::size_t k = 0; k < 3; ++k) {
+        const double level = (*planet.levels)[k];
+        const double perHour =
+            level == 0 ? 0.0 : mineHourlyProduction(static_cast<int>(k), level, flight.universeSpeed);
+        const double capacity = storeCapacity((*planet.levels)[k + 3]);
+        double& amount = out.expected[k];
         const double grown = std::min(amount + perHour * out.ageHours, capacity);
         if (std::isfinite(grown))
             amount = roundHalfEven(std::max(amount, grown));
     }
     out.reported = false;
     return out;
+}
+
+ArrivalResources arrivalResources(const RowFields& row, const RowFields* older, const ArrivalClock& clock,
+                                  const Coordinates& origin, const RaidFlight& flight)
+{
+    ArrivalPlanet planet;
+    for (int k = 0; k < 3; ++k)
+        planet.reported[static_cast<std::size_t>(k)] = wholeOrZero(row.field(RowField::Metal + k));
+    const RowFields* levels = sectionHeld(row.field(kHasBuildingsField))               ? &row
+                              : older && sectionHeld(older->field(kHasBuildingsField)) ? older
+                                                                                       : nullptr;
+    if (levels) {
+        planet.levels.emplace();
+        for (int k = 0; k < 3; ++k) {
+            (*planet.levels)[static_cast<std::size_t>(k)] = levelOf(*levels, kFirstMineField + k);
+            (*planet.levels)[static_cast<std::size_t>(k + 3)] = levelOf(*levels, kFirstStoreField + k);
+        }
+    }
+    planet.date = reportDate(row.field(RowField::date));
+    planet.target = {static_cast<std::int64_t>(wholeOrZero(row.field(RowField::GalaxyID))),
+                     static_cast<std::int64_t>(wholeOrZero(row.field(RowField::SolarsystemID))),
+                     static_cast<std::int64_t>(wholeOrZero(row.field(RowField::PlanetID)))};
+    return arrivalResources(planet, clock, origin, flight);
 }
 
 LootFigures arrivalLoot(const ArrivalResources& arrival, const Coordinates& origin, const Coordinates& target,

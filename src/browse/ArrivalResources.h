@@ -41,10 +41,23 @@ struct ArrivalResources
     double ageHours = 0;
 };
 
+// What the arithmetic needs of one planet, for a pass over many rows that reads no whole row.
+struct ArrivalPlanet
+{
+    std::array<double, 3> reported{};            // metal, crystal, deuterium as reported (whole parts)
+    std::optional<std::array<double, 6>> levels; // mines 41..43 and stores 49..51; none: buildings unknown
+    std::optional<DateTime> date;                // the report's date; none when it does not read
+    Coordinates target{};
+};
+ArrivalResources arrivalResources(const ArrivalPlanet& planet, const ArrivalClock& clock, const Coordinates& origin,
+                                  const RaidFlight& flight);
+
 // `older`: the newest older report of the same planet that holds its buildings (nullptr: none); it is used
 // only when `row` itself lacks its buildings section.
 ArrivalResources arrivalResources(const RowFields& row, const RowFields* older, const ArrivalClock& clock,
                                   const Coordinates& origin, const RaidFlight& flight);
+// A report date as a list row or the archive holds it (DD.MM.YYYY HH:MM:SS or YYYY-MM-DD HH:MM:SS).
+std::optional<DateTime> reportDate(std::string_view text);
 
 // The loot figures of the row on arrival: lootFigures over the expected resources.
 LootFigures arrivalLoot(const ArrivalResources& arrival, const Coordinates& origin, const Coordinates& target,

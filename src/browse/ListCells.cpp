@@ -150,7 +150,8 @@ ListCell fieldCell(int field, const RowFields& row, const Change* change, Number
     return cell;
 }
 
-ListCell lootCell(int k, const LootCells& shown, const LootCells& full, const Sections& sections, NumberForm form)
+ListCell lootCell(int k, const LootCells& shown, const LootCells& full, const Sections& sections, NumberForm form,
+                  std::string_view source)
 {
     const std::string* const texts[][2] = {
         {&shown.loot, &full.loot}, {&shown.transports, &full.transports}, {&shown.perHour, &full.perHour}};
@@ -160,6 +161,7 @@ ListCell lootCell(int k, const LootCells& shown, const LootCells& full, const Se
     TipFacts facts;
     facts.shown = text;
     facts.full = *texts[k][1];
+    facts.source = source;
     ListCell cell{text, {}};
     // Without a figure ("--": no loot, or no flight) there is nothing at risk to speak of.
     if (k == 2 && text != "--" && (!sections.fleet || !sections.defence)) {

@@ -87,7 +87,11 @@ ListCell fieldCell(int field, const RowFields& row, const Change* change = nullp
 // ones; the loot per hour of a report whose fleet or defence is not known (`sections`: knownSections) gets
 // " ?" and the note.
 // In NumberForm::Full the cell is the full one, grouped.
+// `source`: a line on where the figures come from ("Без построек: добыча по докладу"), after the full number.
 ListCell lootCell(int k, const LootCells& shown, const LootCells& full, const Sections& sections,
-                  NumberForm form = NumberForm::Compact);
+                  NumberForm form = NumberForm::Compact, std::string_view source = {});
+
+// The loot cells' line for a raid counted on arrival whose planet's buildings no report holds.
+inline constexpr std::string_view kReportedLootLine = "Без построек: добыча по докладу";
 
 } // namespace talvir::browse

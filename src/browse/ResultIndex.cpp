@@ -7,6 +7,7 @@
 #include "common/Distance.h"
 #include "common/Numbers.h"
 #include "common/Parallel.h"
+#include "storage/OlderReports.h"
 #include "storage/PlanetIndex.h"
 
 #include <algorithm>
@@ -32,6 +33,13 @@ constexpr int kFirstTextColumn = 5;
 // The profit pass reads the resources after the texts.
 constexpr const char* kResourceColumns = ", Metal, Crystal, Deuterium";
 constexpr int kMetalColumn = 9;
+// With "К прилёту" the profit pass reads the mine and store levels, the buildings flag and the ID of the older
+// report that holds the buildings when the row does not.
+constexpr const char* kLevelColumns =
+    ", MetalMine, CrystalMine, DeuteriumSynthesizer, MetalStorage, CrystalStorage, DeuteriumTank, HasBuildings, ";
+constexpr int kFirstLevelColumn = 12;
+constexpr int kHasBuildingsColumn = 18;
+constexpr int kOlderBuildingsColumn = 19;
 constexpr std::size_t kWidthFields = ResultIndex::kLastWidthField - ResultIndex::kFirstWidthField + 1;
 
 // Below this many IDs the pass runs on the calling thread alone; above it is split into ID ranges.
@@ -87,6 +95,7 @@ struct Plan
     bool ownDescending = false; // its direction
     std::array<std::int16_t, 3> own{};
     RaidFlight raid;
+    std::optional<ArrivalClock> arrival; // the profit key counts the resources on arrival
 };
 
 // One row of a keyed pass; the result is the records sorted by (key, id).
@@ -156,8 +165,12 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
 {
     const bool keyed = plan.kind != OrderKind::Database;
     std::string sql = kPassColumns;
-    if (plan.kind == OrderKind::Profit)
-        sql.insert(sql.size() - std::string_view(" FROM planet").size(), kResourceColumns);
+    if (plan.kind == OrderKind::Profit) {
+        std::string more = kResourceColumns;
+        if (plan.arrival)
+            more += kLevelColumns + storage::olderSectionIdColumn(76);
+        sql.insert(sql.size() - std::string_view(" FROM planet").size(), more);
+    }
     sql += whereSql(state);
     storage::Bindings bindings = whereBindings(state);
     if (range) {
@@ -175,6 +188,17 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
     const auto [g, s, p] = plan.own;
     std::string spare;
     std::int64_t sequence = 0;
+    // Rows whose buildings only an older report holds: keyed once the levels of those reports are read.
+    struct Pending
+    {
+        std::int64_t id, older;
+        ArrivalPlanet planet;
+    };
+    std::vector<Pending> pending;
+    auto profitEntry = [&](std::int64_t id, const LootFigures& f) {
+        const std::int64_t key = profitKey(f);
+        out.keyed.push_back({plan.descending ? -key : key, plan.descending ? -id : id});
+    };
     while (stmt.step()) {
         const std::int64_t id = stmt.integer(0);
         const auto rg = coordinate(stmt, 1);
@@ -200,13 +224,27 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
             const std::int64_t high = plan.byOwnDistance ? (plan.ownDescending ? -ownHalf : ownHalf) : 0;
             const std::int64_t low = plan.descending ? -fixed : fixed;
             out.keyed.push_back({high * (std::int64_t{1} << 32) + low, plan.descending ? -id : id});
+        } else if (plan.kind == OrderKind::Profit && plan.arrival) {
+            ArrivalPlanet planet;
+            for (int k = 0; k < 3; ++k)
+                planet.reported[static_cast<std::size_t>(k)] = std::floor(stmt.real(kMetalColumn + k));
+            planet.target = {*rg, *rs, *rp};
+            planet.date = DateTime::parseSql(stmt.textView(kDateColumn));
+            if (stmt.integer(kHasBuildingsColumn) != 0) {
+                planet.levels.emplace();
+                for (int k = 0; k < 6; ++k)
+                    (*planet.levels)[static_cast<std::size_t>(k)] = stmt.real(kFirstLevelColumn + k);
+            }
+            if (!planet.levels && !stmt.isNull(kOlderBuildingsColumn)) {
+                pending.push_back({id, stmt.integer(kOlderBuildingsColumn), planet});
+            } else {
+                const ArrivalResources a = arrivalResources(planet, *plan.arrival, {g, s, p}, plan.raid);
+                profitEntry(id, arrivalLoot(a, {g, s, p}, planet.target, plan.raid));
+            }
         } else if (plan.kind == OrderKind::Profit) {
             auto number = [&](int c) { return stmt.real(c); };
-            const LootFigures f =
-                lootFigures(std::floor(number(kMetalColumn)), std::floor(number(kMetalColumn + 1)),
-                            std::floor(number(kMetalColumn + 2)), {g, s, p}, {*rg, *rs, *rp}, plan.raid);
-            const std::int64_t key = profitKey(f);
-            out.keyed.push_back({plan.descending ? -key : key, plan.descending ? -id : id});
+            profitEntry(id, lootFigures(std::floor(number(kMetalColumn)), std::floor(number(kMetalColumn + 1)),
+                                        std::floor(number(kMetalColumn + 2)), {g, s, p}, {*rg, *rs, *rp}, plan.raid));
         } else if (plan.kind == OrderKind::Time) {
             const auto key = dateKey(stmt, kDateColumn);
             if (!key) {
@@ -223,6 +261,24 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
         for (std::size_t k = 0; k < kWidthFields; ++k) {
             const int field = ResultIndex::kFirstWidthField + static_cast<int>(k);
             out.texts[k].add(detail::columnText(stmt, kFirstTextColumn + static_cast<int>(k), field, spare));
+        }
+    }
+    if (!pending.empty()) {
+        std::vector<std::int64_t> older;
+        older.reserve(pending.size());
+        for (const Pending& p2 : pending)
+            older.push_back(p2.older);
+        std::sort(older.begin(), older.end());
+        older.erase(std::unique(older.begin(), older.end()), older.end());
+        auto levels = storage::buildingLevels(connection, older);
+        std::sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (Pending& p2 : pending) {
+            const auto it = std::lower_bound(levels.begin(), levels.end(), p2.older,
+                                             [](const auto& entry, std::int64_t id) { return entry.first < id; });
+            if (it != levels.end() && it->first == p2.older)
+                p2.planet.levels = it->second;
+            const ArrivalResources a = arrivalResources(p2.planet, *plan.arrival, {g, s, p}, plan.raid);
+            profitEntry(p2.id, arrivalLoot(a, {g, s, p}, p2.planet.target, plan.raid));
         }
     }
     if (keyed)
@@ -254,6 +310,7 @@ struct ResultBuilder
         ResultIndex& r = out.result;
         r.m_own = plan.own;
         r.m_raid = plan.raid;
+        r.m_arrival = plan.arrival;
         std::size_t texts = 0;
         for (std::size_t k = 0; k < kWidthFields; ++k) {
             TextSet merged = std::move(parts[0].texts[k].texts);
@@ -335,7 +392,7 @@ std::size_t ResultIndex::memoryBytes() const
 
 RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, const storage::OwnPlanetRow* ownPlanet,
                      std::optional<SortKey> sortKey, std::optional<SortDirection> sortDirection,
-                     const RaidSetting& raid)
+                     const RaidSetting& raid, const std::optional<ArrivalClock>& atArrival)
 {
     if (!ownPlanet)
         return {};
@@ -351,6 +408,7 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
     Plan plan;
     plan.own = {*g, *s, *p};
     plan.raid = readRaid(raid);
+    plan.arrival = atArrival;
     plan.byOwnDistance = sortKey == SortKey::Distance;
     plan.ownDescending = sortDirection != SortDirection::Ascending;
     // The state's order is that of the key of its last build that had one.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/OlderReports.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace talvir::storage {
@@ -22,6 +23,44 @@ std::string olderReportsSql(std::size_t count)
            " ELSE q.HasResearch END) <> 0"
            " ORDER BY q.date DESC, q.ID DESC LIMIT 1)";
     return sql;
+}
+
+std::string olderSectionIdColumn(int flag)
+{
+    const char* const names[] = {"HasFleet", "HasDefence", "HasBuildings", "HasResearch"};
+    const std::string has = names[flag >= 74 && flag <= 77 ? flag - 74 : 2];
+    return "CASE WHEN planet." + has +
+           " <> 0 THEN NULL ELSE (SELECT q.ID FROM planet AS q WHERE q.Uni = planet.Uni"
+           " AND q.GalaxyID = planet.GalaxyID AND q.SolarsystemID = planet.SolarsystemID"
+           " AND q.PlanetID = planet.PlanetID AND q.PlanetName = planet.PlanetName AND q.date < planet.date AND q." +
+           has + " <> 0 ORDER BY q.date DESC, q.ID DESC LIMIT 1) END";
+}
+
+std::vector<std::pair<std::int64_t, std::array<double, 6>>> buildingLevels(Connection& db,
+                                                                           const std::vector<std::int64_t>& ids)
+{
+    std::vector<std::pair<std::int64_t, std::array<double, 6>>> out;
+    for (std::size_t first = 0; first < ids.size(); first += kOlderWishesPerStatement) {
+        const std::size_t last = std::min(ids.size(), first + kOlderWishesPerStatement);
+        std::string sql = "SELECT ID, MetalMine, CrystalMine, DeuteriumSynthesizer, MetalStorage, CrystalStorage,"
+                          " DeuteriumTank FROM planet WHERE ID IN (";
+        Bindings values;
+        for (std::size_t i = first; i < last; ++i) {
+            sql += i == first ? "?" : ", ?";
+            values.emplace_back(ids[i]);
+        }
+        Statement stmt = db.prepare(sql + ")");
+        stmt.bindAll(values);
+        while (stmt.step()) {
+            std::array<double, 6> levels{};
+            for (int c = 0; c < 6; ++c)
+                levels[static_cast<std::size_t>(c)] =
+                    stmt.type(c + 1) == ColumnType::Integer || stmt.type(c + 1) == ColumnType::Real ? stmt.real(c + 1)
+                                                                                                    : 0.0;
+            out.emplace_back(stmt.integer(0), levels);
+        }
+    }
+    return out;
 }
 
 Statement prepareOlderReports(Connection& db, const std::vector<OlderReportWish>& wishes)

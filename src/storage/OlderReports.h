@@ -12,6 +12,7 @@
 //                      (ID, GalaxyID, ..., Uni) from column 1 on; a wish without such a report has no row.
 #include "storage/Connection.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +26,15 @@ struct OlderReportWish
     std::string planetName;                            // report that no longer matches them has no answer
     int sectionFlag = 74; // the flag field: 74 fleet, 75 defence, 76 buildings, 77 research
 };
+
+// A scalar subquery for a column of a query over `planet` (unaliased): the ID of the newest older report of
+// the row's planet that holds the section of flag `flag`, NULL when none does (or the row holds it itself).
+std::string olderSectionIdColumn(int flag);
+
+// The mine and store levels (fields 41..43, 49..51) of the stored reports `ids`, by ID, as numbers (a text
+// that is no number is 0). Throws Error when the archive cannot be read.
+std::vector<std::pair<std::int64_t, std::array<double, 6>>> buildingLevels(Connection& db,
+                                                                           const std::vector<std::int64_t>& ids);
 
 // At most kOlderWishesPerStatement wishes. Throws Error when the archive cannot be read.
 inline constexpr std::size_t kOlderWishesPerStatement = 500;

@@ -95,8 +95,9 @@ browse::ListCell ReportTableModel::cell(int slot, int column) const
             return {};
         const browse::LootCells none;
         const browse::LootCells& full = row < m_figures.fullLoot.size() ? m_figures.fullLoot[row] : none;
+        const bool reported = row < m_figures.reportedOnly.size() && m_figures.reportedOnly[row];
         return browse::lootCell(column - kLoot, m_figures.loot[row], full, browse::knownSections(fields, filledOf(row)),
-                                m_form);
+                                m_form, reported ? browse::kReportedLootLine : std::string_view{});
     }
     return browse::fieldCell(fieldOf(column), fields, changeOf(slot, column), m_form, filledOf(row));
 }

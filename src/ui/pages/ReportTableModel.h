@@ -69,6 +69,7 @@ class ReportTableModel : public QAbstractTableModel
         std::vector<browse::LootCells> fullLoot; // the same as full numbers, for Ctrl+C
         std::vector<browse::RowChanges> changes;
         std::vector<browse::FilledSections> filled; // sections the reports lack, from older reports
+        std::vector<bool> reportedOnly; // "К прилёту" without buildings known: the loot of the report
     };
 
     explicit ReportTableModel(QObject* parent = nullptr);

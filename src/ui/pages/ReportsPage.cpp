@@ -476,6 +476,7 @@ void ReportsPage::render()
                 figures.changes.clear();
             }
             figures.filled = std::move(page.filled);
+            figures.reportedOnly = std::move(page.reportedOnly);
             figures.loot = std::move(page.loot);
             figures.fullLoot = std::move(page.fullLoot);
         } catch (const std::exception&) {
