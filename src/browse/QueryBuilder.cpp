@@ -369,8 +369,8 @@ BuildResult buildQuery(const QueryRequest& controls, const QueryContext& context
     }
 
     out.description = out.state.planetPart + out.state.timePart + out.state.coordinatePart + out.state.filterPart +
-                      out.state.latestPart + " сортировка " + std::string(caption(controls.sortKey)) + " " +
-                      std::string(caption(controls.sortDirection));
+                      out.state.latestPart + (controls.atArrival ? " к прилёту" : "") + " сортировка " +
+                      std::string(caption(controls.sortKey)) + " " + std::string(caption(controls.sortDirection));
     return out;
 }
 

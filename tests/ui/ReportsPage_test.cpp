@@ -45,6 +45,7 @@ struct Report
     std::string date = "10.08.2026 11:00:00"; // month first, as the parser composes it
     int uni = 3;
     std::string sections = "fd"; // the sections seen beyond the resources: f fleet, d defence, b buildings, t research
+    std::string metalMine = "0", metalStorage = "0";
 };
 
 intake::ReportRecord record(const Report& r)
@@ -72,6 +73,8 @@ intake::ReportRecord record(const Report& r)
     rec[F::HasDefence] = r.sections.find('d') != std::string::npos ? "1" : "0";
     rec[F::HasBuildings] = r.sections.find('b') != std::string::npos ? "1" : "0";
     rec[F::HasResearch] = r.sections.find('t') != std::string::npos ? "1" : "0";
+    rec[F::MetalMine] = r.metalMine;
+    rec[F::MetalStorage] = r.metalStorage;
     rec[F::Uni] = std::to_string(r.uni);
     return rec;
 }
@@ -730,6 +733,67 @@ TEST_F(ReportsPageTest, OnlyTheNewestReportOfEachPlanetWithTheCheckBox)
     QTest::mouseClick(box, Qt::LeftButton);
     press("cmd");
     EXPECT_EQ(text("Label5"), "4");
+}
+
+// A planet scanned deep yesterday and shallow today, sorted by loot per hour: with "К прилёту" its mines (from
+// yesterday's report) have filled it up by the time the raid lands, and it overtakes a planet whose buildings
+// no report shows; the choice is the user's, remembered for the next start.
+TEST_F(ReportsPageTest, ResourcesOnArrivalWithTheCheckBoxRemembered)
+{
+    store({
+        {.position = 8,
+         .name = "Колония",
+         .date = "10.07.2026 12:00:00",
+         .sections = "fdb",
+         .metalMine = "20",
+         .metalStorage = "10"},
+        {.position = 8, .name = "Колония", .metal = "60000", .date = "10.08.2026 08:00:00", .sections = ""},
+        {.position = 9, .name = "Дальняя", .metal = "70000", .date = "10.08.2026 11:00:00"},
+    });
+    session.universe = {"3", "1", "0", "0", "0", "0"};
+    open();
+    chooseAll(QStringLiteral("По добыче в час"), QStringLiteral("По убыванию"));
+    auto* box = find<QCheckBox>("atArrival");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "К прилёту");
+    EXPECT_FALSE(box->isChecked());
+    press("cmd");
+    auto rows = [&] {
+        QStringList out;
+        for (int r = 0; r < shownRows(); ++r)
+            out << cell(r, M::kPlanetName) + " " + cell(r, M::kLoot);
+        return out;
+    };
+    EXPECT_EQ(rows(), (QStringList{"Дальняя 3 + [4]", "Колония 3 + [4]", "Колония 0"}));
+
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(colour("cmd"), kGreen);
+    EXPECT_TRUE(text("Label7").endsWith(" к прилёту сортировка По добыче в час По убыванию"))
+        << text("Label7").toStdString();
+    press("cmd");
+    // Yesterday's mine (4057 an hour) over 25 and 5 hours and the flight: about 51000 and 40000 of loot.
+    const QStringList arrived = rows();
+    ASSERT_EQ(arrived.size(), 3);
+    EXPECT_TRUE(arrived[0].startsWith("Колония 5 + [4]")) << arrived.join('|').toStdString();
+    EXPECT_TRUE(arrived[1].startsWith("Колония 4 + [4]")) << arrived.join('|').toStdString();
+    EXPECT_EQ(arrived[2], "Дальняя 3 + [4]");
+    auto tip = [&](int slot, int column) {
+        return table()->model()->index(slot, column).data(Qt::ToolTipRole).toString();
+    };
+    EXPECT_TRUE(tip(2, M::kLoot).endsWith("\nБез построек: добыча по докладу")) << tip(2, M::kLoot).toStdString();
+    EXPECT_FALSE(tip(1, M::kLoot).contains("Без построек"));
+
+    // With "Только последние" as well: the description names both, in this order.
+    QTest::mouseClick(find<QCheckBox>("latestOnly"), Qt::LeftButton);
+    EXPECT_TRUE(text("Label7").endsWith(" последние доклады к прилёту сортировка По добыче в час По убыванию"))
+        << text("Label7").toStdString();
+    press("cmd");
+    EXPECT_EQ(shownRows(), 2);
+    EXPECT_TRUE(rows()[0].startsWith("Колония 4 + [4]")) << rows().join('|').toStdString();
+
+    // The next start has it checked.
+    open();
+    EXPECT_TRUE(find<QCheckBox>("atArrival")->isChecked());
 }
 
 } // namespace
