@@ -502,6 +502,60 @@ TEST_F(QueryCommand, SectionsColumnAndStoredNumbers)
     EXPECT_EQ(rows[2][17], "--");
 }
 
+// --at-arrival: the loot of the resources expected when the raid lands, now being --now plus the hour offset.
+// Report 5 saw a metal mine of level 20 (4056 an hour) ten hours before --now, report 6 is a probe of the same
+// planet two hours before it, report 7 another planet without buildings; the raid takes 296 s to the own
+// planet's own place.
+TEST_F(QueryCommand, AtArrivalCountsTheResourcesTheMinesAddUntilTheRaidLands)
+{
+    storage::UniverseStore(m_db.path()).insertUniverse({"3", "1", "0", "0", "0", "0"}, {});
+    test::storeReports(m_db.path(),
+                       {
+                           {.galaxy = 2, .date = "2026-06-15 02:00:00", .sections = "fdb"},              // 5
+                           {.galaxy = 2, .date = "2026-06-15 10:00:00", .metal = 10000, .sections = ""}, // 6
+                           {.galaxy = 2, .position = 2, .date = "2026-06-15 11:00:00", .metal = 30000},  // 7
+                       });
+    {
+        storage::Connection c = storage::Connection::openExisting(m_db.path());
+        storage::Statement levels = c.prepare("UPDATE planet SET MetalMine = ?, MetalStorage = ? WHERE ID = ?");
+        levels.bindAll({std::int64_t{20}, std::int64_t{10}, std::int64_t{5}});
+        levels.step();
+    }
+    auto loot = [&](const char* offset, std::vector<std::string> more) {
+        std::vector<std::string> args{"--db",     m_db.path().string(),
+                                      "--uni",    "3",
+                                      "--own",    "2:1:1",
+                                      "--select", "galaxies",
+                                      "--amount", "0",
+                                      "--sort",   "profit",
+                                      "--now",    "2026-06-15 12:00:00",
+                                      "--offset", offset};
+        args.insert(args.end(), more.begin(), more.end());
+        const CliRun run = runQuery(m_db, args);
+        EXPECT_EQ(run.code, 0) << run.err;
+        std::vector<std::string> out{run.out.substr(0, run.out.find('\n'))};
+        for (const auto& cells : resultRows(run.out))
+            out.push_back(cells[0] + " " + cells[15]);
+        return out;
+    };
+    using Lines = std::vector<std::string>;
+    const std::string ordered = " сортировка По добыче в час По убыванию";
+    const Lines reported = loot("0", {});
+    // By loot per hour: 7 is 1005 away (4062 s each way), 5 and 6 are 5 away (296 s).
+    EXPECT_EQ(Lines(reported.begin() + 1, reported.end()), (Lines{"6 5000", "7 15000", "5 0"}));
+    EXPECT_EQ(reported[0].find(" к прилёту"), std::string::npos);
+    // 5: 4056 × 10.0822 h = 40893 metal; 6: 10000 + 4056 × 2.0822 h = 18445, with the mine of report 5.
+    const Lines arrived = loot("0", {"--at-arrival"});
+    EXPECT_TRUE(arrived[0].ends_with(" к прилёту" + ordered)) << arrived[0];
+    EXPECT_EQ(Lines(arrived.begin() + 1, arrived.end()), (Lines{"5 20446", "6 9222", "7 15000"}));
+    // The server two hours ahead: two hours more of mining (49005 and 26557 metal).
+    const Lines ahead = loot("2", {"--at-arrival"});
+    EXPECT_EQ(Lines(ahead.begin() + 1, ahead.end()), (Lines{"5 24502", "6 13278", "7 15000"}));
+    // Three hours behind: the raid lands at 09:04:56, before report 6 was made, which keeps its 10000.
+    const Lines behind = loot("-3", {"--at-arrival"});
+    EXPECT_EQ(Lines(behind.begin() + 1, behind.end()), (Lines{"5 14362", "6 5000", "7 15000"}));
+}
+
 // Columns 20..24: the sender (empty in a local archive), then the fleet and the defence the list counts, each
 // with the older report it comes from: a report without them takes them from the newest older report of the
 // planet that saw them, "?" when none did; the stored columns 13 and 14 stay as stored.
