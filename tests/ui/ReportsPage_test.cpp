@@ -824,40 +824,42 @@ TEST_F(ReportsPageTest, AFleetOrDefenceTheReportDidNotSeeIsAQuestionMark)
     auto tip = [&](int slot, int column) {
         return table()->model()->index(slot, column).data(Qt::ToolTipRole).toString();
     };
-    // By fleet, largest first: 25000, 1000, then the two unknown ones as the zeros they store (by ID, descending).
-    EXPECT_EQ(cell(0, M::kFleet), "2 + [4] ▲");
-    EXPECT_EQ(tip(0, M::kFleet), "25\u202F000\nВ предыдущем докладе (08.10.2026 08:00:00): 1\u202F000");
-    EXPECT_EQ(cell(0, M::kDefence), "≈ 50");
-    EXPECT_EQ(tip(0, M::kDefence), "Из доклада от 08.10.2026 08:00:00 (2 ч раньше)");
-    EXPECT_EQ(cell(1, M::kFleet), "1 + [3]");
-    EXPECT_EQ(tip(1, M::kFleet), "1\u202F000");
-    EXPECT_EQ(cell(1, M::kDefence), "50");
-    EXPECT_EQ(tip(1, M::kDefence), "");
-    EXPECT_EQ(cell(2, M::kPlanetName), "Дальняя");
-    EXPECT_EQ(cell(2, M::kFleet), "?");
-    EXPECT_EQ(cell(2, M::kDefence), "?");
-    EXPECT_EQ(cell(3, M::kFleet), "≈ 2 + [4]");
-    EXPECT_EQ(tip(3, M::kFleet), "25\u202F000\nИз доклада от 08.10.2026 10:00:00 (1 ч раньше)");
-    EXPECT_EQ(cell(3, M::kDefence), "7");
-    EXPECT_EQ(tip(3, M::kDefence), "");
+    // By fleet as the list shows it, largest first: the probe's 25000 from the report before it and that
+    // report's own 25000 (equal: by ID, descending), 1000, then the planet no report saw the fleet of, as 0.
+    const int probe = 0, raised = 1, deep = 2, far = 3;
+    EXPECT_EQ(cell(raised, M::kFleet), "2 + [4] ▲");
+    EXPECT_EQ(tip(raised, M::kFleet), "25\u202F000\nВ предыдущем докладе (08.10.2026 08:00:00): 1\u202F000");
+    EXPECT_EQ(cell(raised, M::kDefence), "≈ 50");
+    EXPECT_EQ(tip(raised, M::kDefence), "Из доклада от 08.10.2026 08:00:00 (2 ч раньше)");
+    EXPECT_EQ(cell(deep, M::kFleet), "1 + [3]");
+    EXPECT_EQ(tip(deep, M::kFleet), "1\u202F000");
+    EXPECT_EQ(cell(deep, M::kDefence), "50");
+    EXPECT_EQ(tip(deep, M::kDefence), "");
+    EXPECT_EQ(cell(far, M::kPlanetName), "Дальняя");
+    EXPECT_EQ(cell(far, M::kFleet), "?");
+    EXPECT_EQ(cell(far, M::kDefence), "?");
+    EXPECT_EQ(cell(probe, M::kFleet), "≈ 2 + [4]");
+    EXPECT_EQ(tip(probe, M::kFleet), "25\u202F000\nИз доклада от 08.10.2026 10:00:00 (1 ч раньше)");
+    EXPECT_EQ(cell(probe, M::kDefence), "7");
+    EXPECT_EQ(tip(probe, M::kDefence), "");
 
     // The loot is known, the risk is not: " ?" after the loot per hour of a report without either section
     // known. 500000 loot flown 5 away (296 s each way): 500000 / (592 / 3600) = 3040541 an hour; the reports
     // whose missing section an older one filled in carry no " ?".
-    EXPECT_EQ(cell(1, M::kProfit), "3 + [6]");
-    EXPECT_EQ(tip(1, M::kProfit), "3\u202F040\u202F541");
-    EXPECT_EQ(cell(0, M::kProfit), "3 + [6]");
-    EXPECT_EQ(tip(0, M::kProfit), "3\u202F040\u202F541");
-    EXPECT_EQ(tip(3, M::kProfit), "3\u202F040\u202F541");
+    EXPECT_EQ(cell(deep, M::kProfit), "3 + [6]");
+    EXPECT_EQ(tip(deep, M::kProfit), "3\u202F040\u202F541");
+    EXPECT_EQ(cell(raised, M::kProfit), "3 + [6]");
+    EXPECT_EQ(tip(raised, M::kProfit), "3\u202F040\u202F541");
+    EXPECT_EQ(tip(probe, M::kProfit), "3\u202F040\u202F541");
     // 250 loot flown to 1:90:5 (3650) in 7731 s each way: 58 an hour, not compact, so the note alone.
-    EXPECT_EQ(cell(2, M::kProfit), "58 ?");
-    EXPECT_EQ(tip(2, M::kProfit), "Добыча известна, риск неизвестен: флот и оборона не видны в докладе");
-    EXPECT_EQ(cell(1, M::kLoot), "5 + [5]");
-    EXPECT_EQ(tip(1, M::kLoot), "500\u202F000");
-    EXPECT_EQ(cell(1, M::kTransports), "20");
-    EXPECT_EQ(tip(1, M::kTransports), "");
-    EXPECT_EQ(tip(1, M::kMetal), "1\u202F000\u202F000");
-    EXPECT_EQ(tip(1, M::kPlanetName), "");
+    EXPECT_EQ(cell(far, M::kProfit), "58 ?");
+    EXPECT_EQ(tip(far, M::kProfit), "Добыча известна, риск неизвестен: флот и оборона не видны в докладе");
+    EXPECT_EQ(cell(deep, M::kLoot), "5 + [5]");
+    EXPECT_EQ(tip(deep, M::kLoot), "500\u202F000");
+    EXPECT_EQ(cell(deep, M::kTransports), "20");
+    EXPECT_EQ(tip(deep, M::kTransports), "");
+    EXPECT_EQ(tip(deep, M::kMetal), "1\u202F000\u202F000");
+    EXPECT_EQ(tip(deep, M::kPlanetName), "");
 }
 
 } // namespace
