@@ -28,6 +28,44 @@ double levelOf(const RowFields& row, int field)
     return value && std::isfinite(*value) ? *value : 0.0;
 }
 
+// The rounded hourly base of each mine and the capacity of a store for the whole levels a planet has; the
+// profit sort on arrival asks for them for every row of a result.
+constexpr int kTabledLevels = 64;
+struct LevelTables
+{
+    std::array<std::array<double, kTabledLevels>, 3> base{};
+    std::array<double, kTabledLevels> capacity{};
+};
+const LevelTables& levelTables()
+{
+    static const LevelTables tables = [] {
+        LevelTables t;
+        for (int level = 0; level < kTabledLevels; ++level) {
+            for (std::size_t mine = 0; mine < 3; ++mine)
+                t.base[mine][static_cast<std::size_t>(level)] = mineHourlyProduction(static_cast<int>(mine), level, 1);
+            t.capacity[static_cast<std::size_t>(level)] = storeCapacity(level);
+        }
+        return t;
+    }();
+    return tables;
+}
+
+bool tabled(double level)
+{
+    return level >= 0 && level < kTabledLevels && level == std::floor(level);
+}
+
+double hourly(std::size_t mine, double level, double speed)
+{
+    return tabled(level) ? levelTables().base[mine][static_cast<std::size_t>(level)] * speed
+                         : mineHourlyProduction(static_cast<int>(mine), level, speed);
+}
+
+double capacityOf(double level)
+{
+    return tabled(level) ? levelTables().capacity[static_cast<std::size_t>(level)] : storeCapacity(level);
+}
+
 } // namespace
 
 std::optional<DateTime> reportDate(std::string_view text)
@@ -56,9 +94,8 @@ ArrivalResources arrivalResources(const ArrivalPlanet& planet, const ArrivalCloc
         std::max<double>(0, static_cast<double>(out.arrival->toSeconds() - planet.date->toSeconds()) / 3600.0);
     for (std::size_t k = 0; k < 3; ++k) {
         const double level = (*planet.levels)[k];
-        const double perHour =
-            level == 0 ? 0.0 : mineHourlyProduction(static_cast<int>(k), level, flight.universeSpeed);
-        const double capacity = storeCapacity((*planet.levels)[k + 3]);
+        const double perHour = level == 0 ? 0.0 : hourly(k, level, flight.universeSpeed);
+        const double capacity = capacityOf((*planet.levels)[k + 3]);
         double& amount = out.expected[k];
         const double grown = std::min(amount + perHour * out.ageHours, capacity);
         if (std::isfinite(grown))
