@@ -3,8 +3,7 @@
 // on an archive where the mines turn the order round, one planet's buildings known only from its older report
 // and one planet whose buildings no report holds.
 #include "browse/ArchiveFixture.h"
-#include "browse/QueryBuilder.h"
-#include "browse/ResultIndex.h"
+#include "browse/QueryRequests.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -12,30 +11,13 @@
 namespace talvir::browse {
 namespace {
 
+using test::resultIds;
+
 QueryState profitState()
 {
-    QueryRequest c;
-    c.selectionMode = Selection::All;
-    c.selectionAmount = "1";
-    c.timeMode = TimeWindow::All;
-    c.filterKind = FilterKind::None;
+    QueryRequest c = test::plainRequest(SortDirection::Descending, "[1:100:5] Родина");
     c.sortKey = SortKey::Profit;
-    c.sortDirection = SortDirection::Descending;
-    c.ownPlanetText = "[1:100:5] Родина";
-    c.ownPlanetIndex = 0;
-    QueryContext x;
-    x.ownPlanets = {{"1", "100", "5", "Родина"}};
-    x.universe = "3";
-    x.now = *DateTime::make(2026, 6, 15, 12, 0, 0);
-    return buildQuery(c, x, QueryState{}).state;
-}
-
-std::vector<std::int64_t> ids(const ResultIndex& r)
-{
-    std::vector<std::int64_t> out;
-    for (std::size_t i = 0; i < r.size(); ++i)
-        out.push_back(r.id(i));
-    return out;
+    return buildQuery(c, test::plainContext({{"1", "100", "5", "Родина"}}), QueryState{}).state;
 }
 
 TEST(ArrivalSort, TheMinesTurnTheOrderRoundOnArrival)
@@ -70,7 +52,7 @@ TEST(ArrivalSort, TheMinesTurnTheOrderRoundOnArrival)
     const RunOutcome off =
         runResult(db.path(), profitState(), &own, SortKey::Profit, SortDirection::Descending, setting);
     ASSERT_TRUE(off.ok);
-    EXPECT_EQ(ids(off.result), (std::vector<std::int64_t>{1, 2, 4, 3}));
+    EXPECT_EQ(resultIds(off.result), (std::vector<std::int64_t>{1, 2, 4, 3}));
     EXPECT_FALSE(off.result.arrival());
 
     // On arrival (about an hour's flight): 3 has grown to about 150000 metal, 2 to about 135000, 4 (with the
@@ -78,7 +60,7 @@ TEST(ArrivalSort, TheMinesTurnTheOrderRoundOnArrival)
     const RunOutcome on =
         runResult(db.path(), profitState(), &own, SortKey::Profit, SortDirection::Descending, setting, clock);
     ASSERT_TRUE(on.ok);
-    EXPECT_EQ(ids(on.result), (std::vector<std::int64_t>{3, 2, 4, 1}));
+    EXPECT_EQ(resultIds(on.result), (std::vector<std::int64_t>{3, 2, 4, 1}));
 
     // The pages show the figures the order was made by, and which loot is the reported one.
     const PageRows page = readPage(db.path(), on.result, 0, 4);

@@ -5,8 +5,7 @@
 // последние", against the values each page row is shown with.
 #include "browse/ArchiveFixture.h"
 #include "browse/ListCells.h"
-#include "browse/QueryBuilder.h"
-#include "browse/ResultIndex.h"
+#include "browse/QueryRequests.h"
 #include "common/Numbers.h"
 #include "support/TempDatabase.h"
 
@@ -17,18 +16,18 @@ namespace talvir::browse {
 namespace {
 
 const storage::OwnPlanetRow kOwn{"1", "100", "5", "Родина"};
-const DateTime kNow = *DateTime::make(2026, 6, 15, 12, 0, 0);
+const DateTime kNow = test::kQueryNow;
 
 QueryState stateFor(SortKey key, SortDirection direction, FilterKind filter, TimeWindow time, bool latest)
 {
-    QueryRequest c{
-        Selection::All,     "1", time,  "30", filter, filter == FilterKind::Players ? "Анна" : "", key, direction,
-        "[1:100:5] Родина", 0,   latest};
-    QueryContext x;
-    x.ownPlanets = {kOwn};
-    x.universe = "3";
-    x.now = kNow;
-    return buildQuery(c, x, QueryState{}).state;
+    QueryRequest c = test::plainRequest(direction, "[1:100:5] Родина");
+    c.timeMode = time;
+    c.timeAmount = "30";
+    c.filterKind = filter;
+    c.filterValue = filter == FilterKind::Players ? "Анна" : "";
+    c.sortKey = key;
+    c.latestOnly = latest;
+    return buildQuery(c, test::plainContext({kOwn}), QueryState{}).state;
 }
 
 // The value the list shows for field 56 or 57 of page row r: its own, the older report's, or 0 for "?".
