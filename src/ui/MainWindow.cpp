@@ -146,6 +146,8 @@ void MainWindow::buildTabs()
     connect(m_settings, &SettingsPage::defaultsChanged, m_reports,
             qOverload<const universe::ReportDefaults&>(&ReportsPage::applyDefaults));
     connect(m_reports, &ReportsPage::rowButtonPressed, this, &MainWindow::onReportRowButton);
+    connect(m_reports, &ReportsPage::atArrivalChanged, m_marked, &MarkedPage::setAtArrival);
+    m_marked->setAtArrival(m_reports->atArrival());
     // The report-list row marked last is lit; another page or result of the list puts the light out.
     connect(m_marked, &MarkedPage::listHighlightChanged, m_reports->table(), &ReportTable::setHighlightedSlot);
     connect(m_reports->table(), &ReportTable::pageReplaced, m_marked, &MarkedPage::clearListHighlight);

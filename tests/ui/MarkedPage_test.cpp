@@ -3,6 +3,7 @@
 // tab, the mark button of list rows, the yellow row, the entries on tab "Отмеченные", taking back, the
 // limit, deleting, and the buttons of a marked row.
 #include "browse/ArchiveFixture.h"
+#include "storage/Connection.h"
 #include "storage/UniverseStore.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBrush>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -582,6 +584,43 @@ TEST_F(MarkedPageTest, SectionsTheReportLacksComeFromTheOlderReportOfThePlanet)
 
 namespace talvir::ui {
 namespace {
+
+// "К прилёту" on the reports tab counts the marked entries' loot on arrival as well, from each entry's origin,
+// with the mines of the planet's older report; off again, the reported loot comes back.
+TEST_F(MarkedPageTest, LootOnArrivalFollowsTheCheckBox)
+{
+    std::vector<test::StoredReport> stored = reports(2);
+    stored[0].sections = "";
+    stored[0].metal = 40000;
+    stored[1] = stored[0]; // the same planet a day before, with its buildings
+    stored[1].date = "2026-06-14 12:00:00";
+    stored[1].sections = "fdb";
+    stored[1].metal = 0;
+    start(stored);
+    {
+        storage::Connection c = storage::Connection::openExisting(db.path());
+        storage::Statement levels = c.prepare("UPDATE planet SET MetalMine = ?, MetalStorage = ? WHERE ID = ?");
+        levels.bindAll({std::int64_t{20}, std::int64_t{10}, std::int64_t{2}});
+        levels.step();
+    }
+    press("cmd");
+    markRow(0);
+    showTab(1);
+    ASSERT_EQ(cell(0, K::kLoot), "2 + [4]"); // 40000 / 2
+    showTab(0);
+    QCheckBox* box = find<QCheckBox>("atArrival");
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton);
+    showTab(1);
+    // Four months on (the clock is at 08.10.2026) the mine has filled its store of level 10: 5355000 metal.
+    EXPECT_EQ(cell(0, K::kLoot), "2 + [6]");
+    EXPECT_EQ(marked()->model()->index(0, K::kLoot).data(Qt::ToolTipRole).toString(), "2\u202F677\u202F500");
+    showTab(0);
+    QTest::mouseClick(box, Qt::LeftButton);
+    showTab(1);
+    EXPECT_EQ(cell(0, K::kLoot), "2 + [4]");
+    EXPECT_TRUE(prompter.shown.empty());
+}
 
 // "Просмотр" > "Полные числа": both lists write every number in full, grouped, their columns as wide as the
 // numbers need; the choice comes back at the next start.

@@ -9,6 +9,7 @@
 #include "ui/pages/MarkedTableModel.h"
 #include "ui/pages/ReportCells.h"
 #include "ui/ports/BusyCursor.h"
+#include "ui/ports/LocalTime.h"
 #include "ui/resources/RowIcons.h"
 
 #include <QFrame>
@@ -145,8 +146,11 @@ void MarkedPage::copyRows(const QList<int>& rows)
         for (const int row : rows)
             if (row >= 0 && static_cast<std::size_t>(row) < entries.size()) {
                 const browse::MarkedEntry& entry = entries[static_cast<std::size_t>(row)];
-                fullLoot.push_back(
-                    browse::fullLootCells(browse::entryLootFigures(entry.row, entry.origin, browse::readRaid(m_raid))));
+                // The cells the list shows (on arrival too), else worked out anew.
+                const browse::LootCells* shown = m_model->fullLoot(row);
+                fullLoot.push_back(shown ? *shown
+                                         : browse::fullLootCells(browse::entryLootFigures(entry.row, entry.origin,
+                                                                                          browse::readRaid(m_raid))));
                 copied.push_back({{std::to_string(entry.number), entry.origin},
                                   browse::RowFields(entry.row, &fullLoot.back(), m_model->filledOf(row))});
             }
@@ -184,6 +188,12 @@ void MarkedPage::setRaid(const browse::RaidSetting& raid)
     m_raid = raid;
     m_model->setRaid(raid);
     refresh(); // the model's reset takes the row buttons with it
+}
+
+void MarkedPage::setAtArrival(bool on)
+{
+    m_atArrival = on;
+    refresh();
 }
 
 void MarkedPage::clearListHighlight()
@@ -229,6 +239,9 @@ void MarkedPage::refresh()
         }
     }
     m_model->setEntries(&m_marked.entries(), std::move(filled)); // the row buttons go with the reset and are made anew
+    m_model->setArrival(m_atArrival ? std::optional<browse::ArrivalClock>(browse::ArrivalClock{
+                                          localDateTime(m_ports.clock.now()), m_session.hourOffset})
+                                    : std::nullopt);
     for (int row = 0; row < count; ++row)
         m_view->setRowButtons(row, M::kButtons, m_buttons, [this, row](int i) { rowButton(row, i); });
     sizeColumns();

@@ -166,6 +166,7 @@ ReportsPage::ReportsPage(Session& session, Ports& ports, QWidget* parent)
     connect(f.atArrival, &QCheckBox::toggled, this, [this](bool on) {
         openPreferences()->setValue(QStringLiteral("list/atArrival"), on);
         build();
+        emit atArrivalChanged(on);
     });
     // Every edit runs Build, programmatic ones (the builder's repairs, the defaults) included.
     connect(f.selectionAmount, &QLineEdit::textChanged, this, [this] { build(); });
@@ -352,6 +353,11 @@ browse::QueryRequest ReportsPage::controls() const
     c.latestOnly = f.latestOnly->isChecked();
     c.atArrival = f.atArrival->isChecked();
     return c;
+}
+
+bool ReportsPage::atArrival() const
+{
+    return m_filters->atArrival->isChecked();
 }
 
 void ReportsPage::build()
