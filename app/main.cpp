@@ -12,6 +12,7 @@
 #include "storage/Database.h"
 #include "ui/ArchiveWait.h"
 #include "ui/MainWindow.h"
+#include "ui/OldArchive.h"
 #include "ui/QtTranslations.h"
 #include "ui/SplashWindow.h"
 #include "ui/ports/QtPorts.h"
@@ -103,6 +104,15 @@ int main(int argc, char** argv)
     talvir::ui::QtFileChooser files;
     const talvir::ui::Ports ports{prompter, clipboard, clock, &files};
 
+    // An old archive in the Access (Jet) format where the archive should be: the question to carry it over.
+    // "Отмена" leaves it, and the check below says that this version cannot read it.
+    const std::filesystem::path wanted =
+        options.isSet(databaseOption)
+            ? std::filesystem::path(QFile::encodeName(options.value(databaseOption)).toStdString())
+            : choice.file;
+    if (talvir::ui::offerStartConversion(wanted, prompter) == talvir::ui::StartConversion::Failed)
+        return 1;
+
     // The archive is held shared from here to the end of the program (a compaction waits for it); a
     // compaction that holds it now is waited for with a status window.
     std::filesystem::path database;
@@ -110,7 +120,7 @@ int main(int argc, char** argv)
     {
         talvir::ui::ArchiveWait wait;
         if (options.isSet(databaseOption)) {
-            database = QFile::encodeName(options.value(databaseOption)).toStdString();
+            database = wanted;
             opening = talvir::storage::openArchive(database, talvir::storage::ArchiveNeed::CreateMissing, wait.hook());
         } else {
             database = choice.file;

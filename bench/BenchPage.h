@@ -19,10 +19,12 @@ inline std::string number(int value)
     return grouped;
 }
 
-inline std::string generatePage(int kReports)
+// Reports first .. first + kReports - 1 (the planet name carries the number, so pages of other ranges hold
+// other reports).
+inline std::string generatePage(int kReports, int first = 0)
 {
     std::string page = "Сообщения\r\nДата\tОт\tТема\r\n";
-    for (int i = 0; i < kReports; ++i) {
+    for (int i = first; i < first + kReports; ++i) {
         const std::string coords =
             std::to_string(1 + i % 9) + ":" + std::to_string(1 + i % 499) + ":" + std::to_string(1 + i % 15);
         const std::string when = "10-" + std::string(i % 28 < 9 ? "0" : "") + std::to_string(1 + i % 28) +

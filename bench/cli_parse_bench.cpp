@@ -1,26 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli parse of a 10,000-report page (13.5 MB) as a script runs it: the whole process, JSON written to
-// /dev/null, against one `grep -c 'Сырьё на '` over the same file, run in turn with it so both see the same
-// machine. Target: grep_passes (the fastest parse over the fastest grep) at most 10. Also the same page with
-// LF line ends, as a page saved on Linux has them.
+// a file, against one `grep -c 'Сырьё на '` over the same file, its count written to a file too (with its
+// output on /dev/null GNU grep stops at the first match and reads almost nothing), run in turn with it so both
+// see the same machine. Target: grep_passes (the fastest parse over the fastest grep) at most 10. Also the
+// same page with LF line ends, as a page saved on Linux has them.
 //
 //   build/ci/bench/cli_parse_bench
 #include "BenchPage.h"
+#include "BenchProcess.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -44,26 +38,7 @@ const fs::path& pageFile(bool lineFeedsOnly)
     return lineFeedsOnly ? lf : crlf;
 }
 
-// Seconds from start to end of `argv`, its output going to /dev/null; negative when it could not be run.
-double runSeconds(const std::vector<std::string>& argv)
-{
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using talvir::bench::runSeconds;
 
 void parseWholeProcess(benchmark::State& state, bool lineFeedsOnly)
 {

@@ -3,7 +3,8 @@
 """Writes a message page of N classic reports, as the parse benchmark builds it, for whole-process timings:
 
     bench/make_page.py 10000 > /tmp/page.txt
-    time build/ci/app/talvir-cli parse /tmp/page.txt > /dev/null;  time grep -c 'Сырьё на ' /tmp/page.txt
+    time build/ci/app/talvir-cli parse /tmp/page.txt > /tmp/parse.out;  time grep -c 'Сырьё на ' /tmp/page.txt > /tmp/grep.out
+    (output to files: with its output on /dev/null grep stops at the first match)
 """
 import sys
 

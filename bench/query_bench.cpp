@@ -17,7 +17,9 @@
 //   PageMove               ... (milliseconds per "След" in the middle of the full result)
 //   IndexSpeedup           ... full_over_last24h=... full_over_last7h=...
 //   FullResultByProfit     ... over_time=... (the loot-per-hour sort against the time sort)
-//   LatestOnlyByTime       ... over_time=... ("Только последние" over the full result)
+//   LatestOnlyByTime       ... over_plain=... over_raw=... ("Только последние" over the full result, newest
+//   LatestOnlyByDistance   ... over_plain=... over_raw=...  first or nearest first, in turn with the same query
+//                                                           without it and with the raw pass)
 //   FirstPageFigures       ... (ms for the loot cells and the ▲/▼ query of one page of 51 rows)
 //   ByFleetPlain, ByFleet  ... over_plain=... ("По флоту" by the values the list shows, a missing fleet from
 //                              the planet's older report, against the stored values alone)
@@ -32,6 +34,7 @@
 #include "storage/PlanetIndex.h"
 #include "storage/Transaction.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -167,25 +170,30 @@ double g_fleetPlainSeconds = 0;
 
 constexpr std::size_t kPageRows = 51; // the list's page with PageSize 50
 
-// The yardstick: one pass over the universe's IDs and coordinates, every value read.
+// One pass over the universe's IDs and coordinates, every value read: its seconds, and its rows in `rows`.
+double rawPassSeconds(std::int64_t& rows)
+{
+    const auto begin = std::chrono::steady_clock::now();
+    storage::Connection db = storage::Connection::openExisting(archive(), true);
+    storage::Statement pass = db.prepare("SELECT ID, GalaxyID, SolarsystemID, PlanetID FROM planet WHERE Uni = ?");
+    pass.bind(1, kUniverse);
+    rows = 0;
+    std::int64_t sum = 0;
+    while (pass.step()) {
+        sum += pass.integer(0) + pass.integer(1) + pass.integer(2) + pass.integer(3);
+        ++rows;
+    }
+    benchmark::DoNotOptimize(sum);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+// The yardstick: the raw pass.
 void RawPass(benchmark::State& state)
 {
     std::int64_t rows = 0;
     double seconds = 0;
-    for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
-        storage::Connection db = storage::Connection::openExisting(archive(), true);
-        storage::Statement pass = db.prepare("SELECT ID, GalaxyID, SolarsystemID, PlanetID FROM planet WHERE Uni = ?");
-        pass.bind(1, kUniverse);
-        rows = 0;
-        std::int64_t sum = 0;
-        while (pass.step()) {
-            sum += pass.integer(0) + pass.integer(1) + pass.integer(2) + pass.integer(3);
-            ++rows;
-        }
-        benchmark::DoNotOptimize(sum);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    }
+    for (auto _ : state)
+        seconds += rawPassSeconds(rows);
     g_rawSeconds = seconds / static_cast<double>(state.iterations());
     state.counters["rows"] = static_cast<double>(rows);
 }
@@ -292,14 +300,70 @@ void ByFleet(benchmark::State& state)
         state.counters["over_plain"] = mean / g_fleetPlainSeconds;
 }
 
-// "Только последние" over the whole archive, newest first: each row asks the planet index for a newer one.
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// "Только последние" over the whole archive in the order of `c`, against the same query without it (over_plain)
+// and against the raw pass (over_raw), the three measured in turn each round, so a slow phase of the machine
+// weighs on all of them alike: the medians of the rounds' ratios. The time shown is that of "Только последние".
+void latestInTurn(benchmark::State& state, browse::QueryRequest c)
+{
+    c.latestOnly = false;
+    const browse::QueryState plainState = queryState(c);
+    browse::QueryRequest latest = c;
+    latest.latestOnly = true;
+    const browse::QueryState latestState = queryState(latest);
+    auto firstPage = [&](const browse::QueryState& q, browse::RunOutcome& out) {
+        const auto begin = std::chrono::steady_clock::now();
+        out = browse::runResult(archive(), q, &kOwn, c.sortKey, c.sortDirection, kRaid);
+        if (out.ok)
+            benchmark::DoNotOptimize(browse::readPage(archive(), out.result, 0, kPageRows).rows.size());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    };
+    std::vector<double> overPlain, overRaw, plainMs, rawMs;
+    browse::RunOutcome kept;
+    for (auto _ : state) {
+        std::int64_t rawRows = 0;
+        browse::RunOutcome all;
+        const double raw = rawPassSeconds(rawRows);
+        const double plain = firstPage(plainState, all);
+        const double seconds = firstPage(latestState, kept);
+        if (!all.ok || !kept.ok) {
+            state.SkipWithError("nothing found");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        overPlain.push_back(seconds / plain);
+        overRaw.push_back(seconds / raw);
+        plainMs.push_back(plain * 1000);
+        rawMs.push_back(raw * 1000);
+    }
+    const auto rows = static_cast<double>(kept.result.size());
+    state.counters["rows"] = rows;
+    state.counters["bytes_per_row"] = static_cast<double>(kept.result.peakBytes()) / rows;
+    state.counters["over_plain"] = median(overPlain);
+    state.counters["over_raw"] = median(overRaw);
+    state.counters["plain_ms"] = median(plainMs);
+    state.counters["raw_ms"] = median(rawMs);
+}
+
+// "Только последние" newest first.
 void LatestOnlyByTime(benchmark::State& state)
 {
+    latestInTurn(state, controls());
+}
+
+// "Только последние" nearest first.
+void LatestOnlyByDistance(benchmark::State& state)
+{
     browse::QueryRequest c = controls();
-    c.latestOnly = true;
-    const double mean = runQuery(state, c, "latest reports by time");
-    if (g_timeSeconds > 0)
-        state.counters["over_time"] = mean / g_timeSeconds;
+    c.sortKey = browse::SortKey::Distance;
+    c.sortDirection = browse::SortDirection::Ascending;
+    latestInTurn(state, c);
 }
 
 // What a page adds on the reports tab: its rows read by ID with their loot cells, then the ▲/▼ query.
@@ -407,7 +471,8 @@ BENCHMARK(Last7Hours)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTim
 BENCHMARK(OnePlayer)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(PageMove)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 BENCHMARK(FullResultByProfit)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(LatestOnlyByTime)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(LatestOnlyByTime)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
+BENCHMARK(LatestOnlyByDistance)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
 BENCHMARK(FirstPageFigures)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 BENCHMARK(FullResultByProfitAtArrival)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(ByFleetPlain)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

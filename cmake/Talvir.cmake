@@ -15,9 +15,11 @@ function(talvir_library name)
     endif()
 endfunction()
 
-# One test executable per tests/<folder>: every *_test.cpp there, linked with the given libraries.
+# One test executable per tests/<folder>: every *_test.cpp there, linked with the given libraries. SERVER:
+# some of its tests use the run's PostgreSQL server, so they need the fixture that starts one when
+# scripts/test has not (tests/server).
 function(talvir_tests name)
-    cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "QT;SERVER" "" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     if(NOT sources)
         return()
@@ -32,6 +34,9 @@ function(talvir_tests name)
     else()
         target_link_libraries(${name} PRIVATE GTest::gtest_main)
         set(props "")
+    endif()
+    if(ARG_SERVER)
+        list(APPEND props FIXTURES_REQUIRED talvir_server)
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()

@@ -7,28 +7,27 @@
 
 namespace talvir::cli {
 
+void appendEscaped(std::string& out, std::string_view text)
+{
+    // Runs without a character to escape are copied whole.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char* escaped = c == '\t' ? "\\t" : c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\\' ? "\\\\" : nullptr;
+        if (!escaped)
+            continue;
+        out.append(text.substr(from, i - from));
+        out += escaped;
+        from = i + 1;
+    }
+    out.append(text.substr(from));
+}
+
 std::string escapeField(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            out += c;
-        }
-    }
+    appendEscaped(out, text);
     return out;
 }
 

@@ -13,6 +13,8 @@ namespace talvir::cli {
 
 // A tab, CR and LF become "\t", "\r", "\n", and a backslash "\\", so every line keeps its fields.
 std::string escapeField(std::string_view text);
+// The same appended to `out`.
+void appendEscaped(std::string& out, std::string_view text);
 
 // Flushes standard output; false (with "Не удалось записать стандартный вывод." on standard error) when
 // anything written to it was lost.

@@ -28,6 +28,7 @@
 #include "browse/ResultColumns.h"
 #include "browse/ResultExport.h"
 #include "browse/ResultIndex.h"
+#include "browse/ResultRows.h"
 #include "storage/Connection.h"
 #include "storage/Database.h"
 #include "storage/SettingsStore.h"
@@ -270,22 +271,23 @@ void writeCsv(storage::Connection& connection, const browse::ResultIndex& result
 // The rows as tab-separated lines, a piece of them at a time; stops when the output fails.
 void writeTsv(storage::Connection& connection, const browse::ResultIndex& result, RowRange range)
 {
+    browse::ResultRowReader reader(connection, result);
     std::string text;
     std::vector<std::string> cells;
     for (std::size_t next = range.first; next < range.end; next += kChunkRows) {
-        const browse::PageRows page =
-            browse::readPage(connection, result, next, std::min(kChunkRows, range.end - next));
         text.clear();
-        for (std::size_t r = 0; r < page.rows.size(); ++r) {
+        for (std::size_t r = next; r < std::min(range.end, next + kChunkRows); ++r) {
             // Plain whole numbers, as a script reads them (the window shows the compact form).
-            browse::resultCells(browse::RowFields(page.rows, r, &page.fullLoot.at(r), &page.filled.at(r)), cells);
+            if (!reader.read(r, cells))
+                continue;
             for (std::size_t k = 0; k < cells.size(); ++k) {
                 if (k > 0)
                     text += '\t';
-                text += escapeField(cells[k]);
+                appendEscaped(text, cells[k]);
             }
             text += '\n';
         }
+        reader.pause();
         std::cout << text;
         if (!std::cout)
             break;

@@ -386,20 +386,51 @@ BuildResult buildQuery(const QueryRequest& controls, const QueryContext& context
     return out;
 }
 
-Clause latestClause(const QueryState& state)
+Clause latestClause(const QueryState& state, std::string_view index)
 {
     // Inside the subquery the bare column names are the newer report's (the innermost table), so the
     // selection's own clauses select among the newer ones; planet.* is the report that may stay.
     Clause c;
     c.sql = " AND NOT EXISTS (SELECT 1 FROM planet AS newer";
-    for (const Clause* clause : {&state.coordinate, &state.time, &state.filter}) {
+    if (!index.empty())
+        c.sql += " INDEXED BY " + std::string(index);
+    c.sql += " WHERE newer.Uni = planet.Uni AND newer.GalaxyID = planet.GalaxyID"
+             " AND newer.SolarsystemID = planet.SolarsystemID AND newer.PlanetID = planet.PlanetID"
+             " AND newer.PlanetName = planet.PlanetName AND (newer.date, newer.ID) > (planet.date, planet.ID)";
+    // A galaxy or system range compares the coordinates alone, and the newer report has the row's own, which
+    // the range has chosen already: left in, the planner would walk the range once a row instead of seeking
+    // the planet. The distance compares them through a function that takes whole numbers only, so it stays.
+    constexpr std::string_view kWhere = " WHERE ";
+    const bool range = state.coordinate.sql.find(" WHERE GalaxyID") == 0;
+    if (!range && state.coordinate.sql.starts_with(kWhere)) {
+        c.sql += " AND " + state.coordinate.sql.substr(kWhere.size());
+        c.bindings = state.coordinate.bindings;
+    }
+    for (const Clause* clause : {&state.time, &state.filter}) {
         c.sql += clause->sql;
         c.bindings.insert(c.bindings.end(), clause->bindings.begin(), clause->bindings.end());
     }
-    c.sql += " AND newer.Uni = planet.Uni AND newer.GalaxyID = planet.GalaxyID"
-             " AND newer.SolarsystemID = planet.SolarsystemID AND newer.PlanetID = planet.PlanetID"
-             " AND newer.PlanetName = planet.PlanetName AND (newer.date, newer.ID) > (planet.date, planet.ID))";
+    c.sql += ")";
     return c;
+}
+
+bool narrowedByIndex(const QueryState& state)
+{
+    const auto has = [](const Clause& clause, std::string_view part) {
+        return clause.sql.find(part) != std::string::npos;
+    };
+    return !state.time.sql.empty() || state.coordinate.sql.starts_with(" WHERE GalaxyID") ||
+           has(state.filter, " nic = ?") || has(state.filter, " metka = ?");
+}
+
+std::optional<Value> selectedUniverse(const QueryState& state)
+{
+    constexpr std::string_view kUni = " AND Uni = ?";
+    const std::string& sql = state.filter.sql;
+    if (sql.size() < kUni.size() || sql.compare(sql.size() - kUni.size(), kUni.size(), kUni) != 0 ||
+        state.filter.bindings.empty())
+        return std::nullopt;
+    return state.filter.bindings.back();
 }
 
 Query statement(const QueryState& state)

@@ -93,8 +93,16 @@ struct Query
 
 // The condition of "Только последние" over the selection of `state`: a report stays when no report of the same
 // planet (universe, coordinates, planet name) that the same coordinate, time and filter clauses select is newer
-// (a later date, or the same date and a higher ID). The planet_uni_planet index serves it.
-Clause latestClause(const QueryState& state);
+// (a later date, or the same date and a higher ID). `index` names the archive's index of each planet's reports
+// (storage/PlanetIndex.h), which then serves the search for a newer one: left to itself the planner may walk the
+// selection's time window or system range once a row instead.
+Clause latestClause(const QueryState& state, std::string_view index = {});
+
+// Whether the selection of `state` narrows the reports by an index (a time window, a galaxy or system range, a
+// player or a mark) and not by the universe alone.
+bool narrowedByIndex(const QueryState& state);
+// The universe the selection of `state` keeps (the "Uni = ?" its filter ends with); none before a filter was built.
+std::optional<storage::Value> selectedUniverse(const QueryState& state);
 
 // "SELECT * FROM planet" + the coordinate, time, filter and latest clauses and the order, bindings in order.
 Query statement(const QueryState& state);

@@ -49,6 +49,8 @@ std::string_view RowFields::field(int j) const
         return {};
     if (m_copy)
         return (*m_copy)[static_cast<std::size_t>(j)];
+    if (m_views)
+        return (*m_views)[static_cast<std::size_t>(j)];
     return m_rows ? m_rows->field(m_row, j) : std::string_view{};
 }
 

@@ -12,6 +12,7 @@
 #include "browse/ResultSet.h"
 #include "common/RowCopy.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -21,8 +22,8 @@ namespace talvir::browse {
 
 struct FilledSections; // OlderSections.h
 
-// The 79 texts of one row (0 ID, 1..77 the record fields, 78 the distance), from a page of loaded rows or
-// from a full copy; it only points at them.
+// The 79 texts of one row (0 ID, 1..77 the record fields, 78 the distance), from a page of loaded rows, from
+// a full copy or from the texts a streaming reader holds; it only points at them.
 class RowFields
 {
   public:
@@ -37,6 +38,11 @@ class RowFields
         : m_copy(&copy), m_loot(loot), m_filled(filled)
     {
     }
+    explicit RowFields(const std::array<std::string_view, kRowFieldCount>& views, const LootCells* loot = nullptr,
+                       const FilledSections* filled = nullptr)
+        : m_views(&views), m_loot(loot), m_filled(filled)
+    {
+    }
     std::string_view field(int j) const; // "" outside 0..78
     const LootCells* loot() const { return m_loot; }
     const FilledSections* filled() const { return m_filled; }
@@ -45,6 +51,7 @@ class RowFields
     const ResultSet* m_rows = nullptr;
     std::size_t m_row = 0;
     const RowCopy* m_copy = nullptr;
+    const std::array<std::string_view, kRowFieldCount>* m_views = nullptr;
     const LootCells* m_loot = nullptr;
     const FilledSections* m_filled = nullptr;
 };

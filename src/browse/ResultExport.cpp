@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browse/ResultExport.h"
 
+#include "browse/ResultRows.h"
 #include "browse/TableText.h"
 
 #include <algorithm>
@@ -19,20 +20,23 @@ CsvOutcome writeResultCsv(storage::Connection& connection, const ResultIndex& re
         outcome.end = CsvEnd::WriteFailed;
         return outcome;
     }
+    ResultRowReader reader(connection, result);
     std::vector<std::string> cells;
     for (std::size_t next = first; next < end; next += kCsvChunkRows) {
         const std::size_t count = std::min(kCsvChunkRows, end - next);
-        const PageRows page = readPage(connection, result, next, count);
         text.clear();
-        for (std::size_t r = 0; r < page.rows.size(); ++r) {
-            resultCells(RowFields(page.rows, r, &page.fullLoot.at(r), &page.filled.at(r)), cells);
-            appendCsvRow(text, cells);
-        }
+        std::size_t rows = 0;
+        for (std::size_t r = next; r < next + count; ++r)
+            if (reader.read(r, cells)) {
+                appendCsvRow(text, cells);
+                ++rows;
+            }
+        reader.pause();
         if (!write(text)) {
             outcome.end = CsvEnd::WriteFailed;
             return outcome;
         }
-        outcome.rows += page.rows.size();
+        outcome.rows += rows;
         if (!progress(next + count - first)) {
             outcome.end = next + count < end ? CsvEnd::Stopped : CsvEnd::Written;
             return outcome;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A result as a CSV file and selected rows as clipboard text, in the columns of resultColumns() with full
-// values. The CSV is written a chunk of rows at a time, each chunk read by ID as the report list reads a
-// page, so a result of any size takes a few bytes a row; the caller gets every chunk's text and is asked
-// after every chunk whether to go on (a progress dialog's Cancel).
+// values. The CSV is written a chunk of rows at a time, each row read by ID with only the columns it shows
+// (ResultRows.h), so a result of any size takes a few bytes a row; the caller gets every chunk's text and is
+// asked after every chunk whether to go on (a progress dialog's Cancel).
 //
 //   auto out = writeResultCsv(connection, result, 0, result.size(), write, [&](std::size_t done) {
 //       dialog.setValue(done); return !dialog.wasCanceled(); });

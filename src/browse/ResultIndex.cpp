@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Running a result: choosing the order the pass keeps (the plan), the pass over the matching rows in one or a
-// few ID ranges side by side, and the index built from it. Reading a page of it is in ResultPage.cpp.
+// Running a result: choosing the order the pass keeps (the plan), the pass in one or a few ID ranges side by side
+// (ResultPass.cpp), and the index built from it. Reading a page of it is in ResultPage.cpp.
 #include "browse/ResultIndex.h"
 
-#include "browse/RowReading.h"
-#include "common/Distance.h"
+#include "browse/ResultPass.h"
 #include "common/Numbers.h"
 #include "common/Parallel.h"
-#include "storage/OlderReports.h"
 #include "storage/PlanetIndex.h"
 
 #include <algorithm>
@@ -20,32 +18,18 @@
 
 namespace talvir::browse {
 
+using detail::Keyed;
+using detail::kMostThreads;
+using detail::kSplitFrom;
+using detail::kWidthFields;
+using detail::OrderKind;
+using detail::PassOutput;
+using detail::Plan;
+using detail::TextCollector;
+using detail::TextSet;
+using detail::vectorBytes;
+
 namespace {
-
-using detail::coordinate;
-
-// The columns of the pass: ID, the coordinates (every row must give a distance), the date (the time key)
-// and the four texts whose widths follow the whole result.
-constexpr const char* kPassColumns = "SELECT ID, GalaxyID, SolarsystemID, PlanetID, date, nic, aliance, metka, "
-                                     "PlanetName FROM planet";
-constexpr int kDateColumn = 4;
-constexpr int kFirstTextColumn = 5;
-// The profit pass reads the resources after the texts.
-constexpr const char* kResourceColumns = ", Metal, Crystal, Deuterium";
-constexpr int kMetalColumn = 9;
-// With "К прилёту" the profit pass reads the mine and store levels, the buildings flag and the ID of the older
-// report that holds the buildings when the row does not.
-constexpr const char* kLevelColumns =
-    ", MetalMine, CrystalMine, DeuteriumSynthesizer, MetalStorage, CrystalStorage, DeuteriumTank, HasBuildings, ";
-constexpr int kFirstLevelColumn = 12;
-constexpr int kHasBuildingsColumn = 18;
-constexpr int kOlderBuildingsColumn = 19;
-constexpr std::size_t kWidthFields = ResultIndex::kLastWidthField - ResultIndex::kFirstWidthField + 1;
-
-// Below this many IDs the pass runs on the calling thread alone; above it is split into ID ranges.
-constexpr std::int64_t kSplitFrom = 200000;
-constexpr std::int64_t kLargestHalf = (std::int64_t{1} << 31) - 1;
-constexpr unsigned kMostThreads = 4;
 
 std::size_t characterCount(std::string_view text)
 {
@@ -53,242 +37,6 @@ std::size_t characterCount(std::string_view text)
     for (const char c : text)
         count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return count;
-}
-
-struct TextHash
-{
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
-
-// The different texts of one width column; most rows repeat the text of the row before.
-struct TextCollector
-{
-    TextSet texts;
-    std::string last;
-    bool any = false;
-
-    void add(std::string_view text)
-    {
-        if (any && text == last)
-            return;
-        any = true;
-        last.assign(text);
-        if (texts.find(text) == texts.end())
-            texts.emplace(text);
-    }
-};
-
-enum class OrderKind {
-    Database, // the database's order, kept as the rows come
-    Time,     // date, then ID, both in one direction
-    Distance, // distance from 1:11:11, then ID, both in one direction
-    Profit,   // loot per hour from the own planet, then ID, both in one direction
-};
-
-struct Plan
-{
-    OrderKind kind = OrderKind::Database;
-    bool descending = false;    // direction of the database order (Time, Distance)
-    bool byOwnDistance = false; // "По расстоянию": the own planet's distance comes first
-    bool ownDescending = false; // its direction
-    std::array<std::int16_t, 3> own{};
-    RaidFlight raid;
-    std::optional<ArrivalClock> arrival; // the profit key counts the resources on arrival
-};
-
-// One row of a keyed pass; the result is the records sorted by (key, id).
-struct Keyed
-{
-    std::int64_t key;
-    std::int64_t id;
-    bool operator<(const Keyed& other) const { return key != other.key ? key < other.key : id < other.id; }
-};
-
-struct PassOutput
-{
-    bool ok = false;
-    bool unkeyable = false; // a value the key cannot stand for (a date not in the database's form): SQL order
-    std::vector<Keyed> keyed;
-    std::vector<std::int64_t> ids; // OrderKind::Database without the own distance
-    std::array<TextCollector, kWidthFields> texts;
-};
-
-// A well-formed "YYYY-MM-DD HH:MM:SS" as the number YYYYMMDDhhmmss, which orders as the text does.
-std::optional<std::int64_t> dateKey(const storage::Statement& stmt, int column)
-{
-    if (stmt.type(column) != storage::ColumnType::Text)
-        return std::nullopt;
-    const std::string_view text = stmt.textView(column);
-    if (text.size() != 19)
-        return std::nullopt;
-    constexpr std::string_view kShape = "0000-00-00 00:00:00";
-    std::int64_t key = 0;
-    for (std::size_t i = 0; i < kShape.size(); ++i) {
-        if (kShape[i] == '0') {
-            if (text[i] < '0' || text[i] > '9')
-                return std::nullopt;
-            key = key * 10 + (text[i] - '0');
-        } else if (text[i] != kShape[i]) {
-            return std::nullopt;
-        }
-    }
-    return key;
-}
-
-std::string whereSql(const QueryState& state)
-{
-    return state.coordinate.sql + state.time.sql + state.filter.sql + state.latest.sql;
-}
-
-storage::Bindings whereBindings(const QueryState& state)
-{
-    storage::Bindings b;
-    for (const Clause* clause : {&state.coordinate, &state.time, &state.filter, &state.latest})
-        b.insert(b.end(), clause->bindings.begin(), clause->bindings.end());
-    return b;
-}
-
-// The order clause of the state with ID breaking its ties in its own direction (so an index that serves
-// the order serves the ties as well).
-std::string orderWithTies(const QueryState& state)
-{
-    if (!state.orderKey)
-        return " ORDER BY ID";
-    return state.order.sql + (state.orderDescending ? ", ID DESC" : ", ID");
-}
-
-// Runs one pass. `range` limits it to IDs low..high (a part of a split pass; no order clause then).
-void runPass(const std::filesystem::path& db, const QueryState& state, const Plan& plan,
-             const std::optional<std::pair<std::int64_t, std::int64_t>>& range, PassOutput& out)
-{
-    const bool keyed = plan.kind != OrderKind::Database;
-    std::string sql = kPassColumns;
-    if (plan.kind == OrderKind::Profit) {
-        std::string more = kResourceColumns;
-        if (plan.arrival)
-            more += kLevelColumns + storage::olderSectionIdColumn(76);
-        sql.insert(sql.size() - std::string_view(" FROM planet").size(), more);
-    }
-    sql += whereSql(state);
-    storage::Bindings bindings = whereBindings(state);
-    if (range) {
-        // The planner takes the range into the index it picks for the query (or scans the range itself).
-        sql += " AND ID BETWEEN ? AND ?";
-        bindings.emplace_back(range->first);
-        bindings.emplace_back(range->second);
-    }
-    if (!keyed)
-        sql += orderWithTies(state);
-
-    storage::Connection connection = storage::Connection::openExisting(db, true);
-    storage::Statement stmt = detail::prepareQuery(connection, sql, bindings);
-
-    const auto [g, s, p] = plan.own;
-    std::string spare;
-    std::int64_t sequence = 0;
-    // Rows whose buildings only an older report holds: keyed once the levels of those reports are read.
-    struct Pending
-    {
-        std::int64_t id, older;
-        ArrivalPlanet planet;
-    };
-    std::vector<Pending> pending;
-    auto profitEntry = [&](std::int64_t id, const LootFigures& f) {
-        const std::int64_t key = profitKey(f);
-        out.keyed.push_back({plan.descending ? -key : key, plan.descending ? -id : id});
-    };
-    while (stmt.step()) {
-        const std::int64_t id = stmt.integer(0);
-        const auto rg = coordinate(stmt, 1);
-        const auto rs = coordinate(stmt, 2);
-        const auto rp = coordinate(stmt, 3);
-        if (!rg || !rs || !rp)
-            return;
-        const std::int64_t own = reportDistance(g, s, p, *rg, *rs, *rp);
-        const std::int64_t primary = plan.byOwnDistance ? (plan.ownDescending ? -own : own) : 0;
-        if (plan.kind == OrderKind::Distance) {
-            // The database's distance works on stored whole numbers only (NULL otherwise): other types keep
-            // the database's own order.
-            for (int c = 1; c <= 3; ++c)
-                if (stmt.type(c) != storage::ColumnType::Integer) {
-                    out.unkeyable = true;
-                    return;
-                }
-            // Both distances of 16-bit coordinates are below 2^31: the own distance in the high half, the
-            // database's in the low one. A row another tool wrote with larger coordinates is held at 2^31 - 1,
-            // so such rows come last among themselves in ID order instead of overflowing the key.
-            const std::int64_t fixed = std::min(reportDistance(1, 11, 11, *rg, *rs, *rp), kLargestHalf);
-            const std::int64_t ownHalf = std::min(own, kLargestHalf);
-            const std::int64_t high = plan.byOwnDistance ? (plan.ownDescending ? -ownHalf : ownHalf) : 0;
-            const std::int64_t low = plan.descending ? -fixed : fixed;
-            out.keyed.push_back({high * (std::int64_t{1} << 32) + low, plan.descending ? -id : id});
-        } else if (plan.kind == OrderKind::Profit && plan.arrival) {
-            ArrivalPlanet planet;
-            for (int k = 0; k < 3; ++k)
-                planet.reported[static_cast<std::size_t>(k)] = std::floor(stmt.real(kMetalColumn + k));
-            planet.target = {*rg, *rs, *rp};
-            planet.date = DateTime::parseSql(stmt.textView(kDateColumn));
-            if (stmt.integer(kHasBuildingsColumn) != 0) {
-                planet.levels.emplace();
-                for (int k = 0; k < 6; ++k)
-                    (*planet.levels)[static_cast<std::size_t>(k)] = stmt.real(kFirstLevelColumn + k);
-            }
-            if (!planet.levels && !stmt.isNull(kOlderBuildingsColumn)) {
-                pending.push_back({id, stmt.integer(kOlderBuildingsColumn), planet});
-            } else {
-                const ArrivalResources a = arrivalResources(planet, *plan.arrival, {g, s, p}, plan.raid);
-                profitEntry(id, arrivalLoot(a, {g, s, p}, planet.target, plan.raid));
-            }
-        } else if (plan.kind == OrderKind::Profit) {
-            auto number = [&](int c) { return stmt.real(c); };
-            profitEntry(id, lootFigures(std::floor(number(kMetalColumn)), std::floor(number(kMetalColumn + 1)),
-                                        std::floor(number(kMetalColumn + 2)), {g, s, p}, {*rg, *rs, *rp}, plan.raid));
-        } else if (plan.kind == OrderKind::Time) {
-            const auto key = dateKey(stmt, kDateColumn);
-            if (!key) {
-                out.unkeyable = true;
-                return;
-            }
-            out.keyed.push_back({plan.descending ? -*key : *key, plan.descending ? -id : id});
-        } else if (plan.byOwnDistance) {
-            out.keyed.push_back({primary, sequence++}); // stable: the database's order breaks the ties
-            out.ids.push_back(id);
-        } else {
-            out.ids.push_back(id);
-        }
-        for (std::size_t k = 0; k < kWidthFields; ++k) {
-            const int field = ResultIndex::kFirstWidthField + static_cast<int>(k);
-            out.texts[k].add(detail::columnText(stmt, kFirstTextColumn + static_cast<int>(k), field, spare));
-        }
-    }
-    if (!pending.empty()) {
-        std::vector<std::int64_t> older;
-        older.reserve(pending.size());
-        for (const Pending& p2 : pending)
-            older.push_back(p2.older);
-        std::sort(older.begin(), older.end());
-        older.erase(std::unique(older.begin(), older.end()), older.end());
-        auto levels = storage::buildingLevels(connection, older);
-        std::sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (Pending& p2 : pending) {
-            const auto it = std::lower_bound(levels.begin(), levels.end(), p2.older,
-                                             [](const auto& entry, std::int64_t id) { return entry.first < id; });
-            if (it != levels.end() && it->first == p2.older)
-                p2.planet.levels = it->second;
-            const ArrivalResources a = arrivalResources(p2.planet, *plan.arrival, {g, s, p}, plan.raid);
-            profitEntry(p2.id, arrivalLoot(a, {g, s, p}, p2.planet.target, plan.raid));
-        }
-    }
-    if (keyed)
-        std::sort(out.keyed.begin(), out.keyed.end());
-    out.ok = true;
-}
-
-std::size_t vectorBytes(const auto& v)
-{
-    return v.capacity() * sizeof(v[0]);
 }
 
 std::size_t textBytes(const TextSet& set)
@@ -313,9 +61,10 @@ struct ResultBuilder
         r.m_arrival = plan.arrival;
         std::size_t texts = 0;
         for (std::size_t k = 0; k < kWidthFields; ++k) {
-            TextSet merged = std::move(parts[0].texts[k].texts);
-            for (std::size_t i = 1; i < parts.size(); ++i)
-                merged.merge(parts[i].texts[k].texts);
+            TextSet merged;
+            for (const PassOutput& part : parts)
+                for (std::uint32_t n = 0; n < part.texts[k].numbers.size(); ++n)
+                    merged.emplace(part.texts[k].numbers.text(n));
             texts += textBytes(merged);
             std::size_t longest = 0;
             for (const std::string& t : merged)
@@ -328,7 +77,9 @@ struct ResultBuilder
         std::size_t held = texts;
         for (const PassOutput& part : parts) {
             rows += plan.kind != OrderKind::Database ? part.keyed.size() : part.ids.size();
-            held += vectorBytes(part.keyed) + vectorBytes(part.ids);
+            held += vectorBytes(part.keyed) + vectorBytes(part.ids) + part.extraBytes;
+            for (const TextCollector& t : part.texts)
+                held += t.numbers.memoryBytes();
         }
         r.m_ids.reserve(rows);
         held += rows * sizeof(std::int64_t);
@@ -422,8 +173,13 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
         plan.kind = OrderKind::Profit;
         plan.descending = sortDirection != SortDirection::Ascending;
     }
+    // "Только последние" in the time, distance and loot orders is kept by the pass; the database's orders
+    // leave it to the statement, which an index of each planet's reports serves.
+    plan.newestInPass = plan.kind != OrderKind::Database && !state.latest.sql.empty();
+    QueryState served = state;
     if (!state.latest.sql.empty())
-        storage::ensurePlanetIndex(db); // an archive from before the index gets it once; without it still right
+        if (const auto index = storage::ensurePlanetIndex(db)) // made where missing; without it still right
+            served.latest = latestClause(state, *index);
 
     try {
         std::vector<PassOutput> parts(1);
@@ -442,37 +198,53 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
                     low = bounds.integer(0);
                     high = bounds.integer(1);
                 }
+                // A selection by the universe alone reads most of a universe that fills the archive: read
+                // straight through each part's ID range then. Through the universe's index every part would
+                // walk the whole universe to find its range, and look each row up.
+                const auto universe = selectedUniverse(state);
+                plan.scanTable = high - low + 1 >= kSplitFrom && universe && !narrowedByIndex(state) &&
+                                 detail::fillsArchive(connection, *universe, low, high);
             }
             if (high < low)
                 return {};
             const std::int64_t span = high - low + 1;
             const auto count = static_cast<unsigned>(
                 span < kSplitFrom ? 1 : partsFor(static_cast<std::size_t>(span), 1, kMostThreads));
-            parts.assign(count, PassOutput{});
-            std::vector<std::exception_ptr> failures(count);
-            auto work = [&](unsigned k) {
-                try {
-                    const std::int64_t from = low + span * k / count;
-                    const std::int64_t to = low + span * (k + 1) / count - 1;
-                    runPass(db, state, plan, std::pair(from, to), parts[k]);
-                } catch (...) {
-                    failures[k] = std::current_exception();
-                }
+            auto runParts = [&] {
+                parts.assign(count, PassOutput{});
+                std::vector<std::exception_ptr> failures(count);
+                runInParts(count, [&](std::size_t k) {
+                    try {
+                        const std::int64_t from = low + span * static_cast<std::int64_t>(k) / count;
+                        const std::int64_t to = low + span * static_cast<std::int64_t>(k + 1) / count - 1;
+                        detail::runPass(db, served, plan, std::pair(from, to), parts[k]);
+                    } catch (...) {
+                        failures[k] = std::current_exception();
+                    }
+                });
+                return std::none_of(failures.begin(), failures.end(), [](const auto& f) { return bool(f); });
             };
-            runInParts(count, [&](std::size_t k) { work(static_cast<unsigned>(k)); });
-            for (const auto& failure : failures)
-                if (failure)
+            if (!runParts())
+                return {};
+            if (std::any_of(parts.begin(), parts.end(), [](const PassOutput& o) { return o.oddPlanet; })) {
+                plan.newestInPass = false; // a row the pass cannot place: the statement's clause keeps the newest
+                if (!runParts())
                     return {};
+            }
             done = std::none_of(parts.begin(), parts.end(), [](const PassOutput& o) { return o.unkeyable; });
-            if (!done)
+            if (!done) {
                 plan.kind = OrderKind::Database; // a value the keys cannot order: the database orders the rows
+                plan.newestInPass = false;
+            }
         }
         if (!done) {
             parts.assign(1, PassOutput{});
-            runPass(db, state, plan, std::nullopt, parts[0]);
+            detail::runPass(db, served, plan, std::nullopt, parts[0]);
         }
         if (std::any_of(parts.begin(), parts.end(), [](const PassOutput& o) { return !o.ok; }))
             return {};
+        if (plan.newestInPass)
+            parts = detail::newestOfParts(parts);
         return ResultBuilder::build(parts, plan);
     } catch (const std::exception&) {
         return {};

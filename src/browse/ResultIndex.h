@@ -10,7 +10,7 @@
 // distance from the own planet in the chosen direction; equal distances keep the database's order (its
 // distance from 1:11:11), then ID. "По добыче в час" sorts by the loot per hour of a raid from the own planet
 // (RaidFigures) in the chosen direction, then ID. The distance, time and loot orders are sorted here from keys
-// read in the same pass (16 bytes a row), split over a few threads on a large archive; every other order is
+// read in the same pass (16 bytes a row), split over a few ID ranges on a large archive; every other order is
 // the database's. Each page carries the loot cells of its rows.
 //
 //   auto out = runResult(db, built.state, &own, SortKey::Distance, SortDirection::Ascending);
@@ -75,8 +75,10 @@ struct RunOutcome // !ok: "Не удалось обнаружить доклад
 // Runs the query of `state` ("SELECT ... FROM planet" + coordinate, time and filter clauses, its order):
 // nullptr or an unreadable own planet, an invalid statement, a report coordinate that does not read, a
 // missing archive (never created) or an empty result give !ok. `raid` is the universe's speed and drives for
-// the loot per hour (its sort and the pages' loot cells). With "Только последние" an archive that lacks the
-// planet index gets it first (storage/PlanetIndex.h); a read-only one is queried without it.
+// the loot per hour (its sort and the pages' loot cells). "Только последние" in the distance, time and loot orders
+// is kept by the pass itself (NewestReports.h); in the database's orders the statement asks for a newer report,
+// through the archive's index of each planet's reports, which an archive without one gets first
+// (storage/PlanetIndex.h); a read-only one is queried without it.
 RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, const storage::OwnPlanetRow* ownPlanet,
                      std::optional<SortKey> sortKey, std::optional<SortDirection> sortDirection,
                      const RaidSetting& raid = {}, const std::optional<ArrivalClock>& atArrival = std::nullopt);

@@ -3,6 +3,8 @@
 
 #include "common/Numbers.h"
 
+#include <algorithm>
+
 namespace talvir::browse {
 namespace {
 
@@ -36,12 +38,11 @@ bool isNumber(std::string_view t)
     return i == t.size();
 }
 
-} // namespace
-
-std::string spreadsheetSafe(std::string_view cell)
+// Whether a spreadsheet would evaluate the cell (it then gets a leading apostrophe).
+bool computes(std::string_view cell)
 {
-    if (cell.empty() || cell == "-" || cell == "--" || isNumber(cell))
-        return std::string(cell);
+    if (cell.empty() || cell == "-" || cell == "--")
+        return false;
     switch (cell.front()) {
     case '=':
     case '+':
@@ -49,10 +50,17 @@ std::string spreadsheetSafe(std::string_view cell)
     case '@':
     case '\t':
     case '\r':
-        return "'" + std::string(cell);
+        return !isNumber(cell);
     default:
-        return std::string(cell);
+        return false;
     }
+}
+
+} // namespace
+
+std::string spreadsheetSafe(std::string_view cell)
+{
+    return computes(cell) ? "'" + std::string(cell) : std::string(cell);
 }
 
 void appendCsvRow(std::string& out, const std::vector<std::string>& cells)
@@ -60,12 +68,18 @@ void appendCsvRow(std::string& out, const std::vector<std::string>& cells)
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0)
             out += ',';
-        const std::string cell = spreadsheetSafe(cells[i]);
-        if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+        const std::string_view cell = cells[i];
+        const bool apostrophe = computes(cell);
+        if (std::none_of(cell.begin(), cell.end(),
+                         [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; })) {
+            if (apostrophe)
+                out += '\'';
             out += cell;
             continue;
         }
         out += '"';
+        if (apostrophe)
+            out += '\'';
         for (const char c : cell) {
             if (c == '"')
                 out += '"';

@@ -124,16 +124,17 @@ void removeWithJournal(const std::filesystem::path& file)
     std::filesystem::remove(file.string() + "-journal", ignored);
 }
 
-// The archive is built under a scratch name beside the file and then linked into place, which fails when
-// the name is taken: the file at `file` is therefore always a finished archive, never one another start is
-// still filling, and an archive that appears meanwhile is never overwritten. Two starts racing to create it
-// both end with that one archive: the loser opens the winner's.
-DatabaseCheck createDatabase(const std::filesystem::path& file)
+// Builds the archive under a scratch name beside `file` (tables, then `fill` when given) and links it into
+// place, which fails when the name is taken: the file at `file` is therefore always a finished archive, never
+// one another start is still filling, and an archive that appears meanwhile is never overwritten. Returns 0
+// when placed, EEXIST when the name was taken, another errno when the scratch file could not be made or
+// placed; what creating or filling throws removes the scratch file and goes on.
+int buildDatabase(const std::filesystem::path& file, const std::function<void(const std::filesystem::path&)>& fill)
 {
     const std::filesystem::path scratch = scratchName(file);
     const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
-        return refuse("Не удалось создать файл базы данных " + quoted(file) + ": " + std::strerror(errno) + ".");
+        return errno;
     // Held until the scratch name is gone: a start that finds the file locked leaves it to this one.
     ::flock(fd, LOCK_EX | LOCK_NB);
     struct ScratchHold
@@ -142,11 +143,15 @@ DatabaseCheck createDatabase(const std::filesystem::path& file)
         ~ScratchHold() { ::close(fd); }
     } hold{fd};
     try {
-        Connection db = Connection::openExisting(scratch);
-        createSchema(db);
-    } catch (const Error& e) {
+        {
+            Connection db = Connection::openExisting(scratch);
+            createSchema(db);
+        }
+        if (fill)
+            fill(scratch);
+    } catch (...) {
         removeWithJournal(scratch);
-        return refuse("Не удалось создать базу данных " + quoted(file) + ": " + e.what() + ".");
+        throw;
     }
     int placed = ::link(scratch.c_str(), file.c_str());
     int placeError = errno;
@@ -156,10 +161,22 @@ DatabaseCheck createDatabase(const std::filesystem::path& file)
         placeError = errno;
     }
     removeWithJournal(scratch);
-    if (placed != 0 && placeError == EEXIST)
+    return placed == 0 ? 0 : placeError;
+}
+
+// Two starts racing to create the archive both end with one archive: the loser opens the winner's.
+DatabaseCheck createDatabase(const std::filesystem::path& file)
+{
+    int placed = 0;
+    try {
+        placed = buildDatabase(file, {});
+    } catch (const Error& e) {
+        return refuse("Не удалось создать базу данных " + quoted(file) + ": " + e.what() + ".");
+    }
+    if (placed == EEXIST)
         return prepareExisting(file); // another start created it first: open that one
     if (placed != 0)
-        return refuse("Не удалось создать файл базы данных " + quoted(file) + ": " + std::strerror(placeError) + ".");
+        return refuse("Не удалось создать файл базы данных " + quoted(file) + ": " + std::strerror(placed) + ".");
     DatabaseCheck check;
     check.ok = true;
     check.created = true;
@@ -235,6 +252,14 @@ std::optional<std::string> danglingLink(const std::filesystem::path& file)
 }
 
 } // namespace
+
+void createFilledDatabase(const std::filesystem::path& file,
+                          const std::function<void(const std::filesystem::path&)>& fill)
+{
+    const int placed = buildDatabase(file, fill);
+    if (placed != 0)
+        throw Error(kGenericError, "cannot create " + file.string() + ": " + std::strerror(placed));
+}
 
 DatabaseCheck prepareExistingDatabase(const std::filesystem::path& file)
 {

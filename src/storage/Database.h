@@ -12,6 +12,7 @@
 //   auto check = prepareDatabase(path);
 //   if (!check.ok) { show(check.message); exit; }   // Russian text naming the file
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace talvir::storage {
@@ -36,6 +37,13 @@ struct DatabaseCheck
 // holds an exclusive flock on its scratch file; scratch files of creations that were killed (no live pid, the
 // lock free at once) are removed first.
 DatabaseCheck prepareDatabase(const std::filesystem::path& file);
+
+// Creates the missing archive `file` as prepareDatabase does, with `fill` run on the new archive (given the
+// scratch file's path) before it is linked into place, so the archive appears only complete. What `fill`
+// throws removes the scratch file and is passed on; a file that took the name meanwhile is never replaced
+// (Error). Returns nothing: the archive is there when it returns.
+void createFilledDatabase(const std::filesystem::path& file,
+                          const std::function<void(const std::filesystem::path&)>& fill);
 
 // prepareDatabase for upkeep, which has nothing to do on a new archive: a missing file is refused (the
 // compaction message when its siblings lie there) and never created.

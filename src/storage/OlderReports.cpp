@@ -29,38 +29,32 @@ std::string olderSectionIdColumn(int flag)
 {
     const char* const names[] = {"HasFleet", "HasDefence", "HasBuildings", "HasResearch"};
     const std::string has = names[flag >= 74 && flag <= 77 ? flag - 74 : 2];
-    return "CASE WHEN planet." + has +
+    // Only a stored number other than 0 holds the section for certain; for any other value (a text, NULL) the
+    // older report is asked for, and the caller reads the flag as the list does.
+    return "CASE WHEN typeof(planet." + has + ") IN ('integer', 'real') AND planet." + has +
            " <> 0 THEN NULL ELSE (SELECT q.ID FROM planet AS q WHERE q.Uni = planet.Uni"
            " AND q.GalaxyID = planet.GalaxyID AND q.SolarsystemID = planet.SolarsystemID"
            " AND q.PlanetID = planet.PlanetID AND q.PlanetName = planet.PlanetName AND q.date < planet.date AND q." +
            has + " <> 0 ORDER BY q.date DESC, q.ID DESC LIMIT 1) END";
 }
 
-std::vector<std::pair<std::int64_t, std::array<double, 6>>> buildingLevels(Connection& db,
-                                                                           const std::vector<std::int64_t>& ids)
+Statement prepareBuildingLevels(Connection& db)
 {
-    std::vector<std::pair<std::int64_t, std::array<double, 6>>> out;
-    for (std::size_t first = 0; first < ids.size(); first += kOlderWishesPerStatement) {
-        const std::size_t last = std::min(ids.size(), first + kOlderWishesPerStatement);
-        std::string sql = "SELECT ID, MetalMine, CrystalMine, DeuteriumSynthesizer, MetalStorage, CrystalStorage,"
-                          " DeuteriumTank FROM planet WHERE ID IN (";
-        Bindings values;
-        for (std::size_t i = first; i < last; ++i) {
-            sql += i == first ? "?" : ", ?";
-            values.emplace_back(ids[i]);
-        }
-        Statement stmt = db.prepare(sql + ")");
-        stmt.bindAll(values);
-        while (stmt.step()) {
-            std::array<double, 6> levels{};
-            for (int c = 0; c < 6; ++c)
-                levels[static_cast<std::size_t>(c)] =
-                    stmt.type(c + 1) == ColumnType::Integer || stmt.type(c + 1) == ColumnType::Real ? stmt.real(c + 1)
-                                                                                                    : 0.0;
-            out.emplace_back(stmt.integer(0), levels);
-        }
-    }
-    return out;
+    return db.prepare("SELECT MetalMine, CrystalMine, DeuteriumSynthesizer, MetalStorage, CrystalStorage,"
+                      " DeuteriumTank FROM planet WHERE ID = ?");
+}
+
+std::optional<std::array<double, 6>> readBuildingLevels(Statement& stmt, std::int64_t id)
+{
+    stmt.reset();
+    stmt.bind(1, id);
+    if (!stmt.step())
+        return std::nullopt;
+    std::array<double, 6> levels{};
+    for (int c = 0; c < 6; ++c)
+        levels[static_cast<std::size_t>(c)] =
+            stmt.type(c) == ColumnType::Integer || stmt.type(c) == ColumnType::Real ? stmt.real(c) : 0.0;
+    return levels;
 }
 
 Statement prepareOlderReports(Connection& db, const std::vector<OlderReportWish>& wishes)

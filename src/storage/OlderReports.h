@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,11 @@ struct OlderReportWish
 // the row's planet that holds the section of flag `flag`, NULL when none does (or the row holds it itself).
 std::string olderSectionIdColumn(int flag);
 
-// The mine and store levels (fields 41..43, 49..51) of the stored reports `ids`, by ID, as numbers (a text
-// that is no number is 0). Throws Error when the archive cannot be read.
-std::vector<std::pair<std::int64_t, std::array<double, 6>>> buildingLevels(Connection& db,
-                                                                           const std::vector<std::int64_t>& ids);
+// The mine and store levels (fields 41..43, 49..51) of one stored report, as numbers (a text that is no number
+// is 0): prepare once, then read report after report; nullopt for a report not stored. Throws Error when the
+// archive cannot be read.
+Statement prepareBuildingLevels(Connection& db);
+std::optional<std::array<double, 6>> readBuildingLevels(Statement& levels, std::int64_t id);
 
 // At most kOlderWishesPerStatement wishes. Throws Error when the archive cannot be read.
 inline constexpr std::size_t kOlderWishesPerStatement = 500;

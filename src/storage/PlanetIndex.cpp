@@ -1,28 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/PlanetIndex.h"
 
+#include "storage/Schema.h"
+
 namespace talvir::storage {
 
-bool hasPlanetIndex(Connection& db)
+namespace {
+
+// An index of the table planet: where planet is a view over a renamed table, that table's indexes cannot
+// serve a statement on the view (INDEXED BY fails there).
+bool hasIndex(Connection& db, const char* name)
 {
-    Statement s = db.prepare("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?1");
-    s.bind(1, std::string(kPlanetIndexName));
+    Statement s = db.prepare("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?1 AND tbl_name = 'planet'");
+    s.bind(1, std::string(name));
     return s.step();
 }
 
-bool ensurePlanetIndex(const std::filesystem::path& file)
+} // namespace
+
+bool hasPlanetIndex(Connection& db)
+{
+    return hasIndex(db, kPlanetIndexName);
+}
+
+std::optional<std::string> ensurePlanetIndex(const std::filesystem::path& file)
 {
     try {
         {
             Connection reader = Connection::openExisting(file, true);
+            if (hasIndex(reader, kReportKeyIndex))
+                return kReportKeyIndex;
             if (hasPlanetIndex(reader))
-                return true;
+                return kPlanetIndexName;
         }
         Connection db = Connection::openExisting(file);
         db.exec(kPlanetIndexSql);
-        return true;
+        return kPlanetIndexName;
     } catch (const Error&) {
-        return false; // a read-only file or a busy archive: the queries stay right without it
+        return std::nullopt; // a read-only file or a busy archive: the queries stay right without it
     }
 }
 

@@ -50,13 +50,22 @@ void refreshStatistics(Connection& db)
 
 intake::SaveCounts ReportStore::saveBatch(const std::vector<intake::ReportRecord>& records) const
 {
-    using intake::Field;
-    constexpr Field kKey[] = {Field::Uni,      Field::GalaxyID,   Field::SolarsystemID,
-                              Field::PlanetID, Field::PlanetName, Field::date};
     Connection db = Connection::openExisting(m_file);
     // The check and the insert run under the write lock that BEGIN IMMEDIATE takes, so a second program saving
     // the same page waits and then finds these rows: this holds also for an archive without the unique index.
     Transaction tx(db);
+    const intake::SaveCounts saved = saveReports(db, records);
+    tx.commit();
+    if (saved.stored > 0)
+        refreshStatistics(db);
+    return saved;
+}
+
+intake::SaveCounts saveReports(Connection& db, const std::vector<intake::ReportRecord>& records)
+{
+    using intake::Field;
+    constexpr Field kKey[] = {Field::Uni,      Field::GalaxyID,   Field::SolarsystemID,
+                              Field::PlanetID, Field::PlanetName, Field::date};
     Statement insert = db.prepare(insertReportSql("planet"));
     Statement stored = db.prepare("SELECT 1 FROM planet WHERE Uni = ?1 AND GalaxyID = ?2 AND SolarsystemID = ?3"
                                   " AND PlanetID = ?4 AND PlanetName = ?5 AND date = ?6 LIMIT 1");
@@ -86,9 +95,6 @@ intake::SaveCounts ReportStore::saveBatch(const std::vector<intake::ReportRecord
         insert.reset();
         ++saved.stored;
     }
-    tx.commit();
-    if (saved.stored > 0)
-        refreshStatistics(db);
     return saved;
 }
 

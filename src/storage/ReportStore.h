@@ -15,6 +15,12 @@
 
 namespace talvir::storage {
 
+class Connection;
+
+// saveBatch's check and append on a connection whose transaction the caller holds (a conversion that stores
+// its reports in parts within one transaction).
+intake::SaveCounts saveReports(Connection& db, const std::vector<intake::ReportRecord>& records);
+
 class ReportStore
 {
   public:

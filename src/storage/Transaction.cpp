@@ -25,4 +25,15 @@ void Transaction::commit()
     m_done = true;
 }
 
+ReadTransaction::ReadTransaction(Connection& connection) : m_connection(connection)
+{
+    m_connection.exec("BEGIN");
+}
+
+ReadTransaction::~ReadTransaction() noexcept
+{
+    // Nothing was written: ending it only gives the lock back.
+    sqlite3_exec(m_connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 } // namespace talvir::storage

@@ -48,40 +48,52 @@ void writeUniverse(Connection& db, const UniverseRow& universe, const std::vecto
                        number(universe.hyperspaceDrive, "HyperspaceDrive"), flag(universe.newDesign)});
     insertUni.step();
 
+    OwnPlanetInsert insertPlanet(db);
+    for (const auto& planet : planets)
+        insertPlanet.append({number(planet.galaxy, "GalaxyID"), number(planet.system, "SolarsystemID"),
+                             number(planet.position, "PlanetID"), planet.name, uni});
+}
+
+} // namespace
+
+OwnPlanetInsert::OwnPlanetInsert(Connection& db) : m_insert(prepare(db)) {}
+
+Statement OwnPlanetInsert::prepare(Connection& db)
+{
     std::string columns, parameters;
     for (int j = 1; j <= intake::kFieldCount; ++j) {
         columns += (j > 1 ? ", \"" : "\"") + std::string(intake::columnName(j)) + "\"";
         parameters += (j > 1 ? ", ?" : "?") + std::to_string(j);
     }
-    Statement insertPlanet = db.prepare("INSERT INTO meplanet (" + columns + ") VALUES (" + parameters + ")");
-    for (const auto& planet : planets) {
-        for (int j = 1; j <= intake::kFieldCount; ++j) {
-            switch (reportColumnKind(j)) {
-            case ColumnKind::Integer:
-                insertPlanet.bind(j, std::int64_t{0});
-                break;
-            case ColumnKind::Real:
-                insertPlanet.bind(j, 0.0);
-                break;
-            case ColumnKind::Text:
-                insertPlanet.bind(j, std::string("0"));
-                break;
-            case ColumnKind::Date:
-                insertPlanet.bind(j, std::string("1899-12-30 00:00:00")); // the date whose number is 0
-                break;
-            }
-        }
-        insertPlanet.bind(static_cast<int>(intake::Field::GalaxyID), number(planet.galaxy, "GalaxyID"));
-        insertPlanet.bind(static_cast<int>(intake::Field::SolarsystemID), number(planet.system, "SolarsystemID"));
-        insertPlanet.bind(static_cast<int>(intake::Field::PlanetID), number(planet.position, "PlanetID"));
-        insertPlanet.bind(static_cast<int>(intake::Field::PlanetName), planet.name);
-        insertPlanet.bind(static_cast<int>(intake::Field::Uni), uni);
-        insertPlanet.step();
-        insertPlanet.reset();
-    }
+    return db.prepare("INSERT INTO meplanet (" + columns + ") VALUES (" + parameters + ")");
 }
 
-} // namespace
+void OwnPlanetInsert::append(const OwnPlanetValues& planet)
+{
+    for (int j = 1; j <= intake::kFieldCount; ++j) {
+        switch (reportColumnKind(j)) {
+        case ColumnKind::Integer:
+            m_insert.bind(j, std::int64_t{0});
+            break;
+        case ColumnKind::Real:
+            m_insert.bind(j, 0.0);
+            break;
+        case ColumnKind::Text:
+            m_insert.bind(j, std::string("0"));
+            break;
+        case ColumnKind::Date:
+            m_insert.bind(j, std::string("1899-12-30 00:00:00")); // the date whose number is 0
+            break;
+        }
+    }
+    m_insert.bind(static_cast<int>(intake::Field::GalaxyID), planet.galaxy);
+    m_insert.bind(static_cast<int>(intake::Field::SolarsystemID), planet.system);
+    m_insert.bind(static_cast<int>(intake::Field::PlanetID), planet.position);
+    m_insert.bind(static_cast<int>(intake::Field::PlanetName), planet.name);
+    m_insert.bind(static_cast<int>(intake::Field::Uni), planet.uni);
+    m_insert.step();
+    m_insert.reset();
+}
 
 std::vector<UniverseRow> UniverseStore::loadUniverses() const
 {

@@ -5,6 +5,8 @@
 // rows run in one transaction, so a failure (storage::Error) leaves the tables as they were.
 //
 //   UniverseStore unis(path);   auto rows = unis.loadUniverses();   // ascending number
+#include "storage/Statement.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -24,6 +26,27 @@ struct OwnPlanetRow
 {
     std::string galaxy, system, position, name;
     bool operator==(const OwnPlanetRow&) const = default;
+};
+
+class Connection;
+
+// The values of one own planet as the columns take them.
+struct OwnPlanetValues
+{
+    Value galaxy, system, position, name, uni;
+};
+
+// Appends own planets to meplanet on a connection (in the caller's transaction): the five columns the
+// program uses, and 0 in every other report column, as the universe tab writes them.
+class OwnPlanetInsert
+{
+  public:
+    explicit OwnPlanetInsert(Connection& db);
+    void append(const OwnPlanetValues& planet);
+
+  private:
+    static Statement prepare(Connection& db);
+    Statement m_insert;
 };
 
 class UniverseStore

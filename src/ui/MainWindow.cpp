@@ -12,6 +12,7 @@
 #include "ui/ArchiveWait.h"
 #include "ui/Guarded.h"
 #include "ui/HelpWindow.h"
+#include "ui/OldArchive.h"
 #include "ui/Preferences.h"
 #include "ui/UsageHelpWindow.h"
 #include "ui/WindowPlacement.h"
@@ -32,6 +33,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -326,6 +328,8 @@ void MainWindow::buildMenus()
             &MainWindow::compactArchive);
     connect(addItem(file, names::kRemoveCopiesItem, QStringLiteral("Удалить повторы докладов")), &QAction::triggered,
             this, &MainWindow::removeReportCopies);
+    connect(addItem(file, names::kConvertOldItem, QStringLiteral("Перенести старый архив…")), &QAction::triggered, this,
+            &MainWindow::convertOldArchive);
     addItem(file, names::kCompactAndExitItem, QStringLiteral("Сжатие и выход"), false);
     file->addSeparator();
     QAction* exit = addItem(file, names::kExitItem, QStringLiteral("Выход"));
@@ -542,6 +546,22 @@ void MainWindow::removeReportCopies()
         if (removed > 0)
             m_reports->setRunDue();
     });
+}
+
+void MainWindow::convertOldArchive()
+{
+    if (!m_ports.files)
+        return;
+    const QString folder = QString::fromStdString(m_session.database.parent_path().string());
+    const QString chosen = m_ports.files->openFileName(QStringLiteral("Перенести старый архив"), folder,
+                                                       QStringLiteral("Архивы Access (*.mdb);;Все файлы (*)"));
+    if (chosen.isEmpty())
+        return;
+    if (!convertIntoArchive(QFile::encodeName(chosen).toStdString(), m_session.database, m_ports.prompter, this))
+        return;
+    // New universes, own planets and marks: the universe tab loads them as after a change there.
+    m_universe->uniLoad();
+    m_reports->setRunDue();
 }
 
 void MainWindow::showEvent(QShowEvent* event)

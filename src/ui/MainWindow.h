@@ -76,6 +76,9 @@ class MainWindow : public QMainWindow
     void compactArchive(); // "Файл" > "Сжатие базы данных"
     // "Файл" > "Удалить повторы докладов": how many copies, OK/Cancel, removal and the unique index on OK.
     void removeReportCopies();
+    // "Файл" > "Перенести старый архив…": an old Access file chosen in the open dialog, carried over into the
+    // archive in use as talvir-cli convert does; the universe tab reloaded afterwards.
+    void convertOldArchive();
 
   protected:
     void closeEvent(QCloseEvent* event) override;

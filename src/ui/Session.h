@@ -20,7 +20,7 @@ struct Ports
     Prompter& prompter;
     ClipboardPort& clipboard;
     ClockPort& clock;
-    FileChooser* files = nullptr; // the save dialog; nullptr where no file may be chosen
+    FileChooser* files = nullptr; // the save and open dialogs; nullptr where no file may be chosen
 };
 
 struct Session

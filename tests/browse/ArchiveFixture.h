@@ -5,6 +5,8 @@
 // otherwise. The date is the database's own "YYYY-MM-DD HH:MM:SS".
 //
 //   storeReports(db.path(), {{.galaxy = 1, .system = 100, .position = 5, .nic = "Анна"}});
+//   storeReports(db.path(), generatedReports(now, 700));   // a larger archive of varied reports
+#include "common/DateTime.h"
 #include "intake/ReportRecord.h"
 #include "storage/Connection.h"
 #include "storage/Schema.h"
@@ -12,6 +14,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -73,6 +77,43 @@ inline void storeReports(const std::filesystem::path& file, const std::vector<St
         insert.reset();
     }
     tx.commit();
+}
+
+// Texts a player can choose, among them what CSV quotes, what a spreadsheet would compute and what the
+// command line escapes.
+inline const char* const kPlayerTexts[] = {"Колония", "=1+2",       "-1+2",      "+Вася",      "@sum",
+                                           "a,b",     "say \"hi\"", "tab\there", "two\nlines", "back\\slash",
+                                           "--",      "-",          "",          "O'Neil",     "\rcr"};
+
+// `count` reports of universe 3 on few planets (so "Только последние" keeps one of several), over the ten days
+// before `now`, with repeated dates, the texts above and numbers of every size; the same for the same count.
+inline std::vector<StoredReport> generatedReports(const DateTime& now, int count)
+{
+    std::mt19937 random(20260620);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    std::vector<StoredReport> out;
+    const char* const sections[] = {"", "f", "d", "fd", "fdbt", "bt"};
+    for (int i = 0; i < count; ++i) {
+        StoredReport r;
+        r.galaxy = pick(1, 3);
+        r.system = pick(30, 50);
+        r.position = pick(1, 15);
+        const std::int64_t seconds = now.toSeconds() - pick(0, 10 * 86400 / 600) * 600;
+        r.date = DateTime::fromSeconds(seconds).sqlText();
+        r.nic = kPlayerTexts[pick(0, std::size(kPlayerTexts) - 1)];
+        r.metka = pick(0, 3) == 0 ? kPlayerTexts[pick(0, std::size(kPlayerTexts) - 1)] : "--";
+        r.planetName = kPlayerTexts[pick(0, 3)];
+        r.metal = pick(0, 4) == 0 ? 0 : pick(0, 50'000'000);
+        r.crystal = pick(0, 3'000'000);
+        r.deuterium = pick(0, 1) * pick(0, 1'000'001);
+        r.energy = pick(-500, 20'000);
+        r.assaultPower = pick(0, 2) == 0 ? pick(0, 100000) + 0.25 : pick(0, 2'000'000'000) * 10.0;
+        r.defencePower = pick(0, 500'000'000);
+        r.moon = pick(0, 1);
+        r.sections = sections[pick(0, std::size(sections) - 1)];
+        out.push_back(r);
+    }
+    return out;
 }
 
 } // namespace talvir::test

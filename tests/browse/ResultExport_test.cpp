@@ -6,6 +6,7 @@
 #include "browse/ResultExport.h"
 #include "browse/ResultIndex.h"
 #include "storage/Connection.h"
+#include "storage/Transaction.h"
 #include "support/PythonCsv.h"
 #include "support/TempDatabase.h"
 
@@ -192,6 +193,39 @@ TEST(ResultCsv, ChunksReportProgressAndStopWhenAsked)
     EXPECT_NE(text.find("\r\n52,"), std::string::npos);
     EXPECT_EQ(text.find(",П53,"), std::string::npos);
     EXPECT_EQ(text.find("\r\n103,"), std::string::npos);
+}
+
+// Between two chunks the archive is not held: another program's save commits at once, and the rows it deleted
+// are left out of the chunks still to come.
+TEST(ResultCsv, ASaveBetweenChunksIsNotHeldUp)
+{
+    test::TempDatabase db;
+    test::storeReports(db.path(), plain(600));
+    const ResultIndex result = run(db);
+    storage::Connection connection = storage::Connection::openExisting(db.path(), true);
+    storage::Connection other = storage::Connection::openExisting(db.path());
+    std::string text;
+    int saves = 0;
+    const CsvOutcome out = writeResultCsv(
+        connection, result, 0, result.size(),
+        [&](std::string_view piece) {
+            text += piece;
+            return true;
+        },
+        [&](std::size_t done) {
+            if (done == kCsvChunkRows) {
+                storage::Transaction save(other);
+                other.exec("DELETE FROM planet WHERE PlanetName = 'П300'");
+                save.commit(); // throws "database is locked" while the export holds the archive
+                ++saves;
+            }
+            return true;
+        });
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(out.end, CsvEnd::Written);
+    EXPECT_EQ(out.rows, 599u);
+    EXPECT_EQ(text.find(",П300,"), std::string::npos);
+    EXPECT_NE(text.find(",П299,"), std::string::npos);
 }
 
 TEST(ResultCopy, HeaderAndFullValuesWithLeadingCells)

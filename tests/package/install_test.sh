@@ -37,8 +37,8 @@ expect_eq "Package" talvir "$(dpkg-deb -f "$deb" Package)"
 expect_eq "Version" "$version" "$(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
-for package in libqt6widgets6 libqt6gui6 libqt6core6 libsqlite3-0 libpcre2-8-0 libicu72 libstdc++6 \
-    qt6-qpa-plugins qt6-translations-l10n; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libsqlite3-0 libpcre2-8-0 libicu72 libpq5 libstdc++6 \
+    qt6-qpa-plugins qt6-translations-l10n libmdb3; do
     grep -qxF "$package" <<<"$names" || fail "Depends lacks $package: $depends"
 done
 for package in libgtest libbenchmark -dev; do

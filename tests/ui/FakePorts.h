@@ -58,13 +58,19 @@ class FakeClipboard : public ClipboardPort
     QString content;
 };
 
-// The save dialog: answers every question with `answer` (empty: the user cancelled) and keeps what it was asked.
+// The save and open dialogs: answer every question with `answer` (empty: the user cancelled) and keep what
+// they were asked (the open dialog's folder in `suggested`).
 class FakeFileChooser : public FileChooser
 {
   public:
     QString saveFileName(const QString& title, const QString& suggested, const QString& filter) override
     {
         asked.push_back({title, suggested, filter});
+        return answer;
+    }
+    QString openFileName(const QString& title, const QString& folder, const QString& filter) override
+    {
+        asked.push_back({title, folder, filter});
         return answer;
     }
     struct Question

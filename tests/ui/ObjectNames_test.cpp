@@ -90,6 +90,7 @@ const Name kNames[] = {
     {on::kExportListItem, "exportList", Owner::MenuItem},
     {on::kCompactItem, "compactdb", Owner::MenuItem},
     {on::kRemoveCopiesItem, "dedupeReports", Owner::MenuItem},
+    {on::kConvertOldItem, "convertOldArchive", Owner::MenuItem},
     {on::kCompactAndExitItem, "OptimExit", Owner::MenuItem},
     {on::kExitItem, "Exit", Owner::MenuItem},
     {on::kUniverseMenu, "UniMenu", Owner::Menu},

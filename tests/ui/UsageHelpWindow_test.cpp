@@ -181,6 +181,7 @@ TEST_F(UsageHelpPage, EveryTopicHasItsHeadingAndContentsEntry)
         QStringLiteral("Экспорт списка и Ctrl+C"),
         QStringLiteral("Командная строка"),
         QStringLiteral("Где хранится архив"),
+        QStringLiteral("Перенос старого архива (Access)"),
     };
     QStringList headings;
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
@@ -238,7 +239,7 @@ TEST_F(UsageHelpPage, AClickInTheContentsScrollsToTheSection)
         EXPECT_GT(bar->value(), 0);
         ++clicked;
     }
-    EXPECT_EQ(clicked, 12);
+    EXPECT_EQ(clicked, 13);
 }
 
 TEST_F(UsageHelpPage, EveryImageLoadsFromTheResourcesAndEveryScreenshotIsShown)

@@ -91,12 +91,13 @@ inline constexpr char kDeleteMarkItem[] = "DeleteMetka"; // "Удалить ме
 inline constexpr char kTabs[] = "SSTab1";
 // Main window: the menus and their items, in menu order; OptimExit, ViewLog, ViewFal, NewStat, NewLog and
 // NewScan are greyed.
-inline constexpr char kFileMenu[] = "file";                  // "Файл"
-inline constexpr char kExportListItem[] = "exportList";      // "Экспорт списка…"
-inline constexpr char kCompactItem[] = "compactdb";          // "Сжатие базы данных"
-inline constexpr char kRemoveCopiesItem[] = "dedupeReports"; // "Удалить повторы докладов"
-inline constexpr char kCompactAndExitItem[] = "OptimExit";   // "Сжатие и выход"
-inline constexpr char kExitItem[] = "Exit";                  // "Выход"
+inline constexpr char kFileMenu[] = "file";                    // "Файл"
+inline constexpr char kExportListItem[] = "exportList";        // "Экспорт списка…"
+inline constexpr char kCompactItem[] = "compactdb";            // "Сжатие базы данных"
+inline constexpr char kRemoveCopiesItem[] = "dedupeReports";   // "Удалить повторы докладов"
+inline constexpr char kConvertOldItem[] = "convertOldArchive"; // "Перенести старый архив…"
+inline constexpr char kCompactAndExitItem[] = "OptimExit";     // "Сжатие и выход"
+inline constexpr char kExitItem[] = "Exit";                    // "Выход"
 
 inline constexpr char kUniverseMenu[] = "UniMenu";         // "Вселенная"
 inline constexpr char kSelectUniverseItem[] = "SelectUni"; // "Выбор вселенной"

@@ -38,6 +38,9 @@ class FileChooser
     // The standard "save as" dialog starting at `suggested`, offering files of `filter`; the chosen path
     // (its overwrite already confirmed by the user), or empty when the user cancelled.
     virtual QString saveFileName(const QString& title, const QString& suggested, const QString& filter) = 0;
+    // The standard "open" dialog starting in `folder`, offering files of `filter`; the chosen existing file, or
+    // empty when the user cancelled.
+    virtual QString openFileName(const QString& title, const QString& folder, const QString& filter) = 0;
 };
 
 class ClockPort

@@ -67,6 +67,20 @@ QString QtFileChooser::saveFileName(const QString& title, const QString& suggest
     return chosen ? dialog.selectedFiles().constFirst() : QString();
 }
 
+QString QtFileChooser::openFileName(const QString& title, const QString& folder, const QString& filter)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy)
+        QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (busy)
+        QApplication::restoreOverrideCursor();
+    return chosen ? dialog.selectedFiles().constFirst() : QString();
+}
+
 QDateTime SystemClock::now() const
 {
     return QDateTime::currentDateTime();

@@ -29,6 +29,7 @@ class QtFileChooser : public FileChooser
 {
   public:
     QString saveFileName(const QString& title, const QString& suggested, const QString& filter) override;
+    QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
 };
 
 class SystemClock : public ClockPort

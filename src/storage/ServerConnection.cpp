@@ -1,0 +1,308 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "storage/ServerConnection.h"
+
+#include <libpq-fe.h>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <poll.h>
+#include <utility>
+
+namespace talvir::storage {
+
+namespace {
+
+constexpr Oid kInt8 = 20, kFloat8 = 701;
+
+std::string trimmed(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+// The parameters of one call as libpq takes them: texts (NULL for SQL NULL), with the types of the numbers
+// stated and the texts left for the server to take by their place.
+struct Parameters
+{
+    std::vector<std::string> texts;
+    std::vector<const char*> values;
+    std::vector<Oid> types;
+
+    explicit Parameters(const Bindings& bindings)
+    {
+        texts.resize(bindings.size());
+        for (std::size_t i = 0; i < bindings.size(); ++i) {
+            const Value& v = bindings[i];
+            Oid type = 0;
+            if (const auto* n = std::get_if<std::int64_t>(&v)) {
+                texts[i] = std::to_string(*n);
+                type = kInt8;
+            } else if (const auto* d = std::get_if<double>(&v)) {
+                std::array<char, 32> buffer{};
+                const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), *d).ptr;
+                texts[i].assign(buffer.data(), end);
+                type = kFloat8;
+            } else if (const auto* s = std::get_if<std::string>(&v)) {
+                texts[i] = *s;
+            }
+            types.push_back(type);
+        }
+        for (std::size_t i = 0; i < bindings.size(); ++i)
+            values.push_back(std::holds_alternative<std::monostate>(bindings[i]) ? nullptr : texts[i].c_str());
+    }
+};
+
+pg_conn* connectWith(const ConnectionOptions& options)
+{
+    std::vector<const char*> keys, values;
+    for (const auto& o : options) {
+        keys.push_back(o.key.c_str());
+        values.push_back(o.value.c_str());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    return PQconnectdbParams(keys.data(), values.data(), 0);
+}
+
+std::string nameOf(pg_conn* conn)
+{
+    const char* host = PQhost(conn);
+    return displayName(host ? host : "", PQdb(conn) ? PQdb(conn) : "", PQuser(conn) ? PQuser(conn) : "");
+}
+
+} // namespace
+
+ServerConnection ServerConnection::connect(std::string_view address, const PasswordPrompt& askPassword)
+{
+    const ParsedAddress parsed = parseAddress(address);
+    if (!parsed.options)
+        throw ServerError(ServerFailure::NoConnection, "адрес не читается: " + parsed.error);
+    ConnectionOptions options = withConnectionDefaults(*parsed.options);
+    std::vector<std::string> secrets{optionValue(options, "password")};
+    if (const char* env = std::getenv("PGPASSWORD"))
+        secrets.emplace_back(env);
+
+    pg_conn* conn = connectWith(options);
+    if (conn && PQstatus(conn) == CONNECTION_BAD && PQconnectionNeedsPassword(conn) && askPassword &&
+        optionValue(options, "password").empty()) {
+        const std::string question = "Пароль для архива альянса " + nameOf(conn) + ":";
+        if (const auto password = askPassword(question)) {
+            PQfinish(conn);
+            secrets.push_back(*password);
+            options.push_back({"password", *password});
+            conn = connectWith(options);
+        }
+    }
+    if (!conn)
+        throw ServerError(ServerFailure::NoConnection, "не хватило памяти");
+    if (const char* used = PQpass(conn))
+        secrets.emplace_back(used);
+    ServerConnection connection(conn, std::move(secrets));
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::string reason = connection.clean(PQerrorMessage(conn));
+        if (PQconnectionNeedsPassword(conn))
+            reason = "сервер просит пароль, а он не задан (" + reason + ")";
+        throw ServerError(ServerFailure::NoConnection, reason);
+    }
+    // The server's notices ("already exists, skipping") are for its log, never for the user's screen.
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
+    if (PQsetnonblocking(conn, 1) != 0)
+        throw ServerError(ServerFailure::NoConnection, connection.clean(PQerrorMessage(conn)));
+    connection.m_displayName = nameOf(conn);
+    connection.m_database = PQdb(conn);
+    connection.m_login = PQuser(conn);
+    return connection;
+}
+
+ServerConnection::ServerConnection(pg_conn* conn, std::vector<std::string> secrets)
+    : m_conn(conn), m_secrets(std::move(secrets))
+{
+}
+
+ServerConnection::ServerConnection(ServerConnection&& other) noexcept
+    : m_conn(std::exchange(other.m_conn, nullptr)), m_secrets(std::move(other.m_secrets)),
+      m_displayName(std::move(other.m_displayName)), m_database(std::move(other.m_database)),
+      m_login(std::move(other.m_login)), m_callLimit(other.m_callLimit)
+{
+}
+
+ServerConnection& ServerConnection::operator=(ServerConnection&& other) noexcept
+{
+    if (this != &other) {
+        PQfinish(m_conn);
+        m_conn = std::exchange(other.m_conn, nullptr);
+        m_secrets = std::move(other.m_secrets);
+        m_displayName = std::move(other.m_displayName);
+        m_database = std::move(other.m_database);
+        m_login = std::move(other.m_login);
+        m_callLimit = other.m_callLimit;
+    }
+    return *this;
+}
+
+ServerConnection::~ServerConnection()
+{
+    PQfinish(m_conn);
+}
+
+pg_conn* ServerConnection::live() const
+{
+    if (!m_conn)
+        throw ServerError(ServerFailure::NoConnection, "соединение закрыто");
+    return m_conn;
+}
+
+std::string ServerConnection::clean(std::string text) const
+{
+    return maskSecrets(trimmed(std::move(text)), m_secrets);
+}
+
+void ServerConnection::lost(const std::string& reason)
+{
+    PQfinish(m_conn);
+    m_conn = nullptr;
+    throw ServerError(ServerFailure::NoConnection, reason);
+}
+
+void ServerConnection::waitFor(bool writing)
+{
+    pollfd fd{PQsocket(m_conn), static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0};
+    while (true) {
+        const int ready = poll(&fd, 1, static_cast<int>(m_callLimit.count()));
+        if (ready > 0)
+            return;
+        if (ready == 0)
+            lost("сервер не ответил за " + std::to_string(m_callLimit.count() / 1000) + " с");
+        if (errno != EINTR)
+            lost("ошибка ожидания ответа сервера");
+    }
+}
+
+void ServerConnection::send(std::string_view sql, const Bindings& values)
+{
+    pg_conn* conn = live();
+    const Parameters p(values);
+    const std::string text(sql);
+    if (!PQsendQueryParams(conn, text.c_str(), static_cast<int>(values.size()), p.types.data(), p.values.data(),
+                           nullptr, nullptr, 0))
+        lost(clean(PQerrorMessage(conn)));
+    flushCall();
+}
+
+void ServerConnection::flushCall()
+{
+    // Non-blocking: what does not fit the socket now is sent as it drains, reading whatever comes meanwhile.
+    while (true) {
+        const int pending = PQflush(m_conn);
+        if (pending == 0)
+            return;
+        if (pending < 0)
+            lost(clean(PQerrorMessage(m_conn)));
+        waitFor(true);
+        if (!PQconsumeInput(m_conn))
+            lost(clean(PQerrorMessage(m_conn)));
+    }
+}
+
+pg_result* ServerConnection::nextResult()
+{
+    pg_conn* conn = live();
+    while (PQisBusy(conn)) {
+        waitFor(false);
+        if (!PQconsumeInput(conn))
+            lost(clean(PQerrorMessage(conn)));
+    }
+    pg_result* result = PQgetResult(conn);
+    if (!result && PQstatus(conn) == CONNECTION_BAD)
+        lost(clean(PQerrorMessage(conn)));
+    return result;
+}
+
+void ServerConnection::failed(pg_result* result)
+{
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    const std::string sqlstate = state ? state : "";
+    const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    std::string reason = clean(primary ? primary : PQresultErrorMessage(result));
+    PQclear(result);
+    // Read the call to its end, so the connection can take the next one.
+    while (m_conn && PQstatus(m_conn) == CONNECTION_OK) {
+        pg_result* rest = nextResult();
+        if (!rest)
+            break;
+        PQclear(rest);
+    }
+    ServerFailure failure = failureOfSqlstate(sqlstate);
+    if (!m_conn || PQstatus(m_conn) == CONNECTION_BAD) {
+        if (reason.empty() && m_conn)
+            reason = clean(PQerrorMessage(m_conn));
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        failure = ServerFailure::NoConnection;
+    }
+    throw ServerError(failure, reason, sqlstate);
+}
+
+ServerResult ServerConnection::finish(pg_result* first)
+{
+    ServerResult kept;
+    for (pg_result* result = first; result; result = nextResult()) {
+        switch (PQresultStatus(result)) {
+        case PGRES_COMMAND_OK:
+        case PGRES_TUPLES_OK:
+        case PGRES_EMPTY_QUERY:
+            kept = ServerResult(result);
+            break;
+        default:
+            failed(result);
+        }
+    }
+    if (m_conn && PQstatus(m_conn) == CONNECTION_BAD)
+        lost(clean(PQerrorMessage(m_conn)));
+    return kept;
+}
+
+ServerResult ServerConnection::exec(std::string_view sql, const Bindings& values)
+{
+    send(sql, values);
+    return finish(nextResult());
+}
+
+void ServerConnection::execScript(std::string_view sql)
+{
+    pg_conn* conn = live();
+    const std::string text(sql);
+    if (!PQsendQuery(conn, text.c_str()))
+        lost(clean(PQerrorMessage(conn)));
+    flushCall();
+    finish(nextResult());
+}
+
+ServerRows ServerConnection::stream(std::string_view sql, const Bindings& values)
+{
+    send(sql, values);
+    if (!PQsetSingleRowMode(m_conn))
+        throw ServerError(ServerFailure::Other, "построчное чтение недоступно");
+    return ServerRows(*this);
+}
+
+std::string ServerConnection::quotedIdentifier(std::string_view name) const
+{
+    char* quoted = PQescapeIdentifier(live(), name.data(), name.size());
+    if (!quoted)
+        throw ServerError(ServerFailure::Other, clean(PQerrorMessage(m_conn)));
+    std::string out(quoted);
+    PQfreemem(quoted);
+    return out;
+}
+
+int ServerConnection::serverProcessId() const
+{
+    return m_conn ? PQbackendPID(m_conn) : 0;
+}
+
+} // namespace talvir::storage

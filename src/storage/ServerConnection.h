@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// One connection to an alliance archive (a PostgreSQL server) through libpq: every value a bound parameter
+// ($1, $2, …), every call limited in time, every failure a ServerError without a password in its text.
+//
+//   ServerConnection server = ServerConnection::connect("host=db.example.org dbname=alliance", askPassword);
+//   server.displayName() == "db.example.org/alliance (anna)"
+//   ServerResult r = server.exec("SELECT count(*) FROM planet WHERE Uni = $1", {std::int64_t{3}});
+//
+// The address is read by libpq (URI or key=value) and gets the limits of withConnectionDefaults where it sets
+// none, so a server that is down or does not answer ends the connection within 10 seconds. A call that gets
+// no byte from the server for the call limit (10 seconds) closes the connection and throws NoConnection, as a
+// lost connection does: "Нет связи с архивом альянса: сервер не ответил за 10 с".
+//
+// Passwords come through libpq's own ways (a password in the address, PGPASSWORD, ~/.pgpass, PGPASSFILE, a
+// service file); when the server asks for one and none was given, `askPassword` is asked once with a question
+// naming the archive, and its answer is kept by this connection only, never written anywhere.
+#include "storage/ServerAddress.h"
+#include "storage/ServerError.h"
+#include "storage/ServerResult.h"
+#include "storage/Statement.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct pg_conn;
+
+namespace talvir::storage {
+
+// Asked with "Пароль для архива альянса host/база (login):"; nullopt when the user gives none.
+using PasswordPrompt = std::function<std::optional<std::string>(const std::string& question)>;
+
+inline constexpr std::chrono::milliseconds kServerCallLimit{10000};
+
+class ServerConnection
+{
+  public:
+    // Throws ServerError: NoConnection for an unreadable address, a server that cannot be reached or refuses
+    // the login, and a password the server asks for that nobody gave.
+    static ServerConnection connect(std::string_view address, const PasswordPrompt& askPassword = {});
+
+    ServerConnection(ServerConnection&& other) noexcept;
+    ServerConnection& operator=(ServerConnection&& other) noexcept;
+    ServerConnection(const ServerConnection&) = delete;
+    ServerConnection& operator=(const ServerConnection&) = delete;
+    ~ServerConnection();
+
+    // One statement with its values bound to $1, $2, … (values[0] to $1); the whole result.
+    ServerResult exec(std::string_view sql, const Bindings& values = {});
+    // Statements without any value, separated by ';' (the set-up of a new archive), in one call.
+    void execScript(std::string_view sql);
+    // One statement whose rows are read one at a time (libpq's single-row mode). No other call may be made on
+    // this connection until the rows are read or the ServerRows is gone.
+    ServerRows stream(std::string_view sql, const Bindings& values = {});
+
+    // `name` as an SQL identifier in double quotes, for the statements that cannot take a parameter there
+    // (roles named after the database); throws ServerError when libpq refuses it (invalid UTF-8).
+    std::string quotedIdentifier(std::string_view name) const;
+
+    const std::string& displayName() const { return m_displayName; } // "host/база (login)"
+    const std::string& database() const { return m_database; }
+    const std::string& login() const { return m_login; }
+    int serverProcessId() const; // of the server's session, 0 when the connection is closed
+    bool isOpen() const { return m_conn != nullptr; }
+
+    void setCallLimit(std::chrono::milliseconds limit) { m_callLimit = limit; }
+
+  private:
+    friend class ServerRows;
+    explicit ServerConnection(pg_conn* conn, std::vector<std::string> secrets);
+
+    pg_conn* live() const; // the connection, or throws NoConnection when it is closed
+    void send(std::string_view sql, const Bindings& values);
+    void flushCall();                      // until the call is sent, within the call limit
+    void waitFor(bool writing);            // until the socket is ready, within the call limit
+    pg_result* nextResult();               // PQgetResult without blocking past the call limit
+    ServerResult finish(pg_result* first); // reads the call's remaining results; throws the first failure
+    [[noreturn]] void lost(const std::string& reason);
+    [[noreturn]] void failed(pg_result* result);
+    std::string clean(std::string text) const; // without secrets and the trailing line end
+
+    pg_conn* m_conn = nullptr;
+    std::vector<std::string> m_secrets;
+    std::string m_displayName;
+    std::string m_database;
+    std::string m_login;
+    std::chrono::milliseconds m_callLimit = kServerCallLimit;
+};
+
+} // namespace talvir::storage
