@@ -66,6 +66,31 @@ double capacityOf(double level)
     return tabled(level) ? levelTables().capacity[static_cast<std::size_t>(level)] : storeCapacity(level);
 }
 
+// max(reported, min(reported + production × hours, capacity)), halves to even; the reported amount when the
+// sum does not make a number.
+double expectedAmount(double reported, double perHour, double capacity, double hours)
+{
+    const double grown = std::min(reported + perHour * hours, capacity);
+    return std::isfinite(grown) ? roundHalfEven(std::max(reported, grown)) : reported;
+}
+
+double perHourOf(std::size_t mine, double level, double speed)
+{
+    return level == 0 ? 0.0 : hourly(mine, level, speed);
+}
+
+std::optional<std::array<double, 6>> levelsOf(const RowFields* levels)
+{
+    if (!levels)
+        return std::nullopt;
+    std::array<double, 6> out{};
+    for (int k = 0; k < 3; ++k) {
+        out[static_cast<std::size_t>(k)] = levelOf(*levels, kFirstMineField + k);
+        out[static_cast<std::size_t>(k + 3)] = levelOf(*levels, kFirstStoreField + k);
+    }
+    return out;
+}
+
 } // namespace
 
 std::optional<DateTime> reportDate(std::string_view text)
@@ -92,15 +117,9 @@ ArrivalResources arrivalResources(const ArrivalPlanet& planet, const ArrivalCloc
 
     out.ageHours =
         std::max<double>(0, static_cast<double>(out.arrival->toSeconds() - planet.date->toSeconds()) / 3600.0);
-    for (std::size_t k = 0; k < 3; ++k) {
-        const double level = (*planet.levels)[k];
-        const double perHour = level == 0 ? 0.0 : hourly(k, level, flight.universeSpeed);
-        const double capacity = capacityOf((*planet.levels)[k + 3]);
-        double& amount = out.expected[k];
-        const double grown = std::min(amount + perHour * out.ageHours, capacity);
-        if (std::isfinite(grown))
-            amount = roundHalfEven(std::max(amount, grown));
-    }
+    for (std::size_t k = 0; k < 3; ++k)
+        out.expected[k] = expectedAmount(out.expected[k], perHourOf(k, (*planet.levels)[k], flight.universeSpeed),
+                                         capacityOf((*planet.levels)[k + 3]), out.ageHours);
     out.reported = false;
     return out;
 }
@@ -114,18 +133,56 @@ ArrivalResources arrivalResources(const RowFields& row, const RowFields* older, 
     const RowFields* levels = sectionHeld(row.field(kHasBuildingsField))               ? &row
                               : older && sectionHeld(older->field(kHasBuildingsField)) ? older
                                                                                        : nullptr;
-    if (levels) {
-        planet.levels.emplace();
-        for (int k = 0; k < 3; ++k) {
-            (*planet.levels)[static_cast<std::size_t>(k)] = levelOf(*levels, kFirstMineField + k);
-            (*planet.levels)[static_cast<std::size_t>(k + 3)] = levelOf(*levels, kFirstStoreField + k);
-        }
-    }
+    planet.levels = levelsOf(levels);
     planet.date = reportDate(row.field(RowField::date));
     planet.target = {static_cast<std::int64_t>(wholeOrZero(row.field(RowField::GalaxyID))),
                      static_cast<std::int64_t>(wholeOrZero(row.field(RowField::SolarsystemID))),
                      static_cast<std::int64_t>(wholeOrZero(row.field(RowField::PlanetID)))};
     return arrivalResources(planet, clock, origin, flight);
+}
+
+ExpectedLines expectedSinceNewest(const std::vector<RowCopy>& reports, const DateTime& now, std::string_view speed)
+{
+    ExpectedLines lines;
+    const auto universeSpeed = parseDecimal(speed);
+    if (reports.empty() || !universeSpeed || !std::isfinite(*universeSpeed) || *universeSpeed <= 0)
+        return lines;
+    const RowFields newest(reports.back());
+    const auto date = reportDate(newest.field(RowField::date));
+    if (!date || now.toSeconds() <= date->toSeconds())
+        return lines;
+    // The buildings of the newest report, else of the newest earlier one that holds them.
+    const RowFields* levels = sectionHeld(newest.field(kHasBuildingsField)) ? &newest : nullptr;
+    std::optional<RowFields> older;
+    for (auto it = reports.rbegin() + 1; !levels && it != reports.rend(); ++it) {
+        const auto d = reportDate((*it)[RowField::date]);
+        if (d && d->toSeconds() < date->toSeconds() && sectionHeld((*it)[kHasBuildingsField]))
+            levels = &older.emplace(*it);
+    }
+    const auto l = levelsOf(levels);
+    if (!l)
+        return lines;
+    const std::int64_t from = date->toSeconds(), to = now.toSeconds();
+    for (std::size_t k = 0; k < 3; ++k) {
+        const double reported = wholeOrZero(newest.field(RowField::Metal + static_cast<int>(k)));
+        const double perHour = perHourOf(k, (*l)[k], *universeSpeed);
+        const double capacity = capacityOf((*l)[k + 3]);
+        auto at = [&](std::int64_t seconds) {
+            return ExpectedPoint{
+                seconds, expectedAmount(reported, perHour, capacity, static_cast<double>(seconds - from) / 3600)};
+        };
+        std::vector<ExpectedPoint>& line = lines[k];
+        line.push_back(at(from));
+        // The line bends where the store fills.
+        if (perHour > 0 && reported < capacity) {
+            const double hours = (capacity - reported) / perHour;
+            if (std::isfinite(hours) && hours * 3600 < static_cast<double>(to - from))
+                line.push_back(at(from + static_cast<std::int64_t>(std::ceil(hours * 3600))));
+        }
+        if (line.back().seconds < to)
+            line.push_back(at(to));
+    }
+    return lines;
 }
 
 LootFigures arrivalLoot(const ArrivalResources& arrival, const Coordinates& origin, const Coordinates& target,

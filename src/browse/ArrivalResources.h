@@ -17,9 +17,12 @@
 #include "browse/RaidFigures.h"
 #include "browse/ResultColumns.h"
 #include "common/DateTime.h"
+#include "common/RowCopy.h"
 
 #include <array>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace talvir::browse {
 
@@ -58,6 +61,23 @@ ArrivalResources arrivalResources(const RowFields& row, const RowFields* older, 
                                   const Coordinates& origin, const RaidFlight& flight);
 // A report date as a list row or the archive holds it (DD.MM.YYYY HH:MM:SS or YYYY-MM-DD HH:MM:SS).
 std::optional<DateTime> reportDate(std::string_view text);
+
+// The "История планеты" chart's expected amounts: from the date of the newest of a planet's reports (oldest
+// first, as planetReportsOf gives them) to `now` (the clock + the hour offset), per resource metal, crystal,
+// deuterium the points where its line bends: the report's date (the reported amount), the moment the store
+// fills when that comes before `now`, and `now`, each by the arithmetic above with the age from the report's
+// date. The buildings come from the newest report or the newest earlier one that holds them; with none, a
+// speed that is not a number above 0, no date or a `now` not after it the lines are empty.
+//
+//   newest: metal 1000, metal mine 10, metal store 0 (capacity 10000), 24.12.2026 12:00:00, speed "1"
+//   expectedSinceNewest(reports, 25.12.2026 00:00:00, "1")[0] == {{12:00, 1000}, {23:16:42, 10000}, {00:00, 10000}}
+struct ExpectedPoint
+{
+    std::int64_t seconds; // DateTime::toSeconds()
+    double amount;
+};
+using ExpectedLines = std::array<std::vector<ExpectedPoint>, 3>;
+ExpectedLines expectedSinceNewest(const std::vector<RowCopy>& reports, const DateTime& now, std::string_view speed);
 
 // The loot figures of the row on arrival: lootFigures over the expected resources.
 LootFigures arrivalLoot(const ArrivalResources& arrival, const Coordinates& origin, const Coordinates& target,

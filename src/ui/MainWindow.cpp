@@ -28,6 +28,7 @@
 #include "ui/pages/TransportPage.h"
 #include "ui/pages/UniversePage.h"
 #include "ui/ports/BusyCursor.h"
+#include "ui/ports/LocalTime.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -279,8 +280,10 @@ void MainWindow::openPlanetHistory()
         const auto reports = browse::planetReportsOf(m_session.database, m_session.universeNumber.toStdString(), row);
         if (!m_historyWindow)
             m_historyWindow = new PlanetHistoryWindow(this);
+        const DateTime now = localDateTime(m_ports.clock.now()).addSeconds(std::int64_t{m_session.hourOffset} * 3600);
         m_historyWindow->showHistory(QString::fromStdString(browse::planetTitle(row)),
-                                     fleet::planetHistory(reports, m_session.universe.speed));
+                                     fleet::planetHistory(reports, m_session.universe.speed),
+                                     browse::expectedSinceNewest(reports, now, m_session.universe.speed));
         placeOver(m_historyWindow, this);
         m_historyWindow->show();
         m_historyWindow->raise();
