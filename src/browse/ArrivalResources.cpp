@@ -91,6 +91,18 @@ std::optional<std::array<double, 6>> levelsOf(const RowFields* levels)
     return out;
 }
 
+// Hours with their fraction from the report's date to `arrival` (seconds), 0 for a report dated later.
+double ageAt(const DateTime& date, std::int64_t arrival)
+{
+    return std::max<double>(0, static_cast<double>(arrival - date.toSeconds()) / 3600.0);
+}
+
+void grow(std::array<double, 3>& amounts, const std::array<double, 6>& levels, double hours, double speed)
+{
+    for (std::size_t k = 0; k < 3; ++k)
+        amounts[k] = expectedAmount(amounts[k], perHourOf(k, levels[k], speed), capacityOf(levels[k + 3]), hours);
+}
+
 } // namespace
 
 std::optional<DateTime> reportDate(std::string_view text)
@@ -110,18 +122,36 @@ ArrivalResources arrivalResources(const ArrivalPlanet& planet, const ArrivalCloc
     const auto oneWay = raidOneWaySeconds(origin, planet.target, flight);
     if (!oneWay)
         return out;
-    const DateTime now = clock.now.addSeconds(std::int64_t{clock.hourOffset} * 3600);
-    out.arrival = now.addSeconds(static_cast<std::int64_t>(*oneWay));
+    const std::int64_t arrival = arrivalNowSeconds(clock) + static_cast<std::int64_t>(*oneWay);
+    out.arrival = DateTime::fromSeconds(arrival);
     if (!planet.levels || !planet.date)
         return out;
-
-    out.ageHours =
-        std::max<double>(0, static_cast<double>(out.arrival->toSeconds() - planet.date->toSeconds()) / 3600.0);
-    for (std::size_t k = 0; k < 3; ++k)
-        out.expected[k] = expectedAmount(out.expected[k], perHourOf(k, (*planet.levels)[k], flight.universeSpeed),
-                                         capacityOf((*planet.levels)[k + 3]), out.ageHours);
+    out.ageHours = ageAt(*planet.date, arrival);
+    grow(out.expected, *planet.levels, out.ageHours, flight.universeSpeed);
     out.reported = false;
     return out;
+}
+
+std::int64_t arrivalNowSeconds(const ArrivalClock& clock)
+{
+    return clock.now.toSeconds() + std::int64_t{clock.hourOffset} * 3600;
+}
+
+std::int64_t arrivalProfitKey(const ArrivalPlanet& planet, std::int64_t nowSeconds, const Coordinates& origin,
+                              const RaidFlight& flight)
+{
+    const auto oneWay = raidOneWaySeconds(origin, planet.target, flight);
+    if (!oneWay)
+        return profitKey({});
+    std::array<double, 3> expected = planet.reported;
+    if (planet.levels && planet.date)
+        grow(expected, *planet.levels, ageAt(*planet.date, nowSeconds + static_cast<std::int64_t>(*oneWay)),
+             flight.universeSpeed);
+    LootFigures f;
+    f.loot = (expected[0] + expected[1] + expected[2]) / 2;
+    if (f.loot > 0 && std::isfinite(f.loot))
+        f.perHour = f.loot / (2 * *oneWay / 3600.0);
+    return profitKey(f);
 }
 
 ArrivalResources arrivalResources(const RowFields& row, const RowFields* older, const ArrivalClock& clock,

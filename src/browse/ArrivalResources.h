@@ -54,6 +54,13 @@ struct ArrivalPlanet
 };
 ArrivalResources arrivalResources(const ArrivalPlanet& planet, const ArrivalClock& clock, const Coordinates& origin,
                                   const RaidFlight& flight);
+// The profit order's key of the planet on arrival, profitKey(arrivalLoot(arrivalResources(...))) without the
+// figures the order does not need: the flight is flown once and `nowSeconds` (the clock + the hour offset, as
+// DateTime::toSeconds) is taken once for the whole pass.
+std::int64_t arrivalProfitKey(const ArrivalPlanet& planet, std::int64_t nowSeconds, const Coordinates& origin,
+                              const RaidFlight& flight);
+// The clock + the hour offset, as seconds.
+std::int64_t arrivalNowSeconds(const ArrivalClock& clock);
 
 // `older`: the newest older report of the same planet that holds its buildings (nullptr: none); it is used
 // only when `row` itself lacks its buildings section.

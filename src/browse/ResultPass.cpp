@@ -159,6 +159,7 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
     std::int64_t sequence = 0;
     // The levels of the older report that holds a row's buildings when the row does not, read as the row comes.
     std::optional<storage::Statement> olderLevels;
+    const std::int64_t nowSeconds = plan.arrival ? arrivalNowSeconds(*plan.arrival) : 0;
     auto profitEntry = [&](std::int64_t id, const LootFigures& f) {
         const std::int64_t key = profitKey(f);
         return Keyed{plan.descending ? -key : key, plan.descending ? -id : id};
@@ -205,8 +206,8 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
                     olderLevels = storage::prepareBuildingLevels(connection);
                 planet.levels = storage::readBuildingLevels(*olderLevels, stmt.integer(kOlderBuildingsColumn));
             }
-            const ArrivalResources a = arrivalResources(planet, *plan.arrival, {g, s, p}, plan.raid);
-            entry = profitEntry(id, arrivalLoot(a, {g, s, p}, planet.target, plan.raid));
+            const std::int64_t key = arrivalProfitKey(planet, nowSeconds, {g, s, p}, plan.raid);
+            entry = Keyed{plan.descending ? -key : key, plan.descending ? -id : id};
         } else if (plan.kind == OrderKind::Profit) {
             auto number = [&](int c) { return stmt.real(c); };
             entry = profitEntry(id, lootFigures(std::floor(number(kMetalColumn)), std::floor(number(kMetalColumn + 1)),

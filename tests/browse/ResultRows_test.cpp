@@ -208,6 +208,16 @@ TEST(ResultRows, TheSameCellsAsThePageRowsInEveryOrder)
     for (std::size_t r = 0; r < cells.size(); ++r)
         moreOnArrival += std::stoll(arrivalCells[r].at(15)) > std::stoll(cells[r].at(15));
     EXPECT_GT(moreOnArrival, 0u);
+    // The pass orders by the loot per hour on arrival that the rows then show, with and without
+    // "Только последние".
+    for (const bool latest : {false, true}) {
+        const auto rows = streamedCells(
+            db.path(), run(db.path(), {SortKey::Profit, SortDirection::Descending, latest, TimeWindow::All, true}));
+        std::vector<std::int64_t> perHour;
+        for (const auto& row : rows)
+            perHour.push_back(row.at(17) == "--" ? -1 : std::stoll(row.at(17)));
+        EXPECT_TRUE(std::is_sorted(perHour.rbegin(), perHour.rend())) << (latest ? "latest" : "all");
+    }
 }
 
 TEST(ResultRows, TheSameCellsFromValuesOfOtherStorageTypes)
