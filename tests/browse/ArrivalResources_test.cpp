@@ -240,5 +240,46 @@ TEST(ArrivalResources, WithoutAUsableFlightOrDateTheReportedResourcesStay)
     }
 }
 
+// The chart's expected lines from the newest report (24.12.2026 10:00:00: metal 100000, crystal 9000, deuterium
+// 50000) to now, 4 hours later: metal grows 4 × 798 below its 255000; crystal fills its 10000 on the way and
+// runs flat; deuterium stands above its 20000 and stays.
+TEST(ArrivalResources, ExpectedLinesFromTheNewestReportToNow)
+{
+    using Points = std::vector<std::pair<std::int64_t, double>>;
+    auto points = [](const std::vector<ExpectedPoint>& line) {
+        Points out;
+        for (const ExpectedPoint& p : line)
+            out.emplace_back(p.seconds, p.amount);
+        return out;
+    };
+    const std::int64_t from = DateTime::make(2026, 12, 24, 10, 0, 0)->toSeconds();
+    const DateTime now = *DateTime::make(2026, 12, 24, 14, 0, 0);
+    const std::int64_t to = now.toSeconds();
+    RowCopy older = planetRow();
+    older[RowField::date] = "23.12.2026 10:00:00";
+    older[RowField::MetalMine] = "1";
+    const RowCopy newest = planetRow();
+
+    const ExpectedLines own = expectedSinceNewest({older, newest}, now, "1");
+    EXPECT_EQ(points(own[0]), (Points{{from, 100000}, {to, 100000 + 4 * 798}}));
+    EXPECT_EQ(points(own[1]), (Points{{from, 9000}, {from + 10199, 10000}, {to, 10000}})); // after 1000 / 353 h
+    EXPECT_EQ(points(own[2]), (Points{{from, 50000}, {to, 50000}}));
+
+    // The newest without buildings takes the older report's (metal mine 1: 53 an hour), at speed 2 twice that.
+    const ExpectedLines fromOlder = expectedSinceNewest({older, withoutBuildings(newest)}, now, "2");
+    EXPECT_EQ(points(fromOlder[0]), (Points{{from, 100000}, {to, 100000 + 4 * 2 * 53}}));
+    // An "older" report of the same date does not count; nor does a speed that is no number above 0, or a now
+    // before the report.
+    RowCopy sameDate = older;
+    sameDate[RowField::date] = newest[RowField::date];
+    for (const auto& lines :
+         {expectedSinceNewest({sameDate, withoutBuildings(newest)}, now, "1"),
+          expectedSinceNewest({older, newest}, now, "0"), expectedSinceNewest({older, newest}, now, "x"),
+          expectedSinceNewest({older, newest}, *DateTime::make(2026, 12, 24, 9, 0, 0), "1"),
+          expectedSinceNewest({}, now, "1")})
+        for (const auto& line : lines)
+            EXPECT_TRUE(line.empty());
+}
+
 } // namespace
 } // namespace talvir::browse
