@@ -52,7 +52,8 @@ const char* const kNow = "2026-06-30 12:00:00";
 
 // The same columns from own planet 5:250:8 in universe 1 (speed 2; a large transport at combustion level 10
 // flies 15000): the distance d, the loot (half of s, halves to the even neighbour), the transports (25000
-// each, rounded up), the loot per hour of the round trip at 100 %, the sections.
+// each, rounded up), the loot per hour of the round trip at 100 %, the sections, the empty sender, and the
+// counted fleet and defence, each the report's own or its planet's newest older report's, with that report's ID.
 const char* const kBaselineSql = R"(SELECT ID, d, GalaxyID, SolarsystemID, PlanetID, PlanetName, nic, metka,
  Metal, Crystal, Deuterium, Energy, CAST(AssaultPower AS INTEGER), CAST(DefencePower AS INTEGER),
  substr(date, 9, 2) || '.' || substr(date, 6, 2) || '.' || substr(date, 1, 4) || substr(date, 11),
@@ -60,8 +61,21 @@ const char* const kBaselineSql = R"(SELECT ID, d, GalaxyID, SolarsystemID, Plane
  iif(s > 0, CAST(round(s / 2.0 / (2 * round((3500 * sqrt(10.0 * d / 15000) + 10) / 2) / 3600)) AS INTEGER), '--'),
  iif(HasFleet OR HasDefence OR HasBuildings OR HasResearch,
      iif(HasFleet, 'f', '') || iif(HasDefence, 'd', '') || iif(HasBuildings, 'b', '') || iif(HasResearch, 't', ''),
-     '-')
+     '-'),
+ '',
+ iif(HasFleet, CAST(AssaultPower AS INTEGER),
+     ifnull((SELECT CAST(o.AssaultPower AS INTEGER) FROM planet AS o WHERE o.ID = fo), '?')), ifnull(fo, ''),
+ iif(HasDefence, CAST(DefencePower AS INTEGER),
+     ifnull((SELECT CAST(o.DefencePower AS INTEGER) FROM planet AS o WHERE o.ID = do), '?')), ifnull(do, '')
 FROM (SELECT *, Metal + Crystal + Deuterium AS s,
+        iif(HasFleet, NULL, (SELECT q.ID FROM planet AS q WHERE q.Uni = planet.Uni AND q.GalaxyID = planet.GalaxyID
+            AND q.SolarsystemID = planet.SolarsystemID AND q.PlanetID = planet.PlanetID
+            AND q.PlanetName = planet.PlanetName AND q.date < planet.date AND q.HasFleet
+            ORDER BY q.date DESC, q.ID DESC LIMIT 1)) AS fo,
+        iif(HasDefence, NULL, (SELECT q.ID FROM planet AS q WHERE q.Uni = planet.Uni AND q.GalaxyID = planet.GalaxyID
+            AND q.SolarsystemID = planet.SolarsystemID AND q.PlanetID = planet.PlanetID
+            AND q.PlanetName = planet.PlanetName AND q.date < planet.date AND q.HasDefence
+            ORDER BY q.date DESC, q.ID DESC LIMIT 1)) AS do,
         CASE WHEN GalaxyID <> 5 THEN abs(GalaxyID - 5) * 20000
              WHEN SolarsystemID <> 250 THEN abs(SolarsystemID - 250) * 95 + 2700
              WHEN PlanetID <> 8 THEN abs(PlanetID - 8) * 5 + 1000 ELSE 5 END AS d

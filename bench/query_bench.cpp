@@ -21,6 +21,9 @@
 //   LatestOnlyByDistance   ... over_plain=... over_raw=...  first or nearest first, in turn with the same query
 //                                                           without it and with the raw pass)
 //   FirstPageFigures       ... (ms for the loot cells and the ▲/▼ query of one page of 51 rows)
+//   ByFleetPlain, ByFleet  ... over_plain=... ("По флоту" by the values the list shows, a missing fleet from
+//                              the planet's older report, against the stored values alone)
+//   FullResultByProfitAtArrival ... over_profit=... ("По добыче в час" with "К прилёту" against without)
 #include "BenchArchive.h"
 #include "browse/PlanetChanges.h"
 #include "browse/QueryBuilder.h"
@@ -89,6 +92,8 @@ double g_fullSeconds = 0;
 double g_daySeconds = 0;
 double g_sevenHoursSeconds = 0;
 double g_timeSeconds = 0;
+double g_profitSeconds = 0;
+double g_fleetPlainSeconds = 0;
 
 constexpr std::size_t kPageRows = 51; // the list's page with PageSize 50
 
@@ -122,14 +127,15 @@ void RawPass(benchmark::State& state)
 
 // From "Выполнить" to the first page: the result's order and widths, then its first page read by ID.
 double runFirstPage(benchmark::State& state, const browse::QueryRequest& c, const browse::QueryState& q,
-                    const std::string& name)
+                    const std::string& name, const std::optional<browse::ArrivalClock>& arrival = std::nullopt)
 {
     explain(name, browse::statement(q));
     std::size_t rows = 0, peak = 0, kept = 0;
     double seconds = 0;
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
-        const browse::RunOutcome out = browse::runResult(archive(), q, &kOwn, c.sortKey, c.sortDirection, kRaid);
+        const browse::RunOutcome out =
+            browse::runResult(archive(), q, &kOwn, c.sortKey, c.sortDirection, kRaid, arrival);
         if (!out.ok) {
             state.SkipWithError("nothing found");
             return 0;
@@ -184,8 +190,41 @@ void FullResultByProfit(benchmark::State& state)
     browse::QueryRequest c = controls();
     c.sortKey = browse::SortKey::Profit;
     const double mean = runQuery(state, c, "full result by loot per hour");
+    g_profitSeconds = mean;
     if (g_timeSeconds > 0)
         state.counters["over_time"] = mean / g_timeSeconds;
+}
+
+// The same with "К прилёту": the pass reads the levels too, and a row without buildings asks the planet's
+// index for the older report that has them.
+void FullResultByProfitAtArrival(benchmark::State& state)
+{
+    browse::QueryRequest c = controls();
+    c.sortKey = browse::SortKey::Profit;
+    c.atArrival = true;
+    const double mean =
+        runFirstPage(state, c, queryState(c), "loot per hour on arrival", browse::ArrivalClock{kNow, 0});
+    if (g_profitSeconds > 0)
+        state.counters["over_profit"] = mean / g_profitSeconds;
+}
+
+// "По флоту" by the stored values alone, the order without the older reports.
+void ByFleetPlain(benchmark::State& state)
+{
+    browse::QueryRequest c = controls();
+    c.sortKey = browse::SortKey::Fleet;
+    browse::QueryState q = queryState(c);
+    q.order.sql = " ORDER BY AssaultPower DESC";
+    g_fleetPlainSeconds = runFirstPage(state, c, q, "by stored fleet");
+}
+
+void ByFleet(benchmark::State& state)
+{
+    browse::QueryRequest c = controls();
+    c.sortKey = browse::SortKey::Fleet;
+    const double mean = runQuery(state, c, "by fleet as the list shows it");
+    if (g_fleetPlainSeconds > 0)
+        state.counters["over_plain"] = mean / g_fleetPlainSeconds;
 }
 
 double median(std::vector<double> v)
@@ -264,7 +303,7 @@ void FirstPageFigures(benchmark::State& state)
         state.SkipWithError("nothing found");
         return;
     }
-    double rowsSeconds = 0, changesSeconds = 0;
+    double rowsSeconds = 0, changesSeconds = 0, filledSeconds = 0;
     for (auto _ : state) {
         storage::Connection db = storage::Connection::openExisting(archive(), true);
         const auto begin = std::chrono::steady_clock::now();
@@ -272,13 +311,18 @@ void FirstPageFigures(benchmark::State& state)
         const auto middle = std::chrono::steady_clock::now();
         const auto changes = browse::planetChanges(db, page.rows);
         const auto end = std::chrono::steady_clock::now();
+        const auto filled = browse::olderSections(db, page.rows); // already in the page: measured on its own
+        const auto last = std::chrono::steady_clock::now();
         rowsSeconds += std::chrono::duration<double>(middle - begin).count();
         changesSeconds += std::chrono::duration<double>(end - middle).count();
+        filledSeconds += std::chrono::duration<double>(last - end).count();
         benchmark::DoNotOptimize(changes.data());
+        benchmark::DoNotOptimize(filled.data());
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["page_ms"] = rowsSeconds / n * 1000;
     state.counters["changes_ms"] = changesSeconds / n * 1000;
+    state.counters["filled_ms"] = filledSeconds / n * 1000; // the sections the rows lack, of page_ms
 }
 
 void DistanceLimited(benchmark::State& state)
@@ -357,6 +401,9 @@ BENCHMARK(FullResultByProfit)->Unit(benchmark::kMillisecond)->Iterations(5)->Use
 BENCHMARK(LatestOnlyByTime)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
 BENCHMARK(LatestOnlyByDistance)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
 BENCHMARK(FirstPageFigures)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
+BENCHMARK(FullResultByProfitAtArrival)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(ByFleetPlain)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(ByFleet)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(IndexSpeedup)->Iterations(1);
 
 } // namespace

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli detail: the detail view of one stored report, as the tab "Статистика" shows it after the row's
 // statistics button: the nine cells of "Общие данные", the debris grid, the production grid and the simulator
-// text, one tab-separated line each (caption, then the values; an empty cell stays an empty field).
+// text, one tab-separated line each (caption, then the values; an empty cell stays an empty field). With
+// --filled the report is shown as the tab shows it: the sections it lacks from the newest older report of its
+// planet that has them (the full costs, the debris and the production count with them), and before the
+// simulator text (which keeps the report's own values) one line "Раздел" per section frame shown, with its
+// caption ("Флот (доклад от 14.06.2026 12:00:00)").
 //
 //   talvir-cli detail --db zartadb.mdb --uni 3 --id 17 --own 1:100:5
 //   Дата<TAB>15.06.2026 11:30:00   ...   Флот<TAB>6000<TAB>6000<TAB>12000   ...   Металл<TAB>798<TAB>9576<TAB>19152
@@ -10,6 +14,7 @@
 #include "OptionValues.h"
 #include "Output.h"
 #include "ReadArchive.h"
+#include "browse/OlderSections.h"
 #include "browse/ResultSet.h"
 #include "fleet/ReportDetail.h"
 #include "storage/Connection.h"
@@ -35,6 +40,7 @@ struct Options
     std::int64_t id = 0;
     storage::OwnPlanetRow own;
     std::optional<std::string> speed; // as typed into the universe tab's speed box
+    bool filled = false;              // --filled: the sections the report lacks from older reports
 };
 
 // "G:S:P" as the own planet's three texts.
@@ -58,9 +64,10 @@ bool readDigits(const std::string& text, std::int64_t& value)
 // Reads "--name value" and "--name=value"; false on anything unknown, repeated or incomplete.
 bool readOptions(const std::vector<std::string>& args, Options& o)
 {
-    std::optional<OptionValues> given = OptionValues::read(args);
+    std::optional<OptionValues> given = OptionValues::read(args, {"filled"});
     if (!given)
         return false;
+    o.filled = given->takeFlag("filled");
     auto take = [&](const char* name) { return given->take(name); };
     const auto db = take("db");
     const auto uni = take("uni");
@@ -110,9 +117,17 @@ int runDetail(const std::vector<std::string>& args)
             if (universe::parseWholeInt16(u.number) == o.universe)
                 stored = u;
         const std::string speed = o.speed.value_or(stored.speed);
+        std::vector<browse::FilledSections> filled;
+        fleet::OlderReports older{};
+        if (o.filled) {
+            storage::Connection connection = storage::Connection::openExisting(o.db, true);
+            filled = browse::olderSections(connection, {browse::RowFields(*row)});
+            for (std::size_t s = 0; s < older.size() && !filled.empty(); ++s)
+                older[s] = filled[0].from[s].get();
+        }
         const fleet::ReportDetail d =
             fleet::fillReportDetail(*row, fleet::OwnPlanet{o.own.galaxy, o.own.system, o.own.position, ""},
-                                    {stored.jetDrive, stored.impulseDrive, stored.hyperspaceDrive}, speed);
+                                    {stored.jetDrive, stored.impulseDrive, stored.hyperspaceDrive}, speed, older);
 
         std::string out;
         for (std::size_t i = 0; i < d.general.size(); ++i)
@@ -121,6 +136,10 @@ int runDetail(const std::vector<std::string>& args)
             out += line(fleet::kDebrisRows[r], {d.debris[r][0], d.debris[r][1], d.debris[r][2]});
         for (std::size_t r = 0; r < d.production.size(); ++r)
             out += line(fleet::kProductionRows[r], {d.production[r][0], d.production[r][1], d.production[r][2]});
+        if (o.filled)
+            for (std::size_t s = 0; s < d.sections.size(); ++s)
+                if (d.sections[s])
+                    out += line("Раздел", {fleet::sectionCaption(s, d)});
         out += line("Симулятор", {d.simText});
         std::cout << out;
         if (!outputWritten())
@@ -139,7 +158,8 @@ int runDetail(const std::vector<std::string>& args)
     }
 }
 
-const Registration kRegistration{kName, "detail --db PATH --uni N --id ID --own G:S:P [--speed S]", runDetail};
+const Registration kRegistration{kName, "detail --db PATH --uni N --id ID --own G:S:P [--speed S] [--filled]",
+                                 runDetail};
 
 } // namespace
 

@@ -70,6 +70,7 @@ struct Options
     std::string refusal;              // a value the window would repair: the message naming its option
     bool csv = false;                 // --format csv (tsv is the default)
     bool latest = false;              // --latest: "Только последние"
+    bool atArrival = false;           // --at-arrival: "К прилёту"
     DateTime now = localNow();
 };
 
@@ -85,10 +86,11 @@ bool readOwnPlanet(const std::string& text, storage::OwnPlanetRow& own)
 // Reads "--name value" and "--name=value"; false on anything unknown, repeated or incomplete.
 bool readOptions(const std::vector<std::string>& args, Options& o)
 {
-    std::optional<OptionValues> given = OptionValues::read(args, {"latest"});
+    std::optional<OptionValues> given = OptionValues::read(args, {"latest", "at-arrival"});
     if (!given)
         return false;
     o.latest = given->takeFlag("latest");
+    o.atArrival = given->takeFlag("at-arrival");
     bool ok = true;
     auto take = [&](const char* name) { return given->take(name); };
     // A choice by its command-line name; an unknown name is a usage error.
@@ -199,6 +201,7 @@ browse::QueryRequest requestFrom(const Options& o, const universe::ReportDefault
     controls.ownPlanetText = "[" + o.own.galaxy + ":" + o.own.system + ":" + o.own.position + "] ";
     controls.ownPlanetIndex = 0;
     controls.latestOnly = o.latest;
+    controls.atArrival = o.atArrival;
     return controls;
 }
 
@@ -321,8 +324,12 @@ int runQuery(const std::vector<std::string>& args)
         // A CSV file holds the records alone; the description is then only for the user.
         (o.csv ? std::cerr : std::cout) << escapeField(built.description) << "\n";
 
+        // "К прилёту": now is the clock (or --now) plus the hour offset the time windows use.
+        std::optional<browse::ArrivalClock> arrival;
+        if (o.atArrival)
+            arrival = browse::ArrivalClock{context.now, context.hourOffset};
         const browse::RunOutcome out = browse::runResult(o.db, built.state, &context.ownPlanets[0], controls.sortKey,
-                                                         controls.sortDirection, raid);
+                                                         controls.sortDirection, raid, arrival);
         const RowRange range = pageRange(o.page, out.result.size());
         if (!out.ok || range.first >= range.end) {
             if (!outputWritten())
@@ -353,7 +360,7 @@ const Registration kRegistration{
     "query --db PATH --uni N --own G:S:P [--select all|galaxies|systems|distance] [--amount D] "
     "[--time all|hours|minutes|days|calendar] [--time-amount T] [--offset H] "
     "[--filter none|players|marks|alliances] [--value V] [--sort KEY] [--direction ascending|descending] "
-    "[--page K] [--latest] [--format tsv|csv] [--now \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"]\n"
+    "[--page K] [--latest] [--at-arrival] [--format tsv|csv] [--now \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"]\n"
     "  KEY: distance, time, coordinates, planets, players, marks, resources, metal, crystal, deuterium, power, "
     "fleet, defence, alliances, profit",
     runQuery};

@@ -59,6 +59,24 @@ Sections sectionsOf(const RowFields& row)
             sectionHeld(row.field(kFirstSectionField + 2)), sectionHeld(row.field(kFirstSectionField + 3))};
 }
 
+Sections knownSections(const RowFields& row, const FilledSections* filled)
+{
+    Sections s = sectionsOf(row);
+    if (filled) {
+        s.fleet = s.fleet || filled->fleet();
+        s.defence = s.defence || filled->defence();
+        s.buildings = s.buildings || filled->buildings();
+        s.research = s.research || filled->research();
+    }
+    return s;
+}
+
+std::string olderReportLine(std::string_view rowDate, std::string_view olderDate)
+{
+    return "Из доклада от " + std::string(olderDate) + " (" + std::to_string(hoursEarlier(rowDate, olderDate)) +
+           " ч раньше)";
+}
+
 std::string sectionLetters(const Sections& s)
 {
     std::string letters;
@@ -93,11 +111,22 @@ std::string cellTip(const TipFacts& facts)
     return tip;
 }
 
-ListCell fieldCell(int field, const RowFields& row, const Change* change, NumberForm form)
+ListCell fieldCell(int field, const RowFields& row, const Change* change, NumberForm form, const FilledSections* filled)
 {
     const std::string_view stored = row.field(field);
     const Sections sections = sectionsOf(row);
     if ((field == kFleetField && !sections.fleet) || (field == kDefenceField && !sections.defence)) {
+        const RowCopy* older = !filled ? nullptr : field == kFleetField ? filled->fleet() : filled->defence();
+        if (older) {
+            const std::string& value = (*older)[static_cast<std::size_t>(field)];
+            const std::string shown = form == NumberForm::Full ? groupedNumber(value) : compactNumber(value);
+            const std::string source = olderReportLine(row.field(RowField::date), (*older)[RowField::date]);
+            TipFacts facts;
+            facts.shown = shown;
+            facts.full = value;
+            facts.source = source;
+            return {"≈ " + shown, cellTip(facts), true};
+        }
         TipFacts facts;
         facts.shown = facts.full = kUnknown;
         facts.source = field == kFleetField ? "Флот не виден в докладе" : "Оборона не видна в докладе";
@@ -121,7 +150,8 @@ ListCell fieldCell(int field, const RowFields& row, const Change* change, Number
     return cell;
 }
 
-ListCell lootCell(int k, const LootCells& shown, const LootCells& full, const Sections& sections, NumberForm form)
+ListCell lootCell(int k, const LootCells& shown, const LootCells& full, const Sections& sections, NumberForm form,
+                  std::string_view source)
 {
     const std::string* const texts[][2] = {
         {&shown.loot, &full.loot}, {&shown.transports, &full.transports}, {&shown.perHour, &full.perHour}};
@@ -131,6 +161,7 @@ ListCell lootCell(int k, const LootCells& shown, const LootCells& full, const Se
     TipFacts facts;
     facts.shown = text;
     facts.full = *texts[k][1];
+    facts.source = source;
     ListCell cell{text, {}};
     // Without a figure ("--": no loot, or no flight) there is nothing at risk to speak of.
     if (k == 2 && text != "--" && (!sections.fleet || !sections.defence)) {

@@ -14,8 +14,14 @@
 //   lootCell(2, cells, full, s).text == "3 + [6] ?",  .tip == "3 040 541\nДобыча известна, риск неизвестен: оборона …"
 //   fieldCell(10, row, nullptr, NumberForm::Full).text == "368 769 779", .tip == ""   ("Просмотр" > "Полные числа")
 //
+// A fleet or defence the report lacks but an older report of the planet holds (OlderSections.h) shows that
+// value, greyed, after "≈ ", and says where it comes from; only a section known from no report stays "?":
+//   fieldCell(56, row, nullptr, NumberForm::Compact, &filled) == {"≈ 1 + [5]",
+//       "150 000\nИз доклада от 24.12.2026 18:03:00 (6 ч раньше)", true}
+//
 // Full numbers, in a tooltip or in a cell, are grouped by threes with U+202F (narrow no-break space):
 // "25 000" is "25\u202F000". The export, Ctrl+C and the command line keep the plain digits.
+#include "browse/OlderSections.h"
 #include "browse/PlanetChanges.h"
 #include "browse/RaidFigures.h"
 #include "browse/ResultColumns.h"
@@ -35,6 +41,11 @@ struct Sections
 // A section flag as stored: held when it reads as a number other than 0 ("1"); anything else is not held.
 bool sectionHeld(std::string_view flag);
 Sections sectionsOf(const RowFields& row);
+// The sections known for the row: its own, and those an older report fills in.
+Sections knownSections(const RowFields& row, const FilledSections* filled);
+// "Из доклада от 24.12.2026 18:03:00 (6 ч раньше)": the tooltip line of a value from an older report, with the
+// whole hours from its date to the row's own.
+std::string olderReportLine(std::string_view rowDate, std::string_view olderDate);
 // f fleet, d defence, b buildings, t research, in that order ("fd"); "-" when the report held none of them.
 std::string sectionLetters(const Sections& sections);
 
@@ -61,19 +72,26 @@ struct ListCell
 {
     std::string text;
     std::string tip;
+    bool older = false; // the value comes from an older report: the lists show it grey
     bool operator==(const ListCell&) const = default;
 };
 
 // The cell of report field `field` (1..78) of a row: the moon mark of field 4, the compact form of the six
 // numbers, "?" for a fleet or defence the report did not see, any other field as it stands; a change
 // (Up or Down) adds its arrow and its line, for a known value only.
-// In NumberForm::Full the six numbers are written in full, grouped.
+// In NumberForm::Full the six numbers are written in full, grouped. With `filled`, a fleet or defence the
+// report lacks comes from the older report that holds it, "≈ " before it and no change arrow.
 ListCell fieldCell(int field, const RowFields& row, const Change* change = nullptr,
-                   NumberForm form = NumberForm::Compact);
+                   NumberForm form = NumberForm::Compact, const FilledSections* filled = nullptr);
 // Loot column k (0 "Добыча", 1 "Б. тр.", 2 "Добыча/ч") from the compact cells the list shows and the full
-// ones; the loot per hour of a report without its fleet or defence section gets " ?" and the note.
+// ones; the loot per hour of a report whose fleet or defence is not known (`sections`: knownSections) gets
+// " ?" and the note.
 // In NumberForm::Full the cell is the full one, grouped.
+// `source`: a line on where the figures come from ("Без построек: добыча по докладу"), after the full number.
 ListCell lootCell(int k, const LootCells& shown, const LootCells& full, const Sections& sections,
-                  NumberForm form = NumberForm::Compact);
+                  NumberForm form = NumberForm::Compact, std::string_view source = {});
+
+// The loot cells' line for a raid counted on arrival whose planet's buildings no report holds.
+inline constexpr std::string_view kReportedLootLine = "Без построек: добыча по докладу";
 
 } // namespace talvir::browse

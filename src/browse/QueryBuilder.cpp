@@ -141,6 +141,14 @@ std::string windowText(const DateTime& start, const DateTime& now)
     return " за время с " + start.displayText() + " по " + now.displayText();
 }
 
+// A fleet or defence value column counted from an older report of the planet when the row's report lacks the
+// section of flag column `has`.
+#define TALVIR_COUNTED(value, has)                                                                                     \
+    "(CASE WHEN " has " <> 0 THEN " value " ELSE COALESCE((SELECT q." value " FROM planet AS q"                        \
+    " WHERE q.Uni = planet.Uni AND q.GalaxyID = planet.GalaxyID AND q.SolarsystemID = planet.SolarsystemID"            \
+    " AND q.PlanetID = planet.PlanetID AND q.PlanetName = planet.PlanetName AND q.date < planet.date"                  \
+    " AND q." has " <> 0 ORDER BY q.date DESC, q.ID DESC LIMIT 1), 0) END)"
+
 // Order clauses: " ORDER BY " + the expression, with " DESC" when the direction is not "По возрастанию". The
 // three text keys of players, alliances and marks pair the other way round (`reversed`).
 struct OrderRow
@@ -160,9 +168,11 @@ constexpr std::array<OrderRow, 15> kOrders{{
     {SortKey::Metal, "Metal"},
     {SortKey::Crystal, "Crystal"},
     {SortKey::Deuterium, "Deuterium"},
-    {SortKey::Fleet, "AssaultPower"},
-    {SortKey::Defence, "DefencePower"},
-    {SortKey::Power, "DefencePower + AssaultPower"},
+    // The fleet and defence as the list shows them: the report's own when it saw the section, else the value of
+    // the newest older report of the planet that did (the planet's key index finds it), else 0 ("?").
+    {SortKey::Fleet, TALVIR_COUNTED("AssaultPower", "HasFleet")},
+    {SortKey::Defence, TALVIR_COUNTED("DefencePower", "HasDefence")},
+    {SortKey::Power, TALVIR_COUNTED("DefencePower", "HasDefence") " + " TALVIR_COUNTED("AssaultPower", "HasFleet")},
     // The database orders by the distance from the fixed planet 1:11:11; the loader re-sorts the rows by
     // their distance from the chosen own planet, so this order only decides how equal distances come in.
     {SortKey::Distance, "talvir_distance(1, 11, 11, GalaxyID, SolarsystemID, PlanetID)"},
@@ -170,6 +180,8 @@ constexpr std::array<OrderRow, 15> kOrders{{
     // (ResultIndex); the database's order is the loot, which it follows wherever the flights are equally long.
     {SortKey::Profit, "Metal + Crystal + Deuterium"},
 }};
+
+#undef TALVIR_COUNTED
 
 std::string orderSql(const OrderRow& row, bool descending)
 {
@@ -369,8 +381,8 @@ BuildResult buildQuery(const QueryRequest& controls, const QueryContext& context
     }
 
     out.description = out.state.planetPart + out.state.timePart + out.state.coordinatePart + out.state.filterPart +
-                      out.state.latestPart + " сортировка " + std::string(caption(controls.sortKey)) + " " +
-                      std::string(caption(controls.sortDirection));
+                      out.state.latestPart + (controls.atArrival ? " к прилёту" : "") + " сортировка " +
+                      std::string(caption(controls.sortKey)) + " " + std::string(caption(controls.sortDirection));
     return out;
 }
 

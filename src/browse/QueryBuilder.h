@@ -44,6 +44,7 @@ struct QueryRequest // the filter controls of the reports tab: the lists' choice
     std::string ownPlanetText;                  // Combo7 text
     int ownPlanetIndex = -1;                    // Combo7 index
     bool latestOnly = false; // "Только последние" (latestOnly): of each planet only its newest report
+    bool atArrival = false;  // "К прилёту" (atArrival): the loot of the resources expected on arrival
 };
 
 struct QueryContext

@@ -66,17 +66,23 @@ LootFigures lootFigures(double metal, double crystal, double deuterium, const Co
     if (!(f.loot > 0) || !std::isfinite(f.loot))
         return f;
     f.transports = static_cast<std::int64_t>(std::ceil(f.loot / kLargeTransportCapacity));
+    if (const auto oneWay = raidOneWaySeconds(origin, target, flight))
+        f.perHour = f.loot / (2 * *oneWay / 3600.0);
+    return f;
+}
+
+std::optional<double> raidOneWaySeconds(const Coordinates& origin, const Coordinates& target, const RaidFlight& flight)
+{
     if (!flight.usable)
-        return f;
+        return std::nullopt;
     const double d =
         static_cast<double>(reportDistance(origin[0], origin[1], origin[2], target[0], target[1], target[2]));
     const double speed = shipSpeed(kLargeTransportBaseSpeed, flight.combustion * 10);
     const double oneWay = oneWaySeconds(d, speed, kFullSpeedStep, flight.universeSpeed);
     // The hours need no fuel: a row whose time times the speed is 10 (no fuel figure) still has its time.
     if (!(oneWay > 0) || !std::isfinite(oneWay))
-        return f;
-    f.perHour = f.loot / (2 * oneWay / 3600.0);
-    return f;
+        return std::nullopt;
+    return oneWay;
 }
 
 LootFigures lootFigures(std::string_view metal, std::string_view crystal, std::string_view deuterium,

@@ -59,6 +59,10 @@ LootFigures lootFigures(double metal, double crystal, double deuterium, const Co
 LootFigures lootFigures(std::string_view metal, std::string_view crystal, std::string_view deuterium,
                         const Coordinates& origin, const Coordinates& target, const RaidFlight& flight);
 
+// The one-way flight in seconds of the raid's large transports at 100 % from `origin` to `target` (the time
+// the loot per hour counts twice); nullopt when the setting is not usable or the time is no positive number.
+std::optional<double> raidOneWaySeconds(const Coordinates& origin, const Coordinates& target, const RaidFlight& flight);
+
 // The three cells as the lists show them: loot and loot per hour as whole numbers in the compact form.
 struct LootCells
 {

@@ -2,8 +2,46 @@
 #include "browse/ResultColumns.h"
 
 #include "browse/ListCells.h"
+#include "common/Numbers.h"
 
 namespace talvir::browse {
+
+namespace {
+
+constexpr int kFleetField = 56;
+constexpr int kHasFleetField = 74;
+
+// The older report the list takes section `s` from: none when the row's report saw it itself.
+const RowCopy* olderSource(const RowFields& row, Section s)
+{
+    const int k = static_cast<int>(s);
+    if (sectionHeld(row.field(kHasFleetField + k)) || !row.filled())
+        return nullptr;
+    return row.filled()->source(s);
+}
+
+// The fleet or defence value the list counts with, as a plain whole number; "?" when no report saw it.
+std::string countedValue(const RowFields& row, Section s)
+{
+    const int field = kFleetField + static_cast<int>(s);
+    std::string_view text;
+    if (sectionHeld(row.field(kHasFleetField + static_cast<int>(s))))
+        text = row.field(field);
+    else if (const RowCopy* older = olderSource(row, s))
+        text = (*older)[static_cast<std::size_t>(field)];
+    else
+        return "?";
+    const auto value = parseDecimal(text);
+    return value ? formatNumber(roundHalfEven(*value)) : std::string(text);
+}
+
+std::string sourceId(const RowFields& row, Section s)
+{
+    const RowCopy* older = olderSource(row, s);
+    return older ? (*older)[RowField::ID] : std::string();
+}
+
+} // namespace
 
 std::string_view RowFields::field(int j) const
 {
@@ -39,6 +77,12 @@ const std::vector<ResultColumn>& resultColumns()
         {"Добыча/ч", 0, [](const RowFields& row) { return row.loot() ? row.loot()->perHour : std::string(); }},
         // The stored fleet and defence stay numbers here; this says which of them the report saw.
         {"Разделы", 0, [](const RowFields& row) { return sectionLetters(sectionsOf(row)); }},
+        // Who sent the report to a shared archive: no one in this one.
+        {"Добавил", 0, [](const RowFields&) { return std::string(); }},
+        {"Флот (учтённый)", 0, [](const RowFields& row) { return countedValue(row, Section::Fleet); }},
+        {"Флот: доклад", 0, [](const RowFields& row) { return sourceId(row, Section::Fleet); }},
+        {"Оборона (учтённая)", 0, [](const RowFields& row) { return countedValue(row, Section::Defence); }},
+        {"Оборона: доклад", 0, [](const RowFields& row) { return sourceId(row, Section::Defence); }},
         // A column added later goes after these: scripts read the columns by position.
     };
     return kColumns;

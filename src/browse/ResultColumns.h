@@ -20,23 +20,32 @@
 
 namespace talvir::browse {
 
+struct FilledSections; // OlderSections.h
+
 // The 79 texts of one row (0 ID, 1..77 the record fields, 78 the distance), from a page of loaded rows, from
 // a full copy or from the texts a streaming reader holds; it only points at them.
 class RowFields
 {
   public:
     // `loot`: the row's "Добыча", "Б. тр.", "Добыча/ч" as full numbers (none: those columns stay empty).
-    RowFields(const ResultSet& rows, std::size_t row, const LootCells* loot = nullptr)
-        : m_rows(&rows), m_row(row), m_loot(loot)
+    // `filled`: the sections the row lacks, from older reports (none: those stay unknown).
+    RowFields(const ResultSet& rows, std::size_t row, const LootCells* loot = nullptr,
+              const FilledSections* filled = nullptr)
+        : m_rows(&rows), m_row(row), m_loot(loot), m_filled(filled)
     {
     }
-    explicit RowFields(const RowCopy& copy, const LootCells* loot = nullptr) : m_copy(&copy), m_loot(loot) {}
-    explicit RowFields(const std::array<std::string_view, kRowFieldCount>& views, const LootCells* loot = nullptr)
-        : m_views(&views), m_loot(loot)
+    explicit RowFields(const RowCopy& copy, const LootCells* loot = nullptr, const FilledSections* filled = nullptr)
+        : m_copy(&copy), m_loot(loot), m_filled(filled)
+    {
+    }
+    explicit RowFields(const std::array<std::string_view, kRowFieldCount>& views, const LootCells* loot = nullptr,
+                       const FilledSections* filled = nullptr)
+        : m_views(&views), m_loot(loot), m_filled(filled)
     {
     }
     std::string_view field(int j) const; // "" outside 0..78
     const LootCells* loot() const { return m_loot; }
+    const FilledSections* filled() const { return m_filled; }
 
   private:
     const ResultSet* m_rows = nullptr;
@@ -44,6 +53,7 @@ class RowFields
     const RowCopy* m_copy = nullptr;
     const std::array<std::string_view, kRowFieldCount>* m_views = nullptr;
     const LootCells* m_loot = nullptr;
+    const FilledSections* m_filled = nullptr;
 };
 
 struct ResultColumn
@@ -55,7 +65,9 @@ struct ResultColumn
 
 // ID, distance, galaxy, system, position, planet, nickname, mark, metal, crystal, deuterium, energy, fleet,
 // defence, date, then the loot, the large transports, the loot per hour and the sections the report held
-// ("Разделы": "fd", "-" for none). The order is fixed: new columns go at the end.
+// ("Разделы": "fd", "-" for none), the sender ("Добавил", empty in this archive), the fleet and the defence the
+// list counts with their older report ("Флот (учтённый)", "Флот: доклад", "Оборона (учтённая)", "Оборона:
+// доклад"). The order is fixed: new columns go at the end.
 const std::vector<ResultColumn>& resultColumns();
 
 std::string columnText(const ResultColumn& column, const RowFields& row);

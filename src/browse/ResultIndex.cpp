@@ -58,6 +58,7 @@ struct ResultBuilder
         ResultIndex& r = out.result;
         r.m_own = plan.own;
         r.m_raid = plan.raid;
+        r.m_arrival = plan.arrival;
         std::size_t texts = 0;
         for (std::size_t k = 0; k < kWidthFields; ++k) {
             TextSet merged;
@@ -142,7 +143,7 @@ std::size_t ResultIndex::memoryBytes() const
 
 RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, const storage::OwnPlanetRow* ownPlanet,
                      std::optional<SortKey> sortKey, std::optional<SortDirection> sortDirection,
-                     const RaidSetting& raid)
+                     const RaidSetting& raid, const std::optional<ArrivalClock>& atArrival)
 {
     if (!ownPlanet)
         return {};
@@ -158,6 +159,7 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
     Plan plan;
     plan.own = {*g, *s, *p};
     plan.raid = readRaid(raid);
+    plan.arrival = atArrival;
     plan.byOwnDistance = sortKey == SortKey::Distance;
     plan.ownDescending = sortDirection != SortDirection::Ascending;
     // The state's order is that of the key of its last build that had one.

@@ -17,6 +17,8 @@
 //   out.ok && out.result.size() == 120 && out.result.id(0) == 17;        // report 17 is the nearest
 //   PageRows page = readPage(db, out.result, 51, 51);                     // rows 52..102 of the result
 //   page.positions[0] == 51, page.rows.field(0, 78) == its distance text  // a report deleted since is left out
+#include "browse/ArrivalResources.h"
+#include "browse/OlderSections.h"
 #include "browse/QueryBuilder.h"
 #include "browse/RaidFigures.h"
 #include "browse/ResultSet.h"
@@ -48,6 +50,8 @@ class ResultIndex
     std::size_t peakBytes() const { return m_peakBytes; } // the most the run held at once, sort keys included
     const std::array<std::int16_t, 3>& ownPlanet() const { return m_own; } // the distances' origin
     const RaidFlight& raid() const { return m_raid; } // the universe's figures the loot cells were made for
+    // "К прилёту": the clock the loot figures count the resources on arrival by; none: the reported ones.
+    const std::optional<ArrivalClock>& arrival() const { return m_arrival; }
 
   private:
     friend struct ResultBuilder;
@@ -58,6 +62,7 @@ class ResultIndex
     std::array<std::size_t, kWidthFields> m_maxLength{};
     std::array<std::int16_t, 3> m_own{};
     RaidFlight m_raid;
+    std::optional<ArrivalClock> m_arrival;
     std::size_t m_peakBytes = 0;
 };
 
@@ -76,7 +81,7 @@ struct RunOutcome // !ok: "Не удалось обнаружить доклад
 // (storage/PlanetIndex.h); a read-only one is queried without it.
 RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, const storage::OwnPlanetRow* ownPlanet,
                      std::optional<SortKey> sortKey, std::optional<SortDirection> sortDirection,
-                     const RaidSetting& raid = {});
+                     const RaidSetting& raid = {}, const std::optional<ArrivalClock>& atArrival = std::nullopt);
 
 struct PageRows
 {
@@ -84,10 +89,15 @@ struct PageRows
     std::vector<std::int64_t> positions; // positions[i]: the result row (0-based) that rows row i is
     std::vector<LootCells> loot;         // loot[i]: "Добыча", "Б. тр.", "Добыча/ч" of rows row i
     std::vector<LootCells> fullLoot;     // the same as full whole numbers
+    std::vector<FilledSections> filled;  // filled[i]: the sections rows row i lacks, from older reports
+    // With "К прилёту", the loot figures count the resources expected on arrival; reportedOnly[i]: row i had
+    // no buildings known from any report, so its loot is that of the reported resources.
+    std::vector<bool> reportedOnly;
 };
 
 // Rows first .. first + count - 1 of the result (as far as it goes), read by ID in the result's order with
-// their current values; a report deleted since the run is left out. Throws storage::Error when the archive
+// their current values and the sections they lack from older reports; a report deleted since the run is left
+// out. Throws storage::Error when the archive
 // cannot be read.
 PageRows readPage(const std::filesystem::path& db, const ResultIndex& result, std::size_t first, std::size_t count);
 // The same on a connection the caller holds (talvir-cli reads a whole result page after page).

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading one page of a result: the page's rows by their IDs in one statement, put back into the result's
-// order, with their distances and loot cells.
+// order, with their distances, loot cells and the sections they lack from older reports.
 #include "browse/ResultIndex.h"
 #include "browse/RowReading.h"
 #include "common/Distance.h"
@@ -14,6 +14,18 @@
 namespace talvir::browse {
 
 using detail::coordinate;
+
+namespace {
+
+Coordinates coordinatesOf(const RowFields& row)
+{
+    Coordinates c{};
+    for (int k = 0; k < 3; ++k)
+        c[static_cast<std::size_t>(k)] = detail::coordinateText(row.field(RowField::GalaxyID + k)).value_or(0);
+    return c;
+}
+
+} // namespace
 
 PageRows readPage(storage::Connection& connection, const ResultIndex& result, std::size_t first, std::size_t count)
 {
@@ -78,6 +90,25 @@ PageRows readPage(storage::Connection& connection, const ResultIndex& result, st
     }
     page.loot = std::move(loot);
     page.fullLoot = std::move(fullLoot);
+    page.filled = olderSections(connection, page.rows);
+    if (result.arrival()) {
+        // "К прилёту": the loot of the resources expected on arrival, the buildings from the report or the older
+        // report that holds them.
+        page.reportedOnly.assign(page.rows.size(), false);
+        for (std::size_t r = 0; r < page.rows.size(); ++r) {
+            const RowFields row(page.rows, r);
+            const RowCopy* olderBuildings = page.filled[r].buildings();
+            const std::optional<RowFields> older =
+                olderBuildings ? std::optional<RowFields>(RowFields(*olderBuildings)) : std::nullopt;
+            const ArrivalResources a =
+                arrivalResources(row, older ? &*older : nullptr, *result.arrival(), {g, s, p}, result.raid());
+            const auto target = coordinatesOf(row);
+            const LootFigures figures = arrivalLoot(a, {g, s, p}, target, result.raid());
+            page.loot[r] = lootCells(figures);
+            page.fullLoot[r] = fullLootCells(figures);
+            page.reportedOnly[r] = !a.buildingsKnown;
+        }
+    }
     for (int field = ResultIndex::kFirstWidthField; field <= ResultIndex::kLastWidthField; ++field)
         page.rows.raiseMaxTextLength(field, result.maxTextLength(field));
     return page;

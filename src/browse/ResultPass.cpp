@@ -4,6 +4,7 @@
 #include "browse/RowReading.h"
 #include "common/Distance.h"
 #include "common/Parallel.h"
+#include "storage/OlderReports.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,13 @@ constexpr int kFirstTextColumn = 5;
 // The profit pass reads the resources after the texts.
 constexpr const char* kResourceColumns = ", Metal, Crystal, Deuterium";
 constexpr int kMetalColumn = 9;
+// With "К прилёту" the profit pass reads the mine and store levels, the buildings flag and the ID of the older
+// report that holds the buildings when the row does not.
+constexpr const char* kLevelColumns =
+    ", MetalMine, CrystalMine, DeuteriumSynthesizer, MetalStorage, CrystalStorage, DeuteriumTank, HasBuildings, ";
+constexpr int kFirstLevelColumn = 12;
+constexpr int kHasBuildingsColumn = 18;
+constexpr int kOlderBuildingsColumn = 19;
 // A pass that keeps the newest report of each planet itself reads the universe last.
 constexpr const char* kUniColumn = ", Uni";
 constexpr int kPlanetNameColumn = 8;
@@ -119,9 +127,15 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
     const std::size_t columnsEnd = sql.size() - std::string_view(" FROM planet").size();
     if (plan.newestInPass)
         sql.insert(columnsEnd, kUniColumn);
-    if (plan.kind == OrderKind::Profit)
-        sql.insert(columnsEnd, kResourceColumns);
-    const int uniColumn = plan.kind == OrderKind::Profit ? kMetalColumn + 3 : kMetalColumn;
+    if (plan.kind == OrderKind::Profit) {
+        std::string more = kResourceColumns;
+        if (plan.arrival)
+            more += kLevelColumns + storage::olderSectionIdColumn(76);
+        sql.insert(columnsEnd, more);
+    }
+    const int uniColumn = plan.kind != OrderKind::Profit ? kMetalColumn
+                          : plan.arrival                 ? kOlderBuildingsColumn + 1
+                                                         : kMetalColumn + 3;
     if (range && plan.scanTable)
         sql += " NOT INDEXED";
     sql += whereSql(state, plan);
@@ -143,6 +157,13 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
     const auto [g, s, p] = plan.own;
     std::string spare;
     std::int64_t sequence = 0;
+    // The levels of the older report that holds a row's buildings when the row does not, read as the row comes.
+    std::optional<storage::Statement> olderLevels;
+    const std::int64_t nowSeconds = plan.arrival ? arrivalNowSeconds(*plan.arrival) : 0;
+    auto profitEntry = [&](std::int64_t id, const LootFigures& f) {
+        const std::int64_t key = profitKey(f);
+        return Keyed{plan.descending ? -key : key, plan.descending ? -id : id};
+    };
     while (stmt.step()) {
         const std::int64_t id = stmt.integer(0);
         const auto rg = coordinate(stmt, 1);
@@ -170,13 +191,28 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
             const std::int64_t high = plan.byOwnDistance ? (plan.ownDescending ? -ownHalf : ownHalf) : 0;
             const std::int64_t low = plan.descending ? -fixed : fixed;
             entry = Keyed{high * (std::int64_t{1} << 32) + low, plan.descending ? -id : id};
+        } else if (plan.kind == OrderKind::Profit && plan.arrival) {
+            ArrivalPlanet planet;
+            for (int k = 0; k < 3; ++k)
+                planet.reported[static_cast<std::size_t>(k)] = std::floor(stmt.real(kMetalColumn + k));
+            planet.target = {*rg, *rs, *rp};
+            planet.date = DateTime::parseSql(stmt.textView(kPassDateColumn));
+            if (stmt.integer(kHasBuildingsColumn) != 0) {
+                planet.levels.emplace();
+                for (int k = 0; k < 6; ++k)
+                    (*planet.levels)[static_cast<std::size_t>(k)] = stmt.real(kFirstLevelColumn + k);
+            } else if (!stmt.isNull(kOlderBuildingsColumn)) {
+                if (!olderLevels)
+                    olderLevels = storage::prepareBuildingLevels(connection);
+                planet.levels = storage::readBuildingLevels(*olderLevels, stmt.integer(kOlderBuildingsColumn));
+            }
+            const std::int64_t key = arrivalProfitKey(planet, nowSeconds, {g, s, p}, plan.raid);
+            entry = Keyed{plan.descending ? -key : key, plan.descending ? -id : id};
         } else if (plan.kind == OrderKind::Profit) {
             auto number = [&](int c) { return stmt.real(c); };
-            const LootFigures f =
-                lootFigures(std::floor(number(kMetalColumn)), std::floor(number(kMetalColumn + 1)),
-                            std::floor(number(kMetalColumn + 2)), {g, s, p}, {*rg, *rs, *rp}, plan.raid);
-            const std::int64_t key = profitKey(f);
-            entry = Keyed{plan.descending ? -key : key, plan.descending ? -id : id};
+            entry = profitEntry(id, lootFigures(std::floor(number(kMetalColumn)), std::floor(number(kMetalColumn + 1)),
+                                                std::floor(number(kMetalColumn + 2)), {g, s, p}, {*rg, *rs, *rp},
+                                                plan.raid));
         } else if (plan.kind == OrderKind::Time) {
             date = dateKey(stmt, kPassDateColumn);
             if (!date) {

@@ -6,6 +6,7 @@
 //
 //   PassOutput out;
 //   runPass(db, state, plan, std::pair(low, high), out);   // out.keyed sorted, out.texts the range's texts
+#include "browse/ArrivalResources.h"
 #include "browse/NewestReports.h"
 #include "browse/QueryBuilder.h"
 #include "browse/RaidFigures.h"
@@ -61,6 +62,7 @@ struct Plan
     bool ownDescending = false; // its direction
     std::array<std::int16_t, 3> own{};
     RaidFlight raid;
+    std::optional<ArrivalClock> arrival; // the profit key counts the resources on arrival
 };
 
 // One row of a keyed pass; the result is the records sorted by (key, id).

@@ -5,7 +5,9 @@
 // SQLite stores them. A row gives the same cells as its page row does (readPage, then resultCells with the
 // full loot cells); only less is read, so a whole result streams at a few microseconds a row and a few bytes
 // of memory a row. Rows a few IDs apart in the result's order (the time order of reports stored as they
-// came) are reached by walking the table on rather than by a search each.
+// came) are reached by walking the table on rather than by a search each. The sections a row lacks (the
+// counted fleet and defence, the buildings of the loot on arrival) come from the planet's older reports, asked
+// for a few hundred result rows at a time, so memory stays that of one such chunk.
 //
 //   ResultRowReader reader(connection, result);
 //   std::vector<std::string> cells;
@@ -13,6 +15,7 @@
 //       if (reader.read(r, cells))           // false: the report was deleted since the run
 //           print(cells);                     // cells[0] == "17", cells[1] == "3650", …, cells[18] == "fd"
 //   reader.pause();                            // after each chunk of rows: the archive's lock is given back
+#include "browse/OlderSections.h"
 #include "browse/RaidFigures.h"
 #include "browse/ResultIndex.h"
 #include "common/RowCopy.h"
@@ -46,6 +49,9 @@ class ResultRowReader
     void pause();
 
   private:
+    // The older reports of result rows first .. first + kFillRows - 1 (as far as the result goes).
+    void fetchOlder(std::size_t first);
+
     const ResultIndex& m_result;
     std::vector<int> m_fields; // the row fields read, in the statement's column order
     storage::Connection& m_connection;
@@ -58,6 +64,10 @@ class ResultRowReader
     std::int64_t m_currentId = 0; // and this is its ID
     std::string m_distance;
     LootCells m_loot;
+    std::optional<storage::Statement> m_olderIds;  // the older report of each section a chunk's rows lack
+    std::optional<storage::Statement> m_olderRows; // the fields of those older reports
+    std::size_t m_fillFirst = 0, m_fillEnd = 0;    // the result rows whose older reports are held
+    std::vector<std::pair<std::int64_t, FilledSections>> m_filled; // by report ID, sorted
 };
 
 } // namespace talvir::browse

@@ -94,6 +94,17 @@ std::optional<DateTime> DateTime::parseSql(std::string_view text)
     return make(y, mo, d, h, mi, s);
 }
 
+std::optional<DateTime> DateTime::parseDisplay(std::string_view text)
+{
+    if (text.size() != 19 || text[2] != '.' || text[5] != '.' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
+        return std::nullopt;
+    int y, mo, d, h, mi, s;
+    if (!readNumber(text, 0, 2, d) || !readNumber(text, 3, 2, mo) || !readNumber(text, 6, 4, y) ||
+        !readNumber(text, 11, 2, h) || !readNumber(text, 14, 2, mi) || !readNumber(text, 17, 2, s))
+        return std::nullopt;
+    return make(y, mo, d, h, mi, s);
+}
+
 std::int64_t DateTime::toSeconds() const
 {
     return daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 + hour * 3600 +

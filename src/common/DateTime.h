@@ -22,6 +22,8 @@ struct DateTime
     static DateTime fromSeconds(std::int64_t secondsSinceEpoch);
     // "YYYY-MM-DD HH:MM:SS", the form the database holds.
     static std::optional<DateTime> parseSql(std::string_view text);
+    // "DD.MM.YYYY HH:MM:SS", the form the lists show.
+    static std::optional<DateTime> parseDisplay(std::string_view text);
 
     std::int64_t toSeconds() const; // seconds since 1970-01-01 00:00:00
     DateTime addSeconds(std::int64_t seconds) const { return fromSeconds(toSeconds() + seconds); }

@@ -2,6 +2,7 @@
 #include "fleet/ReportDetail.h"
 
 #include "common/DateTime.h"
+#include "common/MineProduction.h"
 #include "common/Numbers.h"
 #include "intake/UnitCost.h"
 
@@ -76,29 +77,15 @@ std::array<std::string, 3> debrisRow(const RowCopy& row, int first, int last)
 }
 
 // One production row from the mine's value cell: per hour nearest(base(L)) × S, then × 12 and × 24.
-std::array<std::string, 3> productionRow(const std::string& levelCell, std::optional<double> speed,
-                                         double (*base)(double))
+std::array<std::string, 3> productionRow(const std::string& levelCell, std::optional<double> speed, int mine)
 {
     const auto level = parseDecimal(levelCell);
     if (!speed || !level)
         return {};
-    const double perHour = roundHalfEven(base(*level)) * *speed;
+    const double perHour = mineHourlyProduction(mine, *level, *speed);
     if (!std::isfinite(perHour * 24.0))
         return {};
     return {numberText(perHour), numberText(perHour * 12.0), numberText(perHour * 24.0)};
-}
-
-double metalBase(double level)
-{
-    return 30.0 * level * std::pow(1.1, level) + 20.0;
-}
-double crystalBase(double level)
-{
-    return 20.0 * level * std::pow(1.1, level) + 10.0;
-}
-double deuteriumBase(double level)
-{
-    return 10.0 * level * std::pow(1.1, level) * 1.16;
 }
 
 } // namespace
@@ -161,20 +148,64 @@ ReportDetail fillReportDetail(const RowCopy& row, const std::optional<OwnPlanet>
 
     const auto speed = wholeSpeed(universeSpeed);
     d.speedAccepted = speed.has_value();
-    d.production[0] = productionRow(d.value(41), speed, metalBase);
-    d.production[1] = productionRow(d.value(42), speed, crystalBase);
-    d.production[2] = productionRow(d.value(43), speed, deuteriumBase);
+    for (int mine = 0; mine < 3; ++mine)
+        d.production[static_cast<std::size_t>(mine)] = productionRow(d.value(41 + mine), speed, mine);
 
     d.simText = BuildSimText(d);
     return d;
 }
 
+ReportDetail fillReportDetail(const RowCopy& row, const std::optional<OwnPlanet>& own, const DriveLevels& drives,
+                              std::string_view universeSpeed, const OlderReports& older)
+{
+    // The fields of each section: fleet 14..27 with its full cost 56, defence 28..37 with 57, buildings
+    // 38..55, research 58..73.
+    struct Range
+    {
+        int first, last, cost;
+    };
+    constexpr Range kRanges[4] = {{RowField::SmallTransport, RowField::SolarSatellite, RowField::AssaultPower},
+                                  {RowField::RocketLauncher, RowField::InterplanetaryMissile, RowField::DefencePower},
+                                  {RowField::LunarBase, RowField::Terraformer, 0},
+                                  {RowField::EspionageTech, RowField::ExpeditionTech, 0}};
+    RowCopy filled = row;
+    std::array<std::string, 4> sources;
+    bool any = false;
+    for (std::size_t s = 0; s < 4; ++s) {
+        const int flag = RowField::HasFleet + static_cast<int>(s);
+        if (!older[s] || readsTrue(field(row, flag)))
+            continue;
+        const RowCopy& from = *older[s];
+        for (int f = kRanges[s].first; f <= kRanges[s].last; ++f)
+            filled[static_cast<std::size_t>(f)] = from[static_cast<std::size_t>(f)];
+        if (kRanges[s].cost)
+            filled[static_cast<std::size_t>(kRanges[s].cost)] = from[static_cast<std::size_t>(kRanges[s].cost)];
+        filled[static_cast<std::size_t>(flag)] = "1";
+        sources[s] = displayDate(field(from, RowField::date));
+        any = true;
+    }
+    ReportDetail d = fillReportDetail(filled, own, drives, universeSpeed);
+    d.sectionSources = sources;
+    if (any)
+        d.simText = fillReportDetail(row, own, drives, universeSpeed).simText;
+    return d;
+}
+
+std::string sectionCaption(std::size_t s, const ReportDetail& detail)
+{
+    if (s >= detail.sectionSources.size())
+        return {};
+    std::string caption(kDetailFrames[s + 2].title);
+    if (!detail.sectionSources[s].empty())
+        caption += " (доклад от " + detail.sectionSources[s] + ")";
+    return caption;
+}
+
 std::optional<double> hourlyProduction(int mine, std::string_view levelCell, std::string_view universeSpeed)
 {
-    double (*const bases[3])(double) = {metalBase, crystalBase, deuteriumBase};
     if (mine < 0 || mine > 2)
         return std::nullopt;
-    const auto row = productionRow(std::string(levelCell), wholeSpeed(universeSpeed), bases[mine]);
+    const auto row = productionRow(std::string(levelCell), wholeSpeed(universeSpeed), mine);
     if (row[0].empty())
         return std::nullopt;
     return parseDecimal(row[0]);

@@ -57,6 +57,9 @@ struct ReportDetail
     std::array<std::array<std::string, 3>, 3> production;
     bool speedAccepted = false; // the universe speed was a whole number of 1 or more
     std::string simText;        // the report text box `ClipTextBox` (BuildSimText)
+    // Per section (fleet, defence, buildings, research): the date (DD.MM.YYYY HH:MM:SS) of the older report it
+    // is shown from, "" when it is the report's own or not shown.
+    std::array<std::string, 4> sectionSources;
 
     const std::string& value(int field) const { return values[static_cast<std::size_t>(field - kFirstValueField)]; }
     bool operator==(const ReportDetail&) const = default;
@@ -67,6 +70,24 @@ struct ReportDetail
 ReportDetail fillReportDetail(const RowCopy& row, const std::optional<OwnPlanet>& own, const DriveLevels& drives,
                               std::string_view universeSpeed);
 inline constexpr auto& Peredacha = fillReportDetail;
+
+// The sections a report lacks, from older reports of its planet: per section (fleet, defence, buildings,
+// research) that report's row copy, or null.
+using OlderReports = std::array<const RowCopy*, 4>;
+
+// The same fill with the sections the report lacks taken from `older`: their frames show those values and
+// their captions say where they come from (sectionCaption), the debris, the full-cost cells and the
+// production count with them; the simulator text keeps the report's own values. A section the report holds
+// stays its own.
+//   older[0] = &deepReport;   // fleet 10 small transports, dated 24.12.2026 18:03:00
+//   auto d = fillReportDetail(row, own, drives, "1", older);
+//   d.sections[0] == true, d.debris[0] == {"6000", "6000", "12000"}
+//   sectionCaption(0, d) == "Флот (доклад от 24.12.2026 18:03:00)"
+ReportDetail fillReportDetail(const RowCopy& row, const std::optional<OwnPlanet>& own, const DriveLevels& drives,
+                              std::string_view universeSpeed, const OlderReports& older);
+
+// The caption of section frame s (0 fleet .. 3 research): its title, and the older report it comes from.
+std::string sectionCaption(std::size_t s, const ReportDetail& detail);
 
 // The production per hour of a mine (0 metal, 1 crystal, 2 deuterium) of the level in its value cell (a zero
 // level is an empty cell) on a universe of speed `universeSpeed`, as the grid "Производство ресурсов" shows it

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/MainWindow.h"
 
+#include "browse/OlderSections.h"
 #include "browse/PlanetReports.h"
 #include "browse/RaidFigures.h"
 #include "fleet/PlanetHistory.h"
@@ -27,6 +28,7 @@
 #include "ui/pages/TransportPage.h"
 #include "ui/pages/UniversePage.h"
 #include "ui/ports/BusyCursor.h"
+#include "ui/ports/LocalTime.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -147,6 +149,8 @@ void MainWindow::buildTabs()
     connect(m_settings, &SettingsPage::defaultsChanged, m_reports,
             qOverload<const universe::ReportDefaults&>(&ReportsPage::applyDefaults));
     connect(m_reports, &ReportsPage::rowButtonPressed, this, &MainWindow::onReportRowButton);
+    connect(m_reports, &ReportsPage::atArrivalChanged, m_marked, &MarkedPage::setAtArrival);
+    m_marked->setAtArrival(m_reports->atArrival());
     // The report-list row marked last is lit; another page or result of the list puts the light out.
     connect(m_marked, &MarkedPage::listHighlightChanged, m_reports->table(), &ReportTable::setHighlightedSlot);
     connect(m_reports->table(), &ReportTable::pageReplaced, m_marked, &MarkedPage::clearListHighlight);
@@ -236,9 +240,22 @@ void MainWindow::fillDetail(const RowCopy& row)
         const storage::OwnPlanetRow& p = m_session.ownPlanets[static_cast<std::size_t>(index)];
         own = fleet::OwnPlanet{p.galaxy, p.system, p.position, p.name};
     }
+    // The sections the report lacks, from the newest older report of its planet in the archive in use; an
+    // archive that cannot give them leaves those frames hidden.
+    std::vector<browse::FilledSections> filled;
+    try {
+        storage::Connection connection = storage::Connection::openExisting(m_session.database, true);
+        filled = browse::olderSections(connection, {browse::RowFields(row)});
+    } catch (const std::exception&) {
+        filled.clear();
+    }
+    fleet::OlderReports older{};
+    if (!filled.empty())
+        for (std::size_t s = 0; s < older.size(); ++s)
+            older[s] = filled[0].from[s].get();
     const storage::UniverseRow& u = m_session.universe;
     const fleet::ReportDetail detail =
-        fleet::fillReportDetail(row, own, {u.jetDrive, u.impulseDrive, u.hyperspaceDrive}, u.speed);
+        fleet::fillReportDetail(row, own, {u.jetDrive, u.impulseDrive, u.hyperspaceDrive}, u.speed, older);
     m_statistics->show(detail);
     // "Б. тр." of the row, as the lists show it: the large transports for its loot.
     const browse::LootFigures loot = browse::lootFigures(row[RowField::Metal], row[RowField::Crystal],
@@ -263,8 +280,10 @@ void MainWindow::openPlanetHistory()
         const auto reports = browse::planetReportsOf(m_session.database, m_session.universeNumber.toStdString(), row);
         if (!m_historyWindow)
             m_historyWindow = new PlanetHistoryWindow(this);
+        const DateTime now = localDateTime(m_ports.clock.now()).addSeconds(std::int64_t{m_session.hourOffset} * 3600);
         m_historyWindow->showHistory(QString::fromStdString(browse::planetTitle(row)),
-                                     fleet::planetHistory(reports, m_session.universe.speed));
+                                     fleet::planetHistory(reports, m_session.universe.speed),
+                                     browse::expectedSinceNewest(reports, now, m_session.universe.speed));
         placeOver(m_historyWindow, this);
         m_historyWindow->show();
         m_historyWindow->raise();

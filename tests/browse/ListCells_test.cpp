@@ -5,6 +5,7 @@
 #include "support/ReportRow.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace talvir::browse {
 namespace {
@@ -68,6 +69,48 @@ TEST(ListCell, CompactOrFullNumbers)
     EXPECT_EQ(lootCell(2, shown, full, noDefence, NumberForm::Full),
               (ListCell{"3\u202F040\u202F541 ?", "Добыча известна, риск неизвестен: оборона не видна в докладе"}));
     EXPECT_EQ(lootCell(2, {"", "", "--"}, {"", "", "--"}, noDefence, NumberForm::Full), (ListCell{"--", ""}));
+}
+
+// A fleet the report lacks, from an older report: "≈ " and the value, grey, the source after the full number;
+// a defence known from no report stays "?", and only then the loot per hour keeps its " ?".
+TEST(ListCell, ValuesFromAnOlderReport)
+{
+    RowCopy row = test::reportRow(); // 05.12.2009 10:11:12, fleet and defence not seen
+    row[56] = "0";
+    row[74] = "0";
+    row[75] = "0";
+    auto older = std::make_shared<RowCopy>(test::reportRow());
+    (*older)[0] = "9";
+    (*older)[5] = "04.12.2009 15:12:00"; // 18 h 59 min 12 s before
+    (*older)[56] = "150000";
+    (*older)[57] = "700";
+    (*older)[74] = "1";
+    (*older)[75] = "1";
+    FilledSections fleetOnly;
+    fleetOnly.from[0] = older;
+    FilledSections both = fleetOnly;
+    both.from[1] = older;
+    const RowFields fields(row);
+    const Change up{Change::Up, "1000", "08.10.2026 08:00:00"};
+
+    EXPECT_EQ(fieldCell(56, fields, &up, NumberForm::Compact, &fleetOnly),
+              (ListCell{"≈ 1 + [5]", "150\u202F000\nИз доклада от 04.12.2009 15:12:00 (18 ч раньше)", true}));
+    EXPECT_EQ(fieldCell(56, fields, nullptr, NumberForm::Full, &fleetOnly),
+              (ListCell{"≈ 150\u202F000", "Из доклада от 04.12.2009 15:12:00 (18 ч раньше)", true}));
+    EXPECT_EQ(fieldCell(57, fields, nullptr, NumberForm::Compact, &fleetOnly),
+              (ListCell{"?", "Оборона не видна в докладе"}));
+    EXPECT_EQ(fieldCell(57, fields, nullptr, NumberForm::Compact, &both),
+              (ListCell{"≈ 700", "Из доклада от 04.12.2009 15:12:00 (18 ч раньше)", true}));
+    // A section the row holds keeps its own value, whatever an older report says.
+    row[74] = "1";
+    EXPECT_EQ(fieldCell(56, RowFields(row), nullptr, NumberForm::Compact, &fleetOnly), (ListCell{"0", ""}));
+    row[74] = "0";
+
+    const LootCells loot{"5 + [5]", "20", "3 + [6]"};
+    const LootCells full{"500000", "20", "3040541"};
+    EXPECT_EQ(lootCell(2, loot, full, knownSections(fields, &fleetOnly)).text, "3 + [6] ?");
+    EXPECT_EQ(lootCell(2, loot, full, knownSections(fields, &both)), (ListCell{"3 + [6]", "3\u202F040\u202F541"}));
+    EXPECT_EQ(knownSections(fields, nullptr), Sections{});
 }
 
 TEST(Sections, LettersFromTheFlagsOfTheRow)

@@ -6,7 +6,9 @@
 //
 //   QueryRequest c = plainRequest(SortDirection::Descending, "[1:150:7] Родина");  c.sortKey = SortKey::Metal;
 //   QueryContext x = plainContext({{"1", "150", "7", "Родина"}});
+//   resultIds(out.result) == {3, 1, 2}      // the IDs of a result in its order
 #include "browse/QueryBuilder.h"
+#include "browse/ResultIndex.h"
 
 #include <cstdint>
 #include <string>
@@ -39,6 +41,14 @@ inline browse::QueryContext plainContext(std::vector<storage::OwnPlanetRow> ownP
     x.hourOffset = hourOffset;
     x.now = kQueryNow;
     return x;
+}
+
+inline std::vector<std::int64_t> resultIds(const browse::ResultIndex& r)
+{
+    std::vector<std::int64_t> out;
+    for (std::size_t i = 0; i < r.size(); ++i)
+        out.push_back(r.id(i));
+    return out;
 }
 
 } // namespace talvir::test

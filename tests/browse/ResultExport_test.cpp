@@ -59,9 +59,30 @@ std::vector<test::StoredReport> plain(int count)
     return out;
 }
 
-const std::vector<std::string> kHeader = {
-    "ID",       "Расстояние", "Галактика", "Система", "Позиция", "Планета", "Ник",    "Метка",    "Металл", "Кристалл",
-    "Дейтерий", "Энергия",    "Флот",      "Оборона", "Дата",    "Добыча",  "Б. тр.", "Добыча/ч", "Разделы"};
+const std::vector<std::string> kHeader = {"ID",
+                                          "Расстояние",
+                                          "Галактика",
+                                          "Система",
+                                          "Позиция",
+                                          "Планета",
+                                          "Ник",
+                                          "Метка",
+                                          "Металл",
+                                          "Кристалл",
+                                          "Дейтерий",
+                                          "Энергия",
+                                          "Флот",
+                                          "Оборона",
+                                          "Дата",
+                                          "Добыча",
+                                          "Б. тр.",
+                                          "Добыча/ч",
+                                          "Разделы",
+                                          "Добавил",
+                                          "Флот (учтённый)",
+                                          "Флот: доклад",
+                                          "Оборона (учтённая)",
+                                          "Оборона: доклад"};
 
 TEST(ResultCsv, PythonReadsBackEveryValueInFull)
 {
@@ -113,7 +134,9 @@ TEST(ResultCsv, PythonReadsBackEveryValueInFull)
                                             "--", "368769779", "20", "30", "-150", "10000000000", "2.5",
                                             "15.06.2026 11:30:00",
                                             // the loot as a full number; no loot per hour without a universe
-                                            "184384914", "7376", "--", "fd"};
+                                            "184384914", "7376", "--", "fd",
+                                            // no sender here; the fleet and defence the list counts, its own
+                                            "", "10000000000", "", "2", ""};
     EXPECT_EQ((*rows)[1], first);
     EXPECT_EQ((*rows)[2][5], "'-Колония");
     EXPECT_EQ((*rows)[2][6], "Анна");
@@ -222,10 +245,13 @@ TEST(ResultCopy, HeaderAndFullValuesWithLeadingCells)
     row[74] = "1";
     row[77] = "1";
     const std::string text = copyText({"Номер", "Откуда"}, {{{"2", "От [1:100:5] Родина"}, RowFields(row)}});
+    // A copy without loot cells leaves those columns empty; without older reports given, the defence the
+    // report did not see is "?".
     EXPECT_EQ(text, "Номер\tОткуда\tID\tРасстояние\tГалактика\tСистема\tПозиция\tПланета\tНик\tМетка\tМеталл\t"
-                    "Кристалл\tДейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\tРазделы\n"
+                    "Кристалл\tДейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\tРазделы\tДобавил\t"
+                    "Флот (учтённый)\tФлот: доклад\tОборона (учтённая)\tОборона: доклад\n"
                     "2\tОт [1:100:5] Родина\t17\t3650\t1\t90\t5\tДом и сад\tАнна\t--\t368769779\t\t\t\t10000000000\t\t"
-                    "03.02.2026 04:05:06\t\t\t\tft\n"); // a copy without loot cells leaves those columns empty
+                    "03.02.2026 04:05:06\t\t\t\tft\t\t10000000000\t\t?\t\n");
 }
 
 } // namespace

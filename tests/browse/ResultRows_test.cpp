@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The streamed rows of a result against the same rows read in full, page by page (readPage with its full
 // loot cells, the list's own reading): every cell of every row, and the CSV file written from them, across
-// every sort key and direction, "Только последние", a time window, values of every storage type, and a
-// report deleted after the run.
+// every sort key and direction, "Только последние", "К прилёту", a time window, values of every storage
+// type, and a report deleted after the run; sections a report lacks come from its planet's older reports.
 #include "browse/ArchiveFixture.h"
 #include "browse/QueryBuilder.h"
 #include "browse/ResultColumns.h"
@@ -59,12 +59,22 @@ void otherTypes(const std::filesystem::path& file)
     });
 }
 
+// Mine and store levels spread over the rows (the generated reports have none), so the loot on arrival grows
+// by production, some stores full and some not.
+void withBuildings(const std::filesystem::path& file)
+{
+    storage::Connection db = storage::Connection::open(file);
+    db.exec("UPDATE planet SET MetalMine = ID % 31, CrystalMine = ID % 23, DeuteriumSynthesizer = ID % 19, "
+            "MetalStorage = ID % 17, CrystalStorage = ID % 13, DeuteriumTank = ID % 11");
+}
+
 struct Case
 {
     SortKey key;
     SortDirection direction;
     bool latest = false;
     TimeWindow time = TimeWindow::All;
+    bool atArrival = false;
 };
 
 ResultIndex run(const std::filesystem::path& db, const Case& c)
@@ -84,12 +94,16 @@ ResultIndex run(const std::filesystem::path& db, const Case& c)
     x.ownPlanets = {kOwn};
     x.universe = "3";
     x.now = kNow;
-    RunOutcome out = runResult(db, buildQuery(q, x, QueryState{}).state, &kOwn, c.key, c.direction, kRaid);
+    q.atArrival = c.atArrival;
+    const std::optional<ArrivalClock> clock =
+        c.atArrival ? std::optional<ArrivalClock>(ArrivalClock{kNow, 0}) : std::nullopt;
+    RunOutcome out = runResult(db, buildQuery(q, x, QueryState{}).state, &kOwn, c.key, c.direction, kRaid, clock);
     EXPECT_TRUE(out.ok);
     return std::move(out.result);
 }
 
-// The cells of every row as the list reads them: the whole row of each page, then its full loot cells.
+// The cells of every row as the list reads them: the whole row of each page, then its full loot cells and the
+// sections it lacks from older reports.
 std::vector<std::vector<std::string>> pageCells(const std::filesystem::path& db, const ResultIndex& result)
 {
     std::vector<std::vector<std::string>> rows;
@@ -98,7 +112,7 @@ std::vector<std::vector<std::string>> pageCells(const std::filesystem::path& db,
         const PageRows page = readPage(connection, result, first, 100);
         for (std::size_t r = 0; r < page.rows.size(); ++r) {
             rows.emplace_back();
-            resultCells(RowFields(page.rows, r, &page.fullLoot.at(r)), rows.back());
+            resultCells(RowFields(page.rows, r, &page.fullLoot.at(r), &page.filled.at(r)), rows.back());
         }
     }
     return rows;
@@ -150,6 +164,10 @@ std::vector<Case> everyOrder()
         cases.push_back({k, SortDirection::Descending, true});
     cases.push_back({SortKey::Distance, SortDirection::Ascending, false, TimeWindow::Hours});
     cases.push_back({SortKey::Time, SortDirection::Ascending, true, TimeWindow::Days});
+    for (const SortDirection d : {SortDirection::Ascending, SortDirection::Descending})
+        cases.push_back({SortKey::Profit, d, false, TimeWindow::All, true});
+    cases.push_back({SortKey::Profit, SortDirection::Descending, true, TimeWindow::All, true});
+    cases.push_back({SortKey::Time, SortDirection::Descending, false, TimeWindow::All, true});
     return cases;
 }
 
@@ -158,7 +176,7 @@ void expectSameRows(const std::filesystem::path& db)
     for (const Case& c : everyOrder()) {
         SCOPED_TRACE("sort " + std::to_string(static_cast<int>(c.key)) + " direction " +
                      std::to_string(static_cast<int>(c.direction)) + (c.latest ? " latest" : "") + " time " +
-                     std::to_string(static_cast<int>(c.time)));
+                     std::to_string(static_cast<int>(c.time)) + (c.atArrival ? " at arrival" : ""));
         const ResultIndex result = run(db, c);
         const auto expected = pageCells(db, result);
         ASSERT_EQ(expected.size(), result.size());
@@ -171,13 +189,42 @@ TEST(ResultRows, TheSameCellsAsThePageRowsInEveryOrder)
 {
     test::TempDatabase db;
     test::storeReports(db.path(), test::generatedReports(kNow, 700));
+    withBuildings(db.path());
     expectSameRows(db.path());
+    // The archive has planets scanned at several depths: some rows take their fleet and defence from an older
+    // report (columns 22 and 24 name it), and the loot on arrival differs from the reported one.
+    const ResultIndex plain = run(db.path(), {SortKey::Time, SortDirection::Descending});
+    const ResultIndex arrival =
+        run(db.path(), {SortKey::Time, SortDirection::Descending, false, TimeWindow::All, true});
+    const auto cells = streamedCells(db.path(), plain);
+    const auto arrivalCells = streamedCells(db.path(), arrival);
+    ASSERT_EQ(cells.size(), arrivalCells.size());
+    const auto counted = [&](std::size_t column) {
+        return std::count_if(cells.begin(), cells.end(), [&](const auto& row) { return !row.at(column).empty(); });
+    };
+    EXPECT_GT(counted(21), 0);
+    EXPECT_GT(counted(23), 0);
+    std::size_t moreOnArrival = 0;
+    for (std::size_t r = 0; r < cells.size(); ++r)
+        moreOnArrival += std::stoll(arrivalCells[r].at(15)) > std::stoll(cells[r].at(15));
+    EXPECT_GT(moreOnArrival, 0u);
+    // The pass orders by the loot per hour on arrival that the rows then show, with and without
+    // "Только последние".
+    for (const bool latest : {false, true}) {
+        const auto rows = streamedCells(
+            db.path(), run(db.path(), {SortKey::Profit, SortDirection::Descending, latest, TimeWindow::All, true}));
+        std::vector<std::int64_t> perHour;
+        for (const auto& row : rows)
+            perHour.push_back(row.at(17) == "--" ? -1 : std::stoll(row.at(17)));
+        EXPECT_TRUE(std::is_sorted(perHour.rbegin(), perHour.rend())) << (latest ? "latest" : "all");
+    }
 }
 
 TEST(ResultRows, TheSameCellsFromValuesOfOtherStorageTypes)
 {
     test::TempDatabase db;
     test::storeReports(db.path(), test::generatedReports(kNow, 400));
+    withBuildings(db.path());
     otherTypes(db.path());
     expectSameRows(db.path());
 }

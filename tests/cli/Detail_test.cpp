@@ -132,6 +132,47 @@ TEST_F(DetailCommand, SpeedOptionAndEscapedValues)
     EXPECT_NE(run.out.find(simulatorLine("Новая\\tколония")), std::string::npos) << run.out;
 }
 
+// A later probe of Колония that brought only its resources (report 4): as stored, it has no fleet, defence or
+// buildings to count; with --filled they come from report 1, as the tab shows them, and say so, while the
+// simulator text keeps the probe's own empty sections.
+TEST_F(DetailCommand, FilledShowsTheSectionsTheReportLacksFromTheOlderReport)
+{
+    intake::ReportRecord probe;
+    for (int j = 1; j <= intake::kFieldCount; ++j)
+        probe.at(j) = "0";
+    for (const auto f :
+         {intake::Field::GalaxyID, intake::Field::SolarsystemID, intake::Field::PlanetID, intake::Field::nic,
+          intake::Field::aliance, intake::Field::metka, intake::Field::PlanetName, intake::Field::Uni})
+        probe[f] = colony()[f];
+    probe[intake::Field::date] = "06.15.2026 14:00:00";
+    probe[intake::Field::Metal] = "5000";
+    storage::ReportStore(m_db.path()).saveBatch({probe});
+
+    const test::CliRun stored = detail("4");
+    EXPECT_EQ(stored.code, 0) << stored.err;
+    EXPECT_NE(stored.out.find("Полная стоимость флота\t\nПолная стоимость обороны\t\nФлот\t0\t0\t0\n"),
+              std::string::npos)
+        << stored.out;
+    EXPECT_EQ(stored.out.find("Раздел\t"), std::string::npos);
+
+    const test::CliRun run = detail("4", {"--filled"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    const std::string from = " (доклад от 15.06.2026 11:30:00)";
+    const std::string expected = "Полная стоимость флота\t40000\nПолная стоимость обороны\t2000\n"
+                                 "Флот\t6000\t6000\t12000\nОборона (ОВО)\t600\t0\t600\n"
+                                 "Металл\t1596\t19152\t38304\nКристалл\t\t\t\nДеитерей\t26\t312\t624\n"
+                                 "Раздел\tФлот" +
+                                 from + "\nРаздел\tОборона" + from + "\nРаздел\tПостройки" + from +
+                                 "\nСимулятор\tСырье на Колония [1:90:5] (Игрок 'O'Neil ') на 15.06.2026 14:00:00\\t"
+                                 "\\tметалла: 5000\\t";
+    EXPECT_NE(run.out.find(expected), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\\tМалый транспорт \\t"), std::string::npos) << run.out;
+    // Report 1 itself holds every section it shows: no older report, the plain captions.
+    const test::CliRun deep = detail("1", {"--filled"});
+    EXPECT_NE(deep.out.find("Раздел\tФлот\nРаздел\tОборона\nРаздел\tПостройки\nСимулятор\t"), std::string::npos)
+        << deep.out;
+}
+
 TEST_F(DetailCommand, ASpeedTheProductionCannotUseIsSaidAndFails)
 {
     for (const char* speed : {"0", "1.5", "x"}) {
@@ -162,12 +203,14 @@ TEST_F(DetailCommand, UnknownIdsAndIdsOfAnotherUniverse)
 
 TEST_F(DetailCommand, WrongArgumentsMissingArchiveAndRefusedOutput)
 {
-    const std::string usage = "Использование: talvir-cli detail --db PATH --uni N --id ID --own G:S:P [--speed S]\n";
+    const std::string usage =
+        "Использование: talvir-cli detail --db PATH --uni N --id ID --own G:S:P [--speed S] [--filled]\n";
     const std::vector<std::vector<std::string>> wrong = {
         {"detail", "--db", m_db.path().string(), "--uni", "3", "--own", "1:100:5"},
         {"detail", "--db", m_db.path().string(), "--uni", "3", "--id", "x1", "--own", "1:100:5"},
         {"detail", "--db", m_db.path().string(), "--uni", "3", "--id", "1", "--own", "1:100"},
         {"detail", "--db", m_db.path().string(), "--uni", "3", "--id", "1", "--own", "1:100:5", "--fleet", "1"},
+        {"detail", "--db", m_db.path().string(), "--uni", "3", "--id", "1", "--own", "1:100:5", "--filled=1"},
         {"detail", "--db", m_db.path().string(), "--uni", "x", "--id", "1", "--own", "1:100:5"},
     };
     for (const auto& args : wrong) {

@@ -159,7 +159,7 @@ TEST(HostileCli, TabsAndLineBreaksInNamesStayInsideTheirColumn)
     const auto shown = lines(run.out);
     ASSERT_EQ(shown.size(), 2u) << run.out;
     const auto row = fields(shown[1]);
-    ASSERT_EQ(row.size(), 19u) << shown[1];
+    ASSERT_EQ(row.size(), 24u) << shown[1];
     EXPECT_EQ(row[5], "Дом\\nс\\tвидом");
     EXPECT_EQ(row[6], "Ва\\tся\\\\");
     EXPECT_EQ(row[7], "фер\\r\\nма");

@@ -62,9 +62,12 @@ TEST_F(QueryFormat, TsvIsTheDefault)
     EXPECT_EQ(tsv.err, "");
     EXPECT_EQ(plain.out.rfind(kDescription + "1\t3650\t1\t90\t5\tДом, \"милый\"\t+Вася\t--\t368769779\t", 0), 0u);
     EXPECT_NE(plain.out.find("\tДом\\nдва\t"), std::string::npos);
-    // The loot columns as plain numbers, then the sections the report held (none: "-").
-    EXPECT_NE(plain.out.find("\t15.06.2026 11:30:00\t184384890\t7376\t--\tfd\n"), std::string::npos) << plain.out;
-    EXPECT_NE(plain.out.find("\t15.06.2026 09:00:00\t0\t0\t--\t-\n"), std::string::npos) << plain.out;
+    // The loot columns as plain numbers, then the sections the report held (none: "-"), the empty sender and
+    // the fleet and defence the list counts ("?" when no report saw them).
+    EXPECT_NE(plain.out.find("\t15.06.2026 11:30:00\t184384890\t7376\t--\tfd\t\t10000000000\t\t0\t\n"),
+              std::string::npos)
+        << plain.out;
+    EXPECT_NE(plain.out.find("\t15.06.2026 09:00:00\t0\t0\t--\t-\t\t?\t\t?\t\n"), std::string::npos) << plain.out;
 }
 
 TEST_F(QueryFormat, CsvIsTheExportFile)
@@ -73,7 +76,8 @@ TEST_F(QueryFormat, CsvIsTheExportFile)
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err, kDescription);
     EXPECT_EQ(run.out.rfind("\xEF\xBB\xBFID,Расстояние,Галактика,Система,Позиция,Планета,Ник,Метка,Металл,Кристалл,"
-                            "Дейтерий,Энергия,Флот,Оборона,Дата,Добыча,Б. тр.,Добыча/ч,Разделы\r\n",
+                            "Дейтерий,Энергия,Флот,Оборона,Дата,Добыча,Б. тр.,Добыча/ч,Разделы,Добавил,Флот (учтённый),"
+                            "Флот: доклад,Оборона (учтённая),Оборона: доклад\r\n",
                             0),
               0u);
     const auto file = m_db.directory() / "list.csv";
@@ -81,9 +85,30 @@ TEST_F(QueryFormat, CsvIsTheExportFile)
     const auto rows = test::readCsvWithPython(file);
     ASSERT_TRUE(rows.has_value());
     ASSERT_EQ(rows->size(), 3u);
-    EXPECT_EQ((*rows)[1], (std::vector<std::string>{"1", "3650", "1", "90", "5", "Дом, \"милый\"", "'+Вася", "--",
-                                                    "368769779", "0", "0", "-20", "10000000000", "0",
-                                                    "15.06.2026 11:30:00", "184384890", "7376", "--", "fd"}));
+    EXPECT_EQ((*rows)[1], (std::vector<std::string>{"1",
+                                                    "3650",
+                                                    "1",
+                                                    "90",
+                                                    "5",
+                                                    "Дом, \"милый\"",
+                                                    "'+Вася",
+                                                    "--",
+                                                    "368769779",
+                                                    "0",
+                                                    "0",
+                                                    "-20",
+                                                    "10000000000",
+                                                    "0",
+                                                    "15.06.2026 11:30:00",
+                                                    "184384890",
+                                                    "7376",
+                                                    "--",
+                                                    "fd",
+                                                    "",
+                                                    "10000000000",
+                                                    "",
+                                                    "0",
+                                                    ""}));
     EXPECT_EQ((*rows)[2][5], "Дом\nдва");
     EXPECT_EQ((*rows)[2][7], "'=1+1");
     EXPECT_EQ((*rows)[2][18], "-"); // no sections: no apostrophe, as the mark "--"

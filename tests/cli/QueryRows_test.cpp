@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // talvir-cli query over a generated archive against the same result read row by row as the list reads its
 // pages (readPage with the full loot cells): the CSV byte for byte, the tab-separated lines cell for cell once
-// their escapes are undone, across sorts, "Только последние" and a time window.
+// their escapes are undone, across sorts, "Только последние", "К прилёту" and a time window.
 #include "browse/ArchiveFixture.h"
 #include "browse/QueryBuilder.h"
 #include "browse/ResultColumns.h"
@@ -30,6 +30,7 @@ struct Case
     browse::SortDirection direction;
     bool latest = false;
     browse::TimeWindow time = browse::TimeWindow::All;
+    bool atArrival = false;
 };
 
 // The rows of the case's result as the list reads them, each as its result cells.
@@ -46,12 +47,14 @@ std::vector<std::vector<std::string>> pageCells(const std::filesystem::path& db,
     q.ownPlanetText = "[2:40:7] ";
     q.ownPlanetIndex = 0;
     q.latestOnly = c.latest;
+    q.atArrival = c.atArrival;
     browse::QueryContext x;
     x.ownPlanets = {kOwn};
     x.universe = "3";
     x.now = kNow;
-    const browse::RunOutcome out = browse::runResult(db, browse::buildQuery(q, x, browse::QueryState{}).state, &kOwn,
-                                                     c.key, c.direction, {"2", "10", "6", "4"});
+    const browse::RunOutcome out = browse::runResult(
+        db, browse::buildQuery(q, x, browse::QueryState{}).state, &kOwn, c.key, c.direction, {"2", "10", "6", "4"},
+        c.atArrival ? std::optional<browse::ArrivalClock>({kNow, 0}) : std::nullopt);
     EXPECT_TRUE(out.ok);
     std::vector<std::vector<std::string>> rows;
     storage::Connection connection = storage::Connection::openExisting(db, true);
@@ -59,7 +62,7 @@ std::vector<std::vector<std::string>> pageCells(const std::filesystem::path& db,
         const browse::PageRows page = browse::readPage(connection, out.result, first, 51);
         for (std::size_t r = 0; r < page.rows.size(); ++r) {
             rows.emplace_back();
-            browse::resultCells(browse::RowFields(page.rows, r, &page.fullLoot.at(r)), rows.back());
+            browse::resultCells(browse::RowFields(page.rows, r, &page.fullLoot.at(r), &page.filled.at(r)), rows.back());
         }
     }
     return rows;
@@ -86,6 +89,10 @@ TEST(QueryRows, EveryRowAsTheListReadsIt)
 {
     test::TempDatabase db;
     test::storeReports(db.path(), test::generatedReports(kNow, 600));
+    // Mine and store levels for the loot on arrival (the generated reports have none).
+    storage::Connection::open(db.path()).exec(
+        "UPDATE planet SET MetalMine = ID % 31, CrystalMine = ID % 23, DeuteriumSynthesizer = ID % 19, "
+        "MetalStorage = ID % 17, CrystalStorage = ID % 13, DeuteriumTank = ID % 11");
     storage::UniverseStore(db.path()).insertUniverse({"3", "2", "10", "6", "4", "0"}, {});
     using browse::SortDirection;
     using browse::SortKey;
@@ -103,6 +110,12 @@ TEST(QueryRows, EveryRowAsTheListReadsIt)
         {{"--time", "all", "--sort", "players", "--direction", "ascending", "--latest"},
          SortKey::Players,
          SortDirection::Ascending,
+         true},
+        {{"--time", "all", "--sort", "profit", "--direction", "descending", "--latest", "--at-arrival"},
+         SortKey::Profit,
+         SortDirection::Descending,
+         true,
+         browse::TimeWindow::All,
          true},
     };
     for (const Case& c : cases) {

@@ -75,6 +75,18 @@ std::vector<std::string> fields(const std::string& line)
     return out;
 }
 
+// The report lines of a query's output (the description line left out), split into their fields.
+std::vector<std::vector<std::string>> resultRows(const std::string& out)
+{
+    std::istringstream lines(out);
+    std::string line;
+    std::getline(lines, line);
+    std::vector<std::vector<std::string>> rows;
+    while (std::getline(lines, line))
+        rows.push_back(fields(line));
+    return rows;
+}
+
 class QueryCommand : public ::testing::Test
 {
   protected:
@@ -131,11 +143,14 @@ class QueryCommand : public ::testing::Test
 };
 
 // The loot columns as plain whole numbers (184384914.5 goes to 184384914), no universe: no hours; then the
-// sections the report held.
+// sections the report held, the empty sender, and the fleet and defence the list counts (2.5 goes to 2), each
+// the report's own (no older report beside it).
 const std::string kColony = "1\t3650\t1\t90\t5\tКолония\tO'Neil\tферма\t368769779\t20\t30\t40\t10000000000\t2.5\t"
-                            "15.06.2026 11:30:00\t184384914\t7376\t--\tfd\n";
-const std::string kHome = "2\t2795\t1\t101\t5\tДом\tАнна\t--\t5\t0\t0\t0\t0\t0\t15.06.2026 09:00:00\t2\t1\t--\tfd\n";
-const std::string kFar = "3\t40000\t3\t1\t1\tДалёкая\tАнна\t--\t7\t0\t0\t0\t0\t0\t15.06.2026 10:00:00\t4\t1\t--\tfd\n";
+                            "15.06.2026 11:30:00\t184384914\t7376\t--\tfd\t\t10000000000\t\t2\t\n";
+const std::string kHome =
+    "2\t2795\t1\t101\t5\tДом\tАнна\t--\t5\t0\t0\t0\t0\t0\t15.06.2026 09:00:00\t2\t1\t--\tfd\t\t0\t\t0\t\n";
+const std::string kFar =
+    "3\t40000\t3\t1\t1\tДалёкая\tАнна\t--\t7\t0\t0\t0\t0\t0\t15.06.2026 10:00:00\t4\t1\t--\tfd\t\t0\t\t0\t\n";
 
 TEST_F(QueryCommand, DefaultsOfTheShippedSettingsRow)
 {
@@ -399,7 +414,7 @@ TEST_F(QueryCommand, LatestReportsAndLootPerHour)
     std::vector<std::string> profit;
     while (std::getline(rows, line)) {
         const auto cells = fields(line);
-        ASSERT_EQ(cells.size(), 19u) << line;
+        ASSERT_EQ(cells.size(), 24u) << line;
         profit.push_back(cells[0] + " " + cells[17]);
     }
     // Report 5 (450000000 loot) is 3650 away, the distance its row shows as well: one way
@@ -433,7 +448,7 @@ TEST_F(QueryCommand, LongResultsAreWrittenWholeInOrder)
     std::getline(lines, line);
     std::vector<std::string> ids;
     while (std::getline(lines, line)) {
-        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 18) << line; // 19 columns
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 23) << line; // 24 columns
         ids.push_back(line.substr(0, line.find('\t')));
         if (line.find("Таб") != std::string::npos) {
             EXPECT_NE(line.find("\tТаб\\tулятор\t"), std::string::npos) << line;
@@ -467,15 +482,10 @@ TEST_F(QueryCommand, SectionsColumnAndStoredNumbers)
     const CliRun run = runQuery(m_db, {"--db", m_db.path().string(), "--uni", "3", "--own", "2:1:1", "--select",
                                        "galaxies", "--amount", "0", "--sort", "time", "--now", "2026-06-15 12:00:00"});
     ASSERT_EQ(run.code, 0) << run.err;
-    std::istringstream lines(run.out);
-    std::string line;
-    std::getline(lines, line);
-    std::vector<std::vector<std::string>> rows;
-    while (std::getline(lines, line))
-        rows.push_back(fields(line));
+    const auto rows = resultRows(run.out);
     ASSERT_EQ(rows.size(), 3u);
     for (const auto& row : rows)
-        ASSERT_EQ(row.size(), 19u);
+        ASSERT_EQ(row.size(), 24u);
     EXPECT_EQ(rows[0][18], "-");
     EXPECT_EQ(rows[1][18], "dt");
     EXPECT_EQ(rows[2][18], "fdbt");
@@ -490,6 +500,92 @@ TEST_F(QueryCommand, SectionsColumnAndStoredNumbers)
     EXPECT_EQ(rows[2][15], "0"); // no loot
     EXPECT_EQ(rows[2][16], "0");
     EXPECT_EQ(rows[2][17], "--");
+}
+
+// --at-arrival: the loot of the resources expected when the raid lands, now being --now plus the hour offset.
+// Report 5 saw a metal mine of level 20 (4056 an hour) ten hours before --now, report 6 is a probe of the same
+// planet two hours before it, report 7 another planet without buildings; the raid takes 296 s to the own
+// planet's own place.
+TEST_F(QueryCommand, AtArrivalCountsTheResourcesTheMinesAddUntilTheRaidLands)
+{
+    storage::UniverseStore(m_db.path()).insertUniverse({"3", "1", "0", "0", "0", "0"}, {});
+    test::storeReports(m_db.path(),
+                       {
+                           {.galaxy = 2, .date = "2026-06-15 02:00:00", .sections = "fdb"},              // 5
+                           {.galaxy = 2, .date = "2026-06-15 10:00:00", .metal = 10000, .sections = ""}, // 6
+                           {.galaxy = 2, .position = 2, .date = "2026-06-15 11:00:00", .metal = 30000},  // 7
+                       });
+    {
+        storage::Connection c = storage::Connection::openExisting(m_db.path());
+        storage::Statement levels = c.prepare("UPDATE planet SET MetalMine = ?, MetalStorage = ? WHERE ID = ?");
+        levels.bindAll({std::int64_t{20}, std::int64_t{10}, std::int64_t{5}});
+        levels.step();
+    }
+    auto loot = [&](const char* offset, std::vector<std::string> more) {
+        std::vector<std::string> args{"--db",     m_db.path().string(),
+                                      "--uni",    "3",
+                                      "--own",    "2:1:1",
+                                      "--select", "galaxies",
+                                      "--amount", "0",
+                                      "--sort",   "profit",
+                                      "--now",    "2026-06-15 12:00:00",
+                                      "--offset", offset};
+        args.insert(args.end(), more.begin(), more.end());
+        const CliRun run = runQuery(m_db, args);
+        EXPECT_EQ(run.code, 0) << run.err;
+        std::vector<std::string> out{run.out.substr(0, run.out.find('\n'))};
+        for (const auto& cells : resultRows(run.out))
+            out.push_back(cells[0] + " " + cells[15]);
+        return out;
+    };
+    using Lines = std::vector<std::string>;
+    const std::string ordered = " сортировка По добыче в час По убыванию";
+    const Lines reported = loot("0", {});
+    // By loot per hour: 7 is 1005 away (4062 s each way), 5 and 6 are 5 away (296 s).
+    EXPECT_EQ(Lines(reported.begin() + 1, reported.end()), (Lines{"6 5000", "7 15000", "5 0"}));
+    EXPECT_EQ(reported[0].find(" к прилёту"), std::string::npos);
+    // 5: 4056 × 10.0822 h = 40893 metal; 6: 10000 + 4056 × 2.0822 h = 18445, with the mine of report 5.
+    const Lines arrived = loot("0", {"--at-arrival"});
+    EXPECT_TRUE(arrived[0].ends_with(" к прилёту" + ordered)) << arrived[0];
+    EXPECT_EQ(Lines(arrived.begin() + 1, arrived.end()), (Lines{"5 20446", "6 9222", "7 15000"}));
+    // The server two hours ahead: two hours more of mining (49005 and 26557 metal).
+    const Lines ahead = loot("2", {"--at-arrival"});
+    EXPECT_EQ(Lines(ahead.begin() + 1, ahead.end()), (Lines{"5 24502", "6 13278", "7 15000"}));
+    // Three hours behind: the raid lands at 09:04:56, before report 6 was made, which keeps its 10000.
+    const Lines behind = loot("-3", {"--at-arrival"});
+    EXPECT_EQ(Lines(behind.begin() + 1, behind.end()), (Lines{"5 14362", "6 5000", "7 15000"}));
+}
+
+// Columns 20..24: the sender (empty in a local archive), then the fleet and the defence the list counts, each
+// with the older report it comes from: a report without them takes them from the newest older report of the
+// planet that saw them, "?" when none did; the stored columns 13 and 14 stay as stored.
+TEST_F(QueryCommand, CountedFleetAndDefenceWithTheOlderReportTheyComeFrom)
+{
+    test::storeReports(m_db.path(),
+                       {
+                           {.galaxy = 2, .date = "2026-06-15 08:00:00", .sections = ""},                          // 5
+                           {.galaxy = 2, .date = "2026-06-15 07:00:00", .defencePower = 4000, .sections = "dt"},  // 6
+                           {.galaxy = 2, .date = "2026-06-15 06:00:00", .assaultPower = 1500.5, .sections = "f"}, // 7
+                           {.galaxy = 2, .position = 2, .date = "2026-06-15 05:00:00", .sections = ""},           // 8
+                           {.galaxy = 2, .date = "2026-06-15 09:00:00", .assaultPower = 99, .uni = 4, .sections = "fd"},
+                       });
+    const CliRun run = runQuery(m_db, {"--db", m_db.path().string(), "--uni", "3", "--own", "2:1:1", "--select",
+                                       "galaxies", "--amount", "0", "--sort", "time", "--now", "2026-06-15 12:00:00"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::vector<std::string> tails;
+    for (const auto& cells : resultRows(run.out)) {
+        ASSERT_EQ(cells.size(), 24u);
+        std::string tail = cells[0] + ":" + cells[12] + "/" + cells[13];
+        for (std::size_t k = 19; k < 24; ++k)
+            tail += "|" + cells[k];
+        tails.push_back(tail);
+    }
+    EXPECT_EQ(tails, (std::vector<std::string>{
+                         "5:0/0||1500|7|4000|6", // both from older reports; 1500.5 goes to the even 1500
+                         "6:0/4000||1500|7|4000|",
+                         "7:1500.5/0||1500||?|",
+                         "8:0/0||?||?|",
+                     }));
 }
 
 } // namespace

@@ -34,6 +34,10 @@ TEST(DateTime, Texts)
     EXPECT_EQ(DateTime::parseSql("2009-06-07 04:05:06"), t);
     EXPECT_FALSE(DateTime::parseSql("2009-06-31 04:05:06"));
     EXPECT_FALSE(DateTime::parseSql("2009-6-7 4:5:6"));
+    EXPECT_EQ(DateTime::parseDisplay("07.06.2009 04:05:06"), t);
+    EXPECT_FALSE(DateTime::parseDisplay("31.06.2009 04:05:06"));
+    EXPECT_FALSE(DateTime::parseDisplay("2009-06-07 04:05:06"));
+    EXPECT_FALSE(DateTime::parseDisplay("7.6.2009 4:05:06"));
 }
 
 } // namespace

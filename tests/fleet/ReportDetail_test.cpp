@@ -264,5 +264,44 @@ TEST(ReportDetail, NoFleetSection)
     EXPECT_EQ(d.production[0], (std::array<std::string, 3>{})); // level 0: no 20 × S
 }
 
+// A report with resources and defence only, its fleet and buildings from older reports: those frames show the
+// older values under a caption naming the report, the debris, the full fleet cost and the production count with
+// them; the simulator text and the defence stay the report's own, and research known from none stays hidden.
+TEST(ReportDetail, SectionsTheReportLacksFromOlderReports)
+{
+    RowCopy row = zeroRow(); // 05.12.2009 10:11:12
+    row[30] = "4";           // four heavy lasers
+    row[57] = "32000";
+    row[75] = "1";
+    RowCopy deep = zeroRow();
+    deep[5] = "2009-12-04 18:03:00"; // as the archive holds it
+    deep[14] = "10";                 // ten small transports
+    deep[56] = "40000";
+    deep[30] = "99"; // the older defence never replaces the report's own
+    deep[41] = "10"; // metal mine
+    deep[74] = "1";
+    deep[75] = "1";
+    deep[76] = "1";
+    const ReportDetail own = fillReportDetail(row, kHome, kDrives, "1");
+    const ReportDetail d = fillReportDetail(row, kHome, kDrives, "1", {&deep, &deep, &deep, nullptr});
+
+    EXPECT_EQ(d.sections, (std::array<bool, 4>{true, true, true, false}));
+    EXPECT_EQ(d.value(14), "10");
+    EXPECT_EQ(d.value(30), "4");
+    EXPECT_EQ(d.value(41), "10");
+    EXPECT_EQ(d.general[7], "40000"); // "Полная стоимость флота"
+    EXPECT_EQ(d.general[8], "32000");
+    EXPECT_EQ(d.debris[0], (std::array<std::string, 3>{"6000", "6000", "12000"}));
+    EXPECT_EQ(d.production[0], (std::array<std::string, 3>{"798", "9576", "19152"}));
+    EXPECT_EQ(d.simText, own.simText);
+    const std::string captions[] = {"Флот (доклад от 04.12.2009 18:03:00)", "Оборона",
+                                    "Постройки (доклад от 04.12.2009 18:03:00)", "Исследования"};
+    for (std::size_t s = 0; s < 4; ++s)
+        EXPECT_EQ(sectionCaption(s, d), captions[s]) << s;
+    // Without older reports the fill is the plain one.
+    EXPECT_EQ(fillReportDetail(row, kHome, kDrives, "1", {}), own);
+    EXPECT_EQ(sectionCaption(0, own), "Флот");
+}
+
 } // namespace
 } // namespace talvir::fleet

@@ -144,7 +144,8 @@ class ListExportTest : public ::testing::Test
 };
 
 const std::string kHeader = "ID,Расстояние,Галактика,Система,Позиция,Планета,Ник,Метка,Металл,Кристалл,Дейтерий,"
-                            "Энергия,Флот,Оборона,Дата,Добыча,Б. тр.,Добыча/ч,Разделы";
+                            "Энергия,Флот,Оборона,Дата,Добыча,Б. тр.,Добыча/ч,Разделы,Добавил,Флот (учтённый),"
+                            "Флот: доклад,Оборона (учтённая),Оборона: доклад";
 
 TEST_F(ListExportTest, WritesEveryRowOfTheRunNotOnlyThePage)
 {
@@ -266,11 +267,13 @@ TEST_F(ListExportTest, CtrlCCopiesTheSelectedReportRowsInFull)
     clickCell(list(), 2, L::kNickname, Qt::ControlModifier);
     copyKey(list());
     const std::string header = "ID\tРасстояние\tГалактика\tСистема\tПозиция\tПланета\tНик\tМетка\tМеталл\tКристалл\t"
-                               "Дейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\tРазделы\n";
-    EXPECT_EQ(clipboard.content.toStdString(), header + "1\t1020\t1\t100\t1\tП1\tИгрок1\t--\t368769779\t0\t0\t0\t0\t0\t"
-                                                        "15.06.2026 23:00:00\t184384890\t7376\t102530986\tfd\n"
-                                                        "3\t1010\t1\t100\t3\tП3\tИгрок3\t--\t368769781\t0\t0\t0\t0\t0\t"
-                                                        "15.06.2026 22:58:00\t184384890\t7376\t103040299\tb\n");
+                               "Дейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\tРазделы\tДобавил\t"
+                               "Флот (учтённый)\tФлот: доклад\tОборона (учтённая)\tОборона: доклад\n";
+    EXPECT_EQ(clipboard.content.toStdString(), header +
+                                                   "1\t1020\t1\t100\t1\tП1\tИгрок1\t--\t368769779\t0\t0\t0\t0\t0\t"
+                                                   "15.06.2026 23:00:00\t184384890\t7376\t102530986\tfd\t\t0\t\t0\t\n"
+                                                   "3\t1010\t1\t100\t3\tП3\tИгрок3\t--\t368769781\t0\t0\t0\t0\t0\t"
+                                                   "15.06.2026 22:58:00\t184384890\t7376\t103040299\tb\t\t?\t\t?\t\n");
     // Nothing selected: the clipboard keeps what it had.
     clipboard.content = "прежнее";
     list()->clearSelection();
@@ -293,11 +296,12 @@ TEST_F(ListExportTest, CtrlCOnTheMarkedListCarriesNumberAndOrigin)
     EXPECT_EQ(
         clipboard.content.toStdString(),
         "Номер\tОткуда\tID\tРасстояние\tГалактика\tСистема\tПозиция\tПланета\tНик\tМетка\tМеталл\tКристалл\t"
-        "Дейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\tРазделы\n"
+        "Дейтерий\tЭнергия\tФлот\tОборона\tДата\tДобыча\tБ. тр.\tДобыча/ч\tРазделы\tДобавил\tФлот (учтённый)\t"
+        "Флот: доклад\tОборона (учтённая)\tОборона: доклад\n"
         "1\tОт [1:100:5] Родина\t2\t1015\t1\t100\t2\tП2\tИгрок2\t--\t368769780\t0\t0\t0\t0\t0\t15.06.2026 22:59:00"
-        "\t184384890\t7376\t102785011\tfd\n"
+        "\t184384890\t7376\t102785011\tfd\t\t0\t\t0\t\n"
         "2\tОт [1:100:5] Родина\t3\t1010\t1\t100\t3\tП3\tИгрок3\t--\t368769781\t0\t0\t0\t0\t0\t15.06.2026 22:58:00"
-        "\t184384890\t7376\t103040299\t-\n");
+        "\t184384890\t7376\t103040299\t-\t\t?\t\t?\t\n");
     EXPECT_TRUE(prompter.shown.empty());
 }
 

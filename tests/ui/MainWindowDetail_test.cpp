@@ -280,5 +280,42 @@ TEST_F(MainWindowDetailTest, SpeedAndDrivesTypedOnTheUniverseTabCountOnlyOnceSav
     EXPECT_TRUE(prompter.shown.empty());
 }
 
+// A shallow scan of "Колония" after the deep one: the detail tab shows its fleet and buildings from the deep
+// report under captions naming it, with the debris and production they give; the simulator text keeps the
+// shallow report's own (empty) fleet.
+TEST_F(MainWindowDetailTest, SectionsTheReportLacksComeFromTheOlderReportOfThePlanet)
+{
+    intake::ReportRecord shallow = report("Колония", "5", "0", "08.10.2026 15:00:00");
+    shallow[intake::Field::SmallTransport] = "0";
+    shallow[intake::Field::AssaultPower] = "0";
+    shallow[intake::Field::HasFleet] = "0";
+    shallow[intake::Field::HasBuildings] = "0";
+    storage::ReportStore(db.path()).saveBatch({shallow});
+    QTest::mouseClick(find<QPushButton>("cmd"), Qt::LeftButton);
+    pressRowButton(0, "CmdStatistika");
+    ASSERT_EQ(cell("LabelDate"), "10.08.2026 15:00:00");
+
+    auto* page = window->findChild<StatisticsPage*>();
+    auto* fleetFrame = page->findChild<QGroupBox*>("FrameFleet");
+    EXPECT_TRUE(fleetFrame->isVisibleTo(page));
+    EXPECT_EQ(fleetFrame->title(), "Флот (доклад от 10.08.2026 11:00:00)");
+    EXPECT_EQ(page->findChild<QGroupBox*>("FrameBuildings")->title(), "Постройки (доклад от 10.08.2026 11:00:00)");
+    EXPECT_FALSE(page->findChild<QGroupBox*>("FrameDefence")->isVisibleTo(page));
+    EXPECT_EQ(page->findChild<QGroupBox*>("FrameDefence")->title(), "Оборона");
+    EXPECT_EQ(cell("Label52_7"), "1250");
+    EXPECT_EQ(cell("Label52_38"), "10");
+    EXPECT_EQ(cell("Label52_53"), "40000");
+    EXPECT_EQ(cell("Debris_0_2"), "12000");
+    EXPECT_EQ(cell("Production_0_0"), "1596");
+    EXPECT_TRUE(page->findChild<ClipTextBox*>()->toPlainText().contains(QStringLiteral("\tМалый транспорт \t")));
+
+    // The deep report itself shows its own sections under the plain captions.
+    pressRowButton(1, "CmdStatistika");
+    EXPECT_EQ(cell("LabelDate"), "10.08.2026 11:00:00");
+    EXPECT_EQ(fleetFrame->title(), "Флот");
+    EXPECT_TRUE(page->findChild<ClipTextBox*>()->toPlainText().contains(QStringLiteral("\tМалый транспорт 10\t")));
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
 } // namespace
 } // namespace talvir::ui

@@ -3,6 +3,7 @@
 // tab, the mark button of list rows, the yellow row, the entries on tab "Отмеченные", taking back, the
 // limit, deleting, and the buttons of a marked row.
 #include "browse/ArchiveFixture.h"
+#include "storage/Connection.h"
 #include "storage/UniverseStore.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBrush>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -533,11 +535,92 @@ TEST_F(MarkedPageTest, AnEntryShowsTheSectionsItsReportDidNotSee)
     EXPECT_EQ(tip(2, K::kDefence), "");
 }
 
+// A planet scanned deep yesterday and shallow today: both lists show today's report with yesterday's fleet and
+// defence, grey after "≈", and say where they come from (24 hours before); the loot per hour then carries no " ?". A
+// planet seen by no deep report keeps its "?".
+TEST_F(MarkedPageTest, SectionsTheReportLacksComeFromTheOlderReportOfThePlanet)
+{
+    std::vector<test::StoredReport> stored = reports(3);
+    stored[0].sections = "";
+    stored[0].metal = 1000000;
+    stored[1] = stored[0]; // the same planet, a day earlier, deep
+    stored[1].date = "2026-06-14 12:00:00";
+    stored[1].sections = "fdbt";
+    stored[1].assaultPower = 150000;
+    stored[1].defencePower = 700;
+    stored[2].sections = "";
+    start(stored);
+    showTab(0);
+    auto data = [&](QTableView* view, int row, int column, int role) {
+        return view->model()->index(row, column).data(role);
+    };
+    const QString line = QStringLiteral("Из доклада от 14.06.2026 12:00:00 (24 ч раньше)");
+    for (QTableView* view : {list(), marked()}) {
+        const bool inList = view == list();
+        SCOPED_TRACE(inList ? "report list" : "marked list");
+        const int fleet = inList ? L::kFleet : K::kFleet;
+        const int defence = inList ? L::kDefence : K::kDefence;
+        const int profit = inList ? L::kProfit : K::kProfit;
+        if (!inList) {
+            markRow(0);
+            markRow(1);
+            showTab(1);
+        }
+        const int other = 1; // the planet seen by no deep report (the deep one is the list's last row)
+        EXPECT_EQ(data(view, 0, fleet, Qt::DisplayRole).toString(), "≈ 1 + [5]");
+        EXPECT_EQ(data(view, 0, fleet, Qt::ToolTipRole).toString(), "150\u202F000\n" + line);
+        EXPECT_EQ(data(view, 0, fleet, Qt::ForegroundRole).value<QBrush>().color(), QColor(128, 128, 128));
+        EXPECT_EQ(data(view, 0, defence, Qt::DisplayRole).toString(), "≈ 700");
+        EXPECT_EQ(data(view, 0, defence, Qt::ToolTipRole).toString(), line);
+        EXPECT_FALSE(data(view, 0, profit, Qt::DisplayRole).toString().endsWith(" ?"));
+        EXPECT_FALSE(data(view, 0, inList ? L::kMetal : K::kMetal, Qt::ForegroundRole).isValid());
+        EXPECT_EQ(data(view, other, fleet, Qt::DisplayRole).toString(), "?");
+        EXPECT_FALSE(data(view, other, fleet, Qt::ForegroundRole).isValid());
+    }
+}
+
 } // namespace
 } // namespace talvir::ui
 
 namespace talvir::ui {
 namespace {
+
+// "К прилёту" on the reports tab counts the marked entries' loot on arrival as well, from each entry's origin,
+// with the mines of the planet's older report; off again, the reported loot comes back.
+TEST_F(MarkedPageTest, LootOnArrivalFollowsTheCheckBox)
+{
+    std::vector<test::StoredReport> stored = reports(2);
+    stored[0].sections = "";
+    stored[0].metal = 40000;
+    stored[1] = stored[0]; // the same planet a day before, with its buildings
+    stored[1].date = "2026-06-14 12:00:00";
+    stored[1].sections = "fdb";
+    stored[1].metal = 0;
+    start(stored);
+    {
+        storage::Connection c = storage::Connection::openExisting(db.path());
+        storage::Statement levels = c.prepare("UPDATE planet SET MetalMine = ?, MetalStorage = ? WHERE ID = ?");
+        levels.bindAll({std::int64_t{20}, std::int64_t{10}, std::int64_t{2}});
+        levels.step();
+    }
+    press("cmd");
+    markRow(0);
+    showTab(1);
+    ASSERT_EQ(cell(0, K::kLoot), "2 + [4]"); // 40000 / 2
+    showTab(0);
+    QCheckBox* box = find<QCheckBox>("atArrival");
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton);
+    showTab(1);
+    // Four months on (the clock is at 08.10.2026) the mine has filled its store of level 10: 5355000 metal.
+    EXPECT_EQ(cell(0, K::kLoot), "2 + [6]");
+    EXPECT_EQ(marked()->model()->index(0, K::kLoot).data(Qt::ToolTipRole).toString(), "2\u202F677\u202F500");
+    showTab(0);
+    QTest::mouseClick(box, Qt::LeftButton);
+    showTab(1);
+    EXPECT_EQ(cell(0, K::kLoot), "2 + [4]");
+    EXPECT_TRUE(prompter.shown.empty());
+}
 
 // "Просмотр" > "Полные числа": both lists write every number in full, grouped, their columns as wide as the
 // numbers need; the choice comes back at the next start.

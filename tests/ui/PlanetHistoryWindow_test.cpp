@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "История планеты" as the user reaches it: a report list row's statistics button, then the detail tab's button;
 // the window's chart has one point per stored report of that planet in each of its five series, the table
-// the growth per hour beside the mines' production, and a planet with one report says so.
+// the growth per hour beside the mines' production, and a planet with one report says so; from the newest report
+// to now, dashed lines of the resources the mines are expected to have added, up to the stores' capacity.
 #include "browse/ArchiveFixture.h"
 #include "storage/Connection.h"
+#include "storage/SettingsStore.h"
 #include "storage/UniverseStore.h"
 #include "support/TempDatabase.h"
 #include "ui/FakePorts.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QComboBox>
+#include <QDateTimeAxis>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
@@ -127,6 +130,8 @@ TEST_F(PlanetHistoryTest, ThePlanetsReportsOverTimeWithGrowthBesideProduction)
     EXPECT_EQ(
         w->findChild<QLabel*>(QStringLiteral("historyNote"))->text(),
         "Докладов о планете [1:150:5] Колония: 3. Рост в час считается с предыдущего доклада с тем же названием.");
+    for (QLineSeries* s : w->expectedSeries()) // no report of the planet holds its buildings
+        EXPECT_EQ(s->count(), 0) << s->name().toStdString();
     // Six hours from 120000 to 180000 metal: 10000 an hour beside the 798 of metal mine 10; crystal 4000 beside
     // the 353 of crystal mine 8; then the raid: 150000 metal gone in 18 hours.
     EXPECT_EQ(growth(w, 0, 2), "--");
@@ -163,6 +168,79 @@ TEST_F(PlanetHistoryTest, APlanetWithOneReportShowsOnePointAndSaysSo)
     // The same window shows the next planet asked for.
     EXPECT_EQ(openHistoryOfRow(0), w);
     EXPECT_EQ(w->series()[0]->count(), 3);
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+// The same archive with the buildings of the middle report, the hour offset -3 and the clock a day after the
+// newest report.
+class PlanetHistoryExpectedTest : public PlanetHistoryTest
+{
+  protected:
+    void SetUp() override
+    {
+        storage::SettingsStore(db.path()).writeHourOffset(-3);
+        PlanetHistoryTest::SetUp();
+        // Metal mine 10 (798 an hour), crystal mine 8 (353), no synthesizer; stores of 40000 and 75000.
+        storage::Connection::open(db.path()).exec(
+            "UPDATE planet SET HasBuildings = 1, MetalMine = 10, CrystalMine = 8, DeuteriumSynthesizer = 0, "
+            "MetalStorage = 2, CrystalStorage = 3, DeuteriumTank = 0 WHERE ID = 2");
+        clock.current = QDateTime(QDate(2026, 6, 16), QTime(2, 0, 0)); // server time 15.06.2026 23:00:00
+    }
+};
+
+QString civil(qreal chartX)
+{
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(chartX)).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+}
+
+std::vector<std::pair<QString, qreal>> pointsOf(const QLineSeries* s)
+{
+    std::vector<std::pair<QString, qreal>> out;
+    for (const QPointF& p : s->points())
+        out.emplace_back(civil(p.x()), p.y());
+    return out;
+}
+
+TEST_F(PlanetHistoryExpectedTest, DashedLinesFromTheNewestReportToNowCappedByTheStores)
+{
+    // The newest report (15.06 08:00: metal 30000, crystal 12000, deuterium 3000) lacks its buildings: the
+    // levels are those of the report before it.
+    PlanetHistoryWindow* w = openHistoryOfRow(0);
+    ASSERT_NE(w, nullptr);
+    using Points = std::vector<std::pair<QString, qreal>>;
+    // Metal fills its 40000 after 10000 / 798 hours (20:31:53) and stays there; crystal grows 15 hours;
+    // deuterium has no synthesizer.
+    EXPECT_EQ(pointsOf(w->expectedSeries()[0]),
+              (Points{{"15.06.2026 08:00:00", 30000}, {"15.06.2026 20:31:53", 40000}, {"15.06.2026 23:00:00", 40000}}));
+    EXPECT_EQ(pointsOf(w->expectedSeries()[1]),
+              (Points{{"15.06.2026 08:00:00", 12000}, {"15.06.2026 23:00:00", 12000 + 15 * 353}}));
+    EXPECT_EQ(pointsOf(w->expectedSeries()[2]), (Points{{"15.06.2026 08:00:00", 3000}, {"15.06.2026 23:00:00", 3000}}));
+    for (std::size_t k = 0; k < 3; ++k) {
+        QLineSeries* line = w->expectedSeries()[k];
+        EXPECT_EQ(line->pen().style(), Qt::DashLine);
+        EXPECT_EQ(line->color(), w->series()[k]->color()); // the resource's own colour
+    }
+    EXPECT_EQ(w->expectedSeries()[0]->name(), "Металл (ожидается)");
+    // The time axis reaches now.
+    const auto axes = w->chart()->axes(Qt::Horizontal);
+    ASSERT_EQ(axes.size(), 1);
+    EXPECT_EQ(static_cast<QDateTimeAxis*>(axes[0])->max().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")),
+              "15.06.2026 23:00:00");
+    EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("historyNote"))
+                    ->text()
+                    .endsWith("Пунктир: сколько ресурсов ожидается сейчас по шахтам и хранилищам."));
+
+    // A clock before the newest report (an offset that puts now earlier): no line.
+    clock.current = QDateTime(QDate(2026, 6, 15), QTime(10, 0, 0)); // server time 07:00
+    w = openHistoryOfRow(0);
+    for (QLineSeries* s : w->expectedSeries())
+        EXPECT_EQ(s->count(), 0);
+    if (const char* dir = std::getenv("TALVIR_SCREENSHOT_DIR")) {
+        clock.current = QDateTime(QDate(2026, 6, 16), QTime(2, 0, 0));
+        w = openHistoryOfRow(0);
+        QApplication::processEvents();
+        w->grab().save(QString::fromUtf8(dir) + QStringLiteral("/history-expected.png"));
+    }
     EXPECT_TRUE(prompter.shown.empty());
 }
 

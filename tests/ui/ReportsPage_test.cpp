@@ -45,6 +45,7 @@ struct Report
     std::string date = "10.08.2026 11:00:00"; // month first, as the parser composes it
     int uni = 3;
     std::string sections = "fd"; // the sections seen beyond the resources: f fleet, d defence, b buildings, t research
+    std::string metalMine = "0", metalStorage = "0";
 };
 
 intake::ReportRecord record(const Report& r)
@@ -72,6 +73,8 @@ intake::ReportRecord record(const Report& r)
     rec[F::HasDefence] = r.sections.find('d') != std::string::npos ? "1" : "0";
     rec[F::HasBuildings] = r.sections.find('b') != std::string::npos ? "1" : "0";
     rec[F::HasResearch] = r.sections.find('t') != std::string::npos ? "1" : "0";
+    rec[F::MetalMine] = r.metalMine;
+    rec[F::MetalStorage] = r.metalStorage;
     rec[F::Uni] = std::to_string(r.uni);
     return rec;
 }
@@ -732,6 +735,67 @@ TEST_F(ReportsPageTest, OnlyTheNewestReportOfEachPlanetWithTheCheckBox)
     EXPECT_EQ(text("Label5"), "4");
 }
 
+// A planet scanned deep yesterday and shallow today, sorted by loot per hour: with "К прилёту" its mines (from
+// yesterday's report) have filled it up by the time the raid lands, and it overtakes a planet whose buildings
+// no report shows; the choice is the user's, remembered for the next start.
+TEST_F(ReportsPageTest, ResourcesOnArrivalWithTheCheckBoxRemembered)
+{
+    store({
+        {.position = 8,
+         .name = "Колония",
+         .date = "10.07.2026 12:00:00",
+         .sections = "fdb",
+         .metalMine = "20",
+         .metalStorage = "10"},
+        {.position = 8, .name = "Колония", .metal = "60000", .date = "10.08.2026 08:00:00", .sections = ""},
+        {.position = 9, .name = "Дальняя", .metal = "70000", .date = "10.08.2026 11:00:00"},
+    });
+    session.universe = {"3", "1", "0", "0", "0", "0"};
+    open();
+    chooseAll(QStringLiteral("По добыче в час"), QStringLiteral("По убыванию"));
+    auto* box = find<QCheckBox>("atArrival");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "К прилёту");
+    EXPECT_FALSE(box->isChecked());
+    press("cmd");
+    auto rows = [&] {
+        QStringList out;
+        for (int r = 0; r < shownRows(); ++r)
+            out << cell(r, M::kPlanetName) + " " + cell(r, M::kLoot);
+        return out;
+    };
+    EXPECT_EQ(rows(), (QStringList{"Дальняя 3 + [4]", "Колония 3 + [4]", "Колония 0"}));
+
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(colour("cmd"), kGreen);
+    EXPECT_TRUE(text("Label7").endsWith(" к прилёту сортировка По добыче в час По убыванию"))
+        << text("Label7").toStdString();
+    press("cmd");
+    // Yesterday's mine (4057 an hour) over 25 and 5 hours and the flight: about 51000 and 40000 of loot.
+    const QStringList arrived = rows();
+    ASSERT_EQ(arrived.size(), 3);
+    EXPECT_TRUE(arrived[0].startsWith("Колония 5 + [4]")) << arrived.join('|').toStdString();
+    EXPECT_TRUE(arrived[1].startsWith("Колония 4 + [4]")) << arrived.join('|').toStdString();
+    EXPECT_EQ(arrived[2], "Дальняя 3 + [4]");
+    auto tip = [&](int slot, int column) {
+        return table()->model()->index(slot, column).data(Qt::ToolTipRole).toString();
+    };
+    EXPECT_TRUE(tip(2, M::kLoot).endsWith("\nБез построек: добыча по докладу")) << tip(2, M::kLoot).toStdString();
+    EXPECT_FALSE(tip(1, M::kLoot).contains("Без построек"));
+
+    // With "Только последние" as well: the description names both, in this order.
+    QTest::mouseClick(find<QCheckBox>("latestOnly"), Qt::LeftButton);
+    EXPECT_TRUE(text("Label7").endsWith(" последние доклады к прилёту сортировка По добыче в час По убыванию"))
+        << text("Label7").toStdString();
+    press("cmd");
+    EXPECT_EQ(shownRows(), 2);
+    EXPECT_TRUE(rows()[0].startsWith("Колония 4 + [4]")) << rows().join('|').toStdString();
+
+    // The next start has it checked.
+    open();
+    EXPECT_TRUE(find<QCheckBox>("atArrival")->isChecked());
+}
+
 } // namespace
 } // namespace talvir::ui
 
@@ -739,8 +803,9 @@ namespace talvir::ui {
 namespace {
 
 // A report whose probe did not see the fleet or the defence stores 0 there. The list shows "?" in that cell
-// (sorted as the stored 0), no ▲/▼ against an unknown value, " ?" after the loot per hour, and says why in
-// the tooltip; a compact cell's tooltip starts with the full number.
+// when no older report of the planet saw it either (sorted as the stored 0), no ▲/▼ against an unknown value,
+// " ?" after the loot per hour, and says why in the tooltip; a compact cell's tooltip starts with the full
+// number. Where an older report of the same planet saw the section, its value stands there after "≈".
 TEST_F(ReportsPageTest, AFleetOrDefenceTheReportDidNotSeeIsAQuestionMark)
 {
     store({
@@ -759,39 +824,42 @@ TEST_F(ReportsPageTest, AFleetOrDefenceTheReportDidNotSeeIsAQuestionMark)
     auto tip = [&](int slot, int column) {
         return table()->model()->index(slot, column).data(Qt::ToolTipRole).toString();
     };
-    // By fleet, largest first: 25000, 1000, then the two unknown ones as the zeros they store (by ID, descending).
-    EXPECT_EQ(cell(0, M::kFleet), "2 + [4] ▲");
-    EXPECT_EQ(tip(0, M::kFleet), "25\u202F000\nВ предыдущем докладе (08.10.2026 08:00:00): 1\u202F000");
-    EXPECT_EQ(cell(0, M::kDefence), "?");
-    EXPECT_EQ(tip(0, M::kDefence), "Оборона не видна в докладе");
-    EXPECT_EQ(cell(1, M::kFleet), "1 + [3]");
-    EXPECT_EQ(tip(1, M::kFleet), "1\u202F000");
-    EXPECT_EQ(cell(1, M::kDefence), "50");
-    EXPECT_EQ(tip(1, M::kDefence), "");
-    EXPECT_EQ(cell(2, M::kPlanetName), "Дальняя");
-    EXPECT_EQ(cell(2, M::kFleet), "?");
-    EXPECT_EQ(cell(2, M::kDefence), "?");
-    EXPECT_EQ(cell(3, M::kFleet), "?");
-    EXPECT_EQ(tip(3, M::kFleet), "Флот не виден в докладе");
-    EXPECT_EQ(cell(3, M::kDefence), "7");
-    EXPECT_EQ(tip(3, M::kDefence), "");
+    // By fleet as the list shows it, largest first: the probe's 25000 from the report before it and that
+    // report's own 25000 (equal: by ID, descending), 1000, then the planet no report saw the fleet of, as 0.
+    const int probe = 0, raised = 1, deep = 2, far = 3;
+    EXPECT_EQ(cell(raised, M::kFleet), "2 + [4] ▲");
+    EXPECT_EQ(tip(raised, M::kFleet), "25\u202F000\nВ предыдущем докладе (08.10.2026 08:00:00): 1\u202F000");
+    EXPECT_EQ(cell(raised, M::kDefence), "≈ 50");
+    EXPECT_EQ(tip(raised, M::kDefence), "Из доклада от 08.10.2026 08:00:00 (2 ч раньше)");
+    EXPECT_EQ(cell(deep, M::kFleet), "1 + [3]");
+    EXPECT_EQ(tip(deep, M::kFleet), "1\u202F000");
+    EXPECT_EQ(cell(deep, M::kDefence), "50");
+    EXPECT_EQ(tip(deep, M::kDefence), "");
+    EXPECT_EQ(cell(far, M::kPlanetName), "Дальняя");
+    EXPECT_EQ(cell(far, M::kFleet), "?");
+    EXPECT_EQ(cell(far, M::kDefence), "?");
+    EXPECT_EQ(cell(probe, M::kFleet), "≈ 2 + [4]");
+    EXPECT_EQ(tip(probe, M::kFleet), "25\u202F000\nИз доклада от 08.10.2026 10:00:00 (1 ч раньше)");
+    EXPECT_EQ(cell(probe, M::kDefence), "7");
+    EXPECT_EQ(tip(probe, M::kDefence), "");
 
-    // The loot is known, the risk is not: " ?" after the loot per hour of a report without either section.
-    // 500000 loot flown 5 away (296 s each way): 500000 / (592 / 3600) = 3040541 an hour.
-    EXPECT_EQ(cell(1, M::kProfit), "3 + [6]");
-    EXPECT_EQ(tip(1, M::kProfit), "3\u202F040\u202F541");
-    EXPECT_EQ(cell(0, M::kProfit), "3 + [6] ?");
-    EXPECT_EQ(tip(0, M::kProfit), "3\u202F040\u202F541\nДобыча известна, риск неизвестен: оборона не видна в докладе");
-    EXPECT_EQ(tip(3, M::kProfit), "3\u202F040\u202F541\nДобыча известна, риск неизвестен: флот не виден в докладе");
+    // The loot is known, the risk is not: " ?" after the loot per hour of a report without either section
+    // known. 500000 loot flown 5 away (296 s each way): 500000 / (592 / 3600) = 3040541 an hour; the reports
+    // whose missing section an older one filled in carry no " ?".
+    EXPECT_EQ(cell(deep, M::kProfit), "3 + [6]");
+    EXPECT_EQ(tip(deep, M::kProfit), "3\u202F040\u202F541");
+    EXPECT_EQ(cell(raised, M::kProfit), "3 + [6]");
+    EXPECT_EQ(tip(raised, M::kProfit), "3\u202F040\u202F541");
+    EXPECT_EQ(tip(probe, M::kProfit), "3\u202F040\u202F541");
     // 250 loot flown to 1:90:5 (3650) in 7731 s each way: 58 an hour, not compact, so the note alone.
-    EXPECT_EQ(cell(2, M::kProfit), "58 ?");
-    EXPECT_EQ(tip(2, M::kProfit), "Добыча известна, риск неизвестен: флот и оборона не видны в докладе");
-    EXPECT_EQ(cell(1, M::kLoot), "5 + [5]");
-    EXPECT_EQ(tip(1, M::kLoot), "500\u202F000");
-    EXPECT_EQ(cell(1, M::kTransports), "20");
-    EXPECT_EQ(tip(1, M::kTransports), "");
-    EXPECT_EQ(tip(1, M::kMetal), "1\u202F000\u202F000");
-    EXPECT_EQ(tip(1, M::kPlanetName), "");
+    EXPECT_EQ(cell(far, M::kProfit), "58 ?");
+    EXPECT_EQ(tip(far, M::kProfit), "Добыча известна, риск неизвестен: флот и оборона не видны в докладе");
+    EXPECT_EQ(cell(deep, M::kLoot), "5 + [5]");
+    EXPECT_EQ(tip(deep, M::kLoot), "500\u202F000");
+    EXPECT_EQ(cell(deep, M::kTransports), "20");
+    EXPECT_EQ(tip(deep, M::kTransports), "");
+    EXPECT_EQ(tip(deep, M::kMetal), "1\u202F000\u202F000");
+    EXPECT_EQ(tip(deep, M::kPlanetName), "");
 }
 
 } // namespace

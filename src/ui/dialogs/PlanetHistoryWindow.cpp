@@ -8,7 +8,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QPen>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -40,6 +42,8 @@ std::int64_t reportSeconds(qint64 msecs)
 const char* const kSeriesNames[] = {"Металл", "Кристалл", "Дейтерий", "Флот", "Оборона"};
 const char* const kSeriesObjects[] = {"metalSeries", "crystalSeries", "deuteriumSeries", "fleetSeries",
                                       "defenceSeries"};
+const char* const kExpectedNames[] = {"Металл (ожидается)", "Кристалл (ожидается)", "Дейтерий (ожидается)"};
+const char* const kExpectedObjects[] = {"metalExpectedSeries", "crystalExpectedSeries", "deuteriumExpectedSeries"};
 
 } // namespace
 
@@ -77,6 +81,22 @@ PlanetHistoryWindow::PlanetHistoryWindow(QWidget* parent) : QWidget(parent, Qt::
                 hoverAt(static_cast<qint64>(point.x()));
         });
         m_series[k] = s;
+    }
+    for (std::size_t k = 0; k < m_expected.size(); ++k) {
+        auto* s = new QLineSeries;
+        s->setObjectName(QString::fromLatin1(kExpectedObjects[k]));
+        s->setName(QString::fromUtf8(kExpectedNames[k]));
+        m_chart->addSeries(s);
+        s->attachAxis(m_time);
+        s->attachAxis(m_resources);
+        QPen pen(m_series[k]->color()); // the colour of the resource's own line
+        pen.setStyle(Qt::DashLine);
+        pen.setWidth(2);
+        s->setPen(pen);
+        // The note above the chart tells what the dashes are; the legend keeps room for the five series.
+        for (QLegendMarker* marker : m_chart->legend()->markers(s))
+            marker->setVisible(false);
+        m_expected[k] = s;
     }
     m_view = new QChartView(m_chart);
     m_view->setObjectName(QStringLiteral("historyChart"));
@@ -116,7 +136,8 @@ PlanetHistoryWindow::PlanetHistoryWindow(QWidget* parent) : QWidget(parent, Qt::
 
 PlanetHistoryWindow::~PlanetHistoryWindow() = default;
 
-void PlanetHistoryWindow::showHistory(const QString& planet, const fleet::PlanetHistory& history)
+void PlanetHistoryWindow::showHistory(const QString& planet, const fleet::PlanetHistory& history,
+                                      const browse::ExpectedLines& expected)
 {
     m_history = history;
     setWindowTitle(QStringLiteral("История планеты ") + planet);
@@ -139,6 +160,19 @@ void PlanetHistoryWindow::showHistory(const QString& planet, const fleet::Planet
             const std::size_t axis = k < 3 ? 0 : 1;
             low[axis] = std::min(low[axis], values[k]);
             high[axis] = std::max(high[axis], values[k]);
+        }
+    }
+    bool anyExpected = false;
+    for (std::size_t k = 0; k < m_expected.size(); ++k) {
+        m_expected[k]->clear();
+        for (const browse::ExpectedPoint& p : expected[k]) {
+            const qint64 x = chartTime(p.seconds);
+            m_expected[k]->append(static_cast<qreal>(x), p.amount);
+            first = any ? std::min(first, x) : x;
+            last = any ? std::max(last, x) : x;
+            any = anyExpected = true;
+            low[0] = std::min(low[0], p.amount);
+            high[0] = std::max(high[0], p.amount);
         }
     }
     // One report, or all on one moment: an hour either side, so the point stands inside the chart.
@@ -168,15 +202,19 @@ void PlanetHistoryWindow::showHistory(const QString& planet, const fleet::Planet
     }
 
     const auto count = history.points.size();
+    const QString expectedNote =
+        anyExpected ? QStringLiteral(" Пунктир: сколько ресурсов ожидается сейчас по шахтам и хранилищам.") : QString();
     if (count == 0)
         m_note->setText(QStringLiteral("Докладов о планете ") + planet + QStringLiteral(" в архиве больше нет."));
     else if (count == 1)
         m_note->setText(QStringLiteral("О планете ") + planet +
-                        QStringLiteral(" есть только один доклад: график показывает одну точку, роста ещё не видно."));
+                        QStringLiteral(" есть только один доклад: график показывает одну точку, роста ещё не видно.") +
+                        expectedNote);
     else
         m_note->setText(QStringLiteral("Докладов о планете ") + planet + QStringLiteral(": ") +
                         QString::number(static_cast<qulonglong>(count)) +
-                        QStringLiteral(". Рост в час считается с предыдущего доклада с тем же названием."));
+                        QStringLiteral(". Рост в час считается с предыдущего доклада с тем же названием.") +
+                        expectedNote);
 }
 
 void PlanetHistoryWindow::hoverAt(qint64 msecs)

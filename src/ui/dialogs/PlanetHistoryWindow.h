@@ -6,12 +6,16 @@
 // Beside it the table `historyGrowth`: per report, the growth of each resource per hour since the previous
 // report of the same name next to what the mine levels of that report produce per hour, so a raid or a mine
 // upgrade shows. `historyNote` says how many reports there are, and that a planet with one report shows one point.
+// From the newest report to now a dashed line per resource shows the amount expected there by the mines, up to
+// the store's capacity (browse::expectedSinceNewest).
 //
 //   PlanetHistoryWindow w;
-//   w.showHistory(QStringLiteral("[1:100:5] Колония"), fleet::planetHistory(rows, "1"));
+//   w.showHistory(QStringLiteral("[1:100:5] Колония"), fleet::planetHistory(rows, "1"),
+//                 browse::expectedSinceNewest(rows, now, "1"));
 //   w.windowTitle() == "История планеты [1:100:5] Колония"; each of the five series has rows.size() points
 // moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
 #ifndef Q_MOC_RUN
+#include "browse/ArrivalResources.h"
 #include "fleet/PlanetHistory.h"
 #endif
 
@@ -37,11 +41,15 @@ class PlanetHistoryWindow : public QWidget
     ~PlanetHistoryWindow() override;
 
     // Replaces what the window shows with the history of the planet `planet` ("[1:100:5] Колония").
-    void showHistory(const QString& planet, const fleet::PlanetHistory& history);
+    // `expected`: the dashed lines of the resources expected since the newest report (empty: none drawn).
+    void showHistory(const QString& planet, const fleet::PlanetHistory& history,
+                     const browse::ExpectedLines& expected = {});
 
     QChart* chart() const { return m_chart; }
     // The series in the order metal, crystal, deuterium, fleet, defence.
     const std::array<QLineSeries*, 5>& series() const { return m_series; }
+    // The dashed lines of metal, crystal and deuterium expected since the newest report.
+    const std::array<QLineSeries*, 3>& expectedSeries() const { return m_expected; }
     // What hovering shows for the point nearest to `msecs` (the chart's time value); called by the series.
     void hoverAt(qint64 msecs);
 
@@ -53,6 +61,7 @@ class PlanetHistoryWindow : public QWidget
     QValueAxis* m_resources = nullptr;
     QValueAxis* m_forces = nullptr;
     std::array<QLineSeries*, 5> m_series{};
+    std::array<QLineSeries*, 3> m_expected{};
     QTableWidget* m_table = nullptr;
     QLabel* m_note = nullptr;
     QLabel* m_hover = nullptr;

@@ -3,11 +3,13 @@
 
 #include "browse/ListFormat.h"
 #include "browse/MarkedArchive.h"
+#include "browse/OlderSections.h"
 #include "browse/ResultExport.h"
 #include "ui/Guarded.h"
 #include "ui/pages/MarkedTableModel.h"
 #include "ui/pages/ReportCells.h"
 #include "ui/ports/BusyCursor.h"
+#include "ui/ports/LocalTime.h"
 #include "ui/resources/RowIcons.h"
 
 #include <QFrame>
@@ -144,10 +146,13 @@ void MarkedPage::copyRows(const QList<int>& rows)
         for (const int row : rows)
             if (row >= 0 && static_cast<std::size_t>(row) < entries.size()) {
                 const browse::MarkedEntry& entry = entries[static_cast<std::size_t>(row)];
-                fullLoot.push_back(
-                    browse::fullLootCells(browse::entryLootFigures(entry.row, entry.origin, browse::readRaid(m_raid))));
-                copied.push_back(
-                    {{std::to_string(entry.number), entry.origin}, browse::RowFields(entry.row, &fullLoot.back())});
+                // The cells the list shows (on arrival too), else worked out anew.
+                const browse::LootCells* shown = m_model->fullLoot(row);
+                fullLoot.push_back(shown ? *shown
+                                         : browse::fullLootCells(browse::entryLootFigures(entry.row, entry.origin,
+                                                                                          browse::readRaid(m_raid))));
+                copied.push_back({{std::to_string(entry.number), entry.origin},
+                                  browse::RowFields(entry.row, &fullLoot.back(), m_model->filledOf(row))});
             }
         if (!copied.empty())
             m_ports.clipboard.setText(fromUtf8(browse::copyText({"Номер", "Откуда"}, copied)));
@@ -185,6 +190,12 @@ void MarkedPage::setRaid(const browse::RaidSetting& raid)
     refresh(); // the model's reset takes the row buttons with it
 }
 
+void MarkedPage::setAtArrival(bool on)
+{
+    m_atArrival = on;
+    refresh();
+}
+
 void MarkedPage::clearListHighlight()
 {
     if (m_marked.highlightedSlot() == browse::MarkedList::kNoSlot)
@@ -214,7 +225,23 @@ void MarkedPage::refresh()
 {
     const int count = static_cast<int>(m_marked.count());
     m_count->setText(QString::number(count));
-    m_model->setEntries(&m_marked.entries()); // the row buttons go with the reset and are made anew
+    // The sections the entries' reports lack, from the archive in use; an archive that cannot give them leaves "?".
+    std::vector<browse::FilledSections> filled;
+    if (count > 0) {
+        try {
+            storage::Connection connection = storage::Connection::openExisting(m_session.database, true);
+            std::vector<browse::RowFields> rows;
+            for (const browse::MarkedEntry& e : m_marked.entries())
+                rows.emplace_back(e.row);
+            filled = browse::olderSections(connection, rows);
+        } catch (const std::exception&) {
+            filled.clear();
+        }
+    }
+    m_model->setEntries(&m_marked.entries(), std::move(filled)); // the row buttons go with the reset and are made anew
+    m_model->setArrival(m_atArrival ? std::optional<browse::ArrivalClock>(browse::ArrivalClock{
+                                          localDateTime(m_ports.clock.now()), m_session.hourOffset})
+                                    : std::nullopt);
     for (int row = 0; row < count; ++row)
         m_view->setRowButtons(row, M::kButtons, m_buttons, [this, row](int i) { rowButton(row, i); });
     sizeColumns();

@@ -61,6 +61,9 @@ class MarkedPage : public QWidget
     void loadStored();
     // The universe's speed and drives for the columns "Добыча/ч" (flown from each entry's origin planet).
     void setRaid(const browse::RaidSetting& raid);
+    // "К прилёту" on the reports tab: the loot cells count the resources expected on arrival, by the clock and
+    // the hour offset when the list is shown.
+    void setAtArrival(bool on);
 
     // "Просмотр" > "Полные числа": the number cells in full, grouped, the columns as wide as they need.
     void setFullNumbers(bool full);
@@ -91,6 +94,7 @@ class MarkedPage : public QWidget
     MarkedTableModel* m_model = nullptr;
     std::vector<RowTableView::Button> m_buttons;
     browse::RaidSetting m_raid; // for the loot per hour of copied entries
+    bool m_atArrival = false;
     bool m_fullNumbers = false;
 };
 

@@ -15,10 +15,12 @@ constexpr std::array<int, MarkedTableModel::kColumnCount> kFields{0, 78, 0,  4, 
 
 MarkedTableModel::MarkedTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void MarkedTableModel::setEntries(const std::vector<browse::MarkedEntry>* entries)
+void MarkedTableModel::setEntries(const std::vector<browse::MarkedEntry>* entries,
+                                  std::vector<browse::FilledSections> filled)
 {
     beginResetModel();
     m_entries = entries;
+    m_filled = std::move(filled);
     computeLoot();
     endResetModel();
 }
@@ -33,15 +35,42 @@ void MarkedTableModel::setRaid(const browse::RaidSetting& raid)
     endResetModel();
 }
 
+void MarkedTableModel::setArrival(const std::optional<browse::ArrivalClock>& arrival)
+{
+    beginResetModel();
+    m_arrival = arrival;
+    computeLoot();
+    endResetModel();
+}
+
 void MarkedTableModel::computeLoot()
 {
     m_loot.clear();
     if (!m_entries)
         return;
     const browse::RaidFlight flight = browse::readRaid(m_raid);
-    for (const browse::MarkedEntry& e : *m_entries) {
-        const browse::LootFigures figures = browse::entryLootFigures(e.row, e.origin, flight);
-        m_loot.push_back({browse::lootCells(figures), browse::fullLootCells(figures)});
+    for (std::size_t i = 0; i < m_entries->size(); ++i) {
+        const browse::MarkedEntry& e = (*m_entries)[i];
+        browse::LootFigures figures = browse::entryLootFigures(e.row, e.origin, flight);
+        bool reportedOnly = false;
+        const auto origin = browse::originCoordinates(e.origin);
+        if (m_arrival && origin) {
+            // The buildings from the entry's report or, when it lacks them, from its planet's older report.
+            const browse::FilledSections* filled = filledOf(static_cast<int>(i));
+            const RowCopy* olderBuildings = filled ? filled->buildings() : nullptr;
+            const std::optional<browse::RowFields> older =
+                olderBuildings ? std::optional<browse::RowFields>(browse::RowFields(*olderBuildings)) : std::nullopt;
+            const browse::RowFields row(e.row);
+            const browse::ArrivalResources a =
+                browse::arrivalResources(row, older ? &*older : nullptr, *m_arrival, *origin, flight);
+            const browse::Coordinates target{browse::originCoordinates("[" + e.row[RowField::GalaxyID] + ":" +
+                                                                       e.row[RowField::SolarsystemID] + ":" +
+                                                                       e.row[RowField::PlanetID] + "]")
+                                                 .value_or(browse::Coordinates{})};
+            figures = browse::arrivalLoot(a, *origin, target, flight);
+            reportedOnly = !a.buildingsKnown;
+        }
+        m_loot.push_back({browse::lootCells(figures), browse::fullLootCells(figures), reportedOnly});
     }
 }
 
@@ -94,11 +123,24 @@ browse::ListCell MarkedTableModel::cell(int row, int column) const
         if (static_cast<std::size_t>(row) >= m_loot.size())
             return {};
         const Loot& loot = m_loot[static_cast<std::size_t>(row)];
-        return browse::lootCell(column - kLoot, loot.shown, loot.full, browse::sectionsOf(fields), m_form);
+        return browse::lootCell(column - kLoot, loot.shown, loot.full, browse::knownSections(fields, filledOf(row)),
+                                m_form, loot.reportedOnly ? browse::kReportedLootLine : std::string_view{});
     }
     default:
-        return browse::fieldCell(fieldOf(column), fields, nullptr, m_form);
+        return browse::fieldCell(fieldOf(column), fields, nullptr, m_form, filledOf(row));
     }
+}
+
+const browse::LootCells* MarkedTableModel::fullLoot(int row) const
+{
+    return row >= 0 && static_cast<std::size_t>(row) < m_loot.size() ? &m_loot[static_cast<std::size_t>(row)].full
+                                                                     : nullptr;
+}
+
+const browse::FilledSections* MarkedTableModel::filledOf(int row) const
+{
+    return row >= 0 && static_cast<std::size_t>(row) < m_filled.size() ? &m_filled[static_cast<std::size_t>(row)]
+                                                                       : nullptr;
 }
 
 QString MarkedTableModel::cellText(int row, int column) const
@@ -110,7 +152,7 @@ QVariant MarkedTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumnCount)
         return {};
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::ForegroundRole)
         return cellData(cell(index.row(), index.column()), role);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));

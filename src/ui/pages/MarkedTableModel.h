@@ -12,6 +12,7 @@
 //   model.data(index(0, kFleet))   == "?" when the report did not see the fleet; tooltips as the report list's
 // moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
 #ifndef Q_MOC_RUN
+#include "browse/ArrivalResources.h"
 #include "browse/ListCells.h"
 #include "browse/MarkedList.h"
 #include "browse/RaidFigures.h"
@@ -56,17 +57,22 @@ class MarkedTableModel : public QAbstractTableModel
 
     explicit MarkedTableModel(QObject* parent = nullptr);
 
-    // Shows the entries; they must outlive the model's use of them (the page owns both).
-    void setEntries(const std::vector<browse::MarkedEntry>* entries);
+    // Shows the entries; they must outlive the model's use of them (the page owns both). `filled`: per entry
+    // the sections its report lacks, from older reports of the archive in use (none: "?" stays).
+    void setEntries(const std::vector<browse::MarkedEntry>* entries, std::vector<browse::FilledSections> filled = {});
     // The universe's speed and drives for the loot per hour, flown from the planet in each entry's origin.
     void setRaid(const browse::RaidSetting& raid);
+    // "К прилёту": the loot cells count the resources expected when a raid from each entry's origin lands.
+    void setArrival(const std::optional<browse::ArrivalClock>& arrival);
     // The compact form of the number cells, or full numbers, grouped ("Просмотр" > "Полные числа").
     void setNumberForm(browse::NumberForm form);
     static bool isNumberColumn(int column); // the six report numbers and the three loot columns
     // The report field a column shows (1..78), or 0 for the number, the origin and the buttons.
     static int fieldOf(int column);
     QString cellText(int row, int column) const;
-    browse::ListCell cell(int row, int column) const; // the text and the tooltip
+    browse::ListCell cell(int row, int column) const;      // the text and the tooltip
+    const browse::FilledSections* filledOf(int row) const; // null when none was given for the entry
+    const browse::LootCells* fullLoot(int row) const;      // the loot cells as full numbers; null: no entry
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -81,8 +87,11 @@ class MarkedTableModel : public QAbstractTableModel
     struct Loot
     {
         browse::LootCells shown, full;
+        bool reportedOnly = false; // on arrival without buildings known: the reported resources
     };
+    std::optional<browse::ArrivalClock> m_arrival;
     std::vector<Loot> m_loot; // one per entry
+    std::vector<browse::FilledSections> m_filled;
     browse::NumberForm m_form = browse::NumberForm::Compact;
 };
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/pages/ReportCells.h"
 
+#include <QBrush>
+#include <QColor>
+
 namespace talvir::ui {
 
 QString fromUtf8(std::string_view text)
@@ -62,6 +65,8 @@ QVariant cellData(const browse::ListCell& cell, int role)
         return fromUtf8(cell.text);
     if (role == Qt::ToolTipRole && !cell.tip.empty())
         return fromUtf8(cell.tip);
+    if (role == Qt::ForegroundRole && cell.older)
+        return QBrush(QColor(128, 128, 128)); // a value from an older report of the planet
     return {};
 }
 

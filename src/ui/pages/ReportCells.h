@@ -23,7 +23,8 @@ QString fromUtf8(std::string_view text);
 
 // The three loot columns at the right end of both lists: 0 loot, 1 large transports, 2 loot per hour.
 QString lootCaption(int k);
-// A cell's text for Qt::DisplayRole, its tooltip for Qt::ToolTipRole (none when it has no line), else none.
+// A cell's text for Qt::DisplayRole, its tooltip for Qt::ToolTipRole (none when it has no line), grey for
+// Qt::ForegroundRole when the value comes from an older report, else none.
 QVariant cellData(const browse::ListCell& cell, int role);
 
 } // namespace talvir::ui

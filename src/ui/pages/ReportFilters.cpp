@@ -160,10 +160,15 @@ QWidget* ReportFilters::buildPositionFrame()
 {
     ownPlanet = list(objectName::kOwnPlanet, QStringLiteral("[9:499:15] Мммммммммм"));
     latestOnly = named(new QCheckBox(QStringLiteral("Только последние")), "latestOnly");
+    atArrival = named(new QCheckBox(QStringLiteral("К прилёту")), "atArrival");
     auto* group = frame(QStringLiteral("Позиция"), "positionFrame");
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(ownPlanet);
-    layout->addWidget(latestOnly);
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(latestOnly);
+    checks->addWidget(atArrival);
+    checks->addStretch();
+    layout->addLayout(checks);
     layout->addStretch();
     return group;
 }

@@ -42,6 +42,7 @@ class ReportFilters : public QFrame
     QComboBox* sortDirection = nullptr;    // Combo6, "Сортировка по": direction
     QComboBox* ownPlanet = nullptr;        // Combo7, "Позиция": own planet
     QCheckBox* latestOnly = nullptr;       // "Только последние": the newest report of each planet
+    QCheckBox* atArrival = nullptr;        // "К прилёту": the loot of the resources expected on arrival
     QPushButton* runButton = nullptr;      // cmd, "Выполнить"
     QPushButton* nextButton = nullptr;     // Nextbtm, "След"
     QPushButton* previousButton = nullptr; // Lastbtm, "Пред"

@@ -171,7 +171,10 @@ void ReportTable::copyRows(const QList<int>& selected)
             if (slot >= 0 && static_cast<std::size_t>(slot) < m_pageRows->size()) {
                 const auto row = static_cast<std::size_t>(slot);
                 const auto& full = m_model->figures().fullLoot;
-                rows.push_back({{}, browse::RowFields(*m_pageRows, row, row < full.size() ? &full[row] : nullptr)});
+                const auto& filled = m_model->figures().filled;
+                rows.push_back({{},
+                                browse::RowFields(*m_pageRows, row, row < full.size() ? &full[row] : nullptr,
+                                                  row < filled.size() ? &filled[row] : nullptr)});
             }
         if (!rows.empty())
             m_ports.clipboard.setText(fromUtf8(browse::copyText({}, rows)));

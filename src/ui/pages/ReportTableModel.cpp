@@ -95,9 +95,16 @@ browse::ListCell ReportTableModel::cell(int slot, int column) const
             return {};
         const browse::LootCells none;
         const browse::LootCells& full = row < m_figures.fullLoot.size() ? m_figures.fullLoot[row] : none;
-        return browse::lootCell(column - kLoot, m_figures.loot[row], full, browse::sectionsOf(fields), m_form);
+        const bool reported = row < m_figures.reportedOnly.size() && m_figures.reportedOnly[row];
+        return browse::lootCell(column - kLoot, m_figures.loot[row], full, browse::knownSections(fields, filledOf(row)),
+                                m_form, reported ? browse::kReportedLootLine : std::string_view{});
     }
-    return browse::fieldCell(fieldOf(column), fields, changeOf(slot, column), m_form);
+    return browse::fieldCell(fieldOf(column), fields, changeOf(slot, column), m_form, filledOf(row));
+}
+
+const browse::FilledSections* ReportTableModel::filledOf(std::size_t row) const
+{
+    return row < m_figures.filled.size() ? &m_figures.filled[row] : nullptr;
 }
 
 const browse::Change* ReportTableModel::changeOf(int slot, int column) const
@@ -114,7 +121,7 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumnCount)
         return {};
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::ForegroundRole)
         return cellData(cell(index.row(), index.column()), role);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));

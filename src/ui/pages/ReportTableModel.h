@@ -14,6 +14,8 @@
 //   model.data(index(0, kProfit))   == "1 + [4]" ("Добыча/ч"; beside "Добыча" and "Б. тр." at the right end)
 //   model.data(index(0, kDefence))  == "?" when the report did not see the defence; ToolTipRole
 //                                      "Оборона не видна в докладе"; kProfit then "1 + [4] ?" (browse/ListCells.h)
+//   model.data(index(0, kFleet))    == "≈ 1 + [5]" in grey (ForegroundRole) when an older report of the planet
+//                                      showed the fleet this one lacks (Figures::filled)
 // moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
 #ifndef Q_MOC_RUN
 #include "browse/ListCells.h"
@@ -66,6 +68,8 @@ class ReportTableModel : public QAbstractTableModel
         std::vector<browse::LootCells> loot;
         std::vector<browse::LootCells> fullLoot; // the same as full numbers, for Ctrl+C
         std::vector<browse::RowChanges> changes;
+        std::vector<browse::FilledSections> filled; // sections the reports lack, from older reports
+        std::vector<bool> reportedOnly; // "К прилёту" without buildings known: the loot of the report
     };
 
     explicit ReportTableModel(QObject* parent = nullptr);
@@ -92,6 +96,7 @@ class ReportTableModel : public QAbstractTableModel
   private:
     browse::ListCell cell(int slot, int column) const;
     const browse::Change* changeOf(int slot, int column) const;
+    const browse::FilledSections* filledOf(std::size_t row) const;
 
     const browse::ResultSet* m_rows = nullptr;
     Figures m_figures;

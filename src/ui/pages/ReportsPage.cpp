@@ -4,6 +4,7 @@
 #include "browse/FilterValues.h"
 #include "browse/PlanetChanges.h"
 #include "common/DateTime.h"
+#include "ui/Preferences.h"
 #include "ui/pages/CalendarPanel.h"
 #include "ui/pages/CleanupPanel.h"
 #include "ui/pages/ObjectNames.h"
@@ -160,6 +161,13 @@ ReportsPage::ReportsPage(Session& session, Ports& ports, QWidget* parent)
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { build(); });
     connect(f.filterKind, &QComboBox::currentIndexChanged, this, [this] { filterKindChanged(); });
     connect(f.latestOnly, &QCheckBox::toggled, this, [this] { build(); });
+    // "К прилёту" is the user's choice, not the archive's: remembered with the window's other choices.
+    f.atArrival->setChecked(openPreferences()->value(QStringLiteral("list/atArrival"), false).toBool());
+    connect(f.atArrival, &QCheckBox::toggled, this, [this](bool on) {
+        openPreferences()->setValue(QStringLiteral("list/atArrival"), on);
+        build();
+        emit atArrivalChanged(on);
+    });
     // Every edit runs Build, programmatic ones (the builder's repairs, the defaults) included.
     connect(f.selectionAmount, &QLineEdit::textChanged, this, [this] { build(); });
     connect(f.timeAmount, &QLineEdit::textChanged, this, [this] { build(); });
@@ -343,7 +351,13 @@ browse::QueryRequest ReportsPage::controls() const
     c.ownPlanetText = text(f.ownPlanet->currentText());
     c.ownPlanetIndex = f.ownPlanet->currentIndex();
     c.latestOnly = f.latestOnly->isChecked();
+    c.atArrival = f.atArrival->isChecked();
     return c;
+}
+
+bool ReportsPage::atArrival() const
+{
+    return m_filters->atArrival->isChecked();
 }
 
 void ReportsPage::build()
@@ -423,10 +437,14 @@ void ReportsPage::load()
         try {
             // The loot per hour follows the universe's stored speed and drives, as the calculator does.
             const storage::UniverseRow& u = m_session.universe;
+            // "К прилёту": now is the clock plus the hour offset, as the time windows take them.
+            std::optional<browse::ArrivalClock> arrival;
+            if (m_filters->atArrival->isChecked())
+                arrival = browse::ArrivalClock{toDateTime(m_ports.clock.now()), m_session.hourOffset};
             outcome = browse::runResult(m_session.database, m_state, own,
                                         browse::listAt<browse::SortKey>(m_filters->sortKey->currentIndex()),
                                         browse::listAt<browse::SortDirection>(m_filters->sortDirection->currentIndex()),
-                                        {u.speed, u.jetDrive, u.impulseDrive, u.hyperspaceDrive});
+                                        {u.speed, u.jetDrive, u.impulseDrive, u.hyperspaceDrive}, arrival);
         } catch (const std::exception&) {
             outcome.ok = false;
         }
@@ -475,6 +493,8 @@ void ReportsPage::render()
             } catch (const std::exception&) {
                 figures.changes.clear();
             }
+            figures.filled = std::move(page.filled);
+            figures.reportedOnly = std::move(page.reportedOnly);
             figures.loot = std::move(page.loot);
             figures.fullLoot = std::move(page.fullLoot);
         } catch (const std::exception&) {

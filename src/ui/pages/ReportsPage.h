@@ -80,6 +80,7 @@ class ReportsPage : public QWidget
     std::optional<std::size_t> pageRowOfSlot(int slot) const; // nullopt: the slot shows no row
     std::int64_t rowOfSlot(int slot) const;
     int ownPlanetIndex() const;    // the item chosen in Combo7 (-1: none), an index into session.ownPlanets
+    bool atArrival() const;        // "К прилёту" is checked
     QString ownPlanetText() const; // its text, "[1:150:7] Родина"
     // The text of the own planet the loaded result's distances were measured from (empty before a run); it
     // stays when Combo7 changes until the next run.
@@ -95,6 +96,8 @@ class ReportsPage : public QWidget
     void tabsRequested(QList<int> enabled, int front);
     // A row button of list slot `slot` was pressed; the main window hands the row on (rowOfSlot, resultRows).
     void rowButtonPressed(talvir::ui::RowButton button, int slot);
+    // "К прилёту" was turned on or off (also once at start-up with the remembered choice).
+    void atArrivalChanged(bool on);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

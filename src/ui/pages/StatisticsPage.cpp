@@ -204,8 +204,11 @@ void StatisticsPage::show(const fleet::ReportDetail& detail)
     for (std::size_t i = 0; i < m_values.size(); ++i)
         m_values[i]->setText(qt(detail.values[i]));
     // A frame whose section the report lacks is hidden; the next report may show it again.
-    for (std::size_t s = 0; s < m_sections.size(); ++s)
+    // A section from an older report says so in its caption.
+    for (std::size_t s = 0; s < m_sections.size(); ++s) {
         m_sections[s]->setVisible(detail.sections[s]);
+        m_sections[s]->setTitle(qt(fleet::sectionCaption(s, detail)));
+    }
     for (std::size_t row = 0; row < m_debris.size(); ++row)
         for (std::size_t c = 0; c < 3; ++c)
             m_debris[row][c]->setText(qt(detail.debris[row][c]));
