@@ -197,4 +197,28 @@ std::int64_t ReportStore::countDatedBefore(std::int64_t uni, const std::string& 
     return query.integer(0);
 }
 
+std::vector<ReportStore::StoredReport> ReportStore::readReports(std::int64_t afterId, std::size_t limit,
+                                                                std::optional<std::int64_t> uni) const
+{
+    std::string columns;
+    for (int j = 1; j <= intake::kFieldCount; ++j)
+        columns += ", \"" + std::string(intake::columnName(j)) + "\"";
+    Connection db = Connection::openExisting(m_file);
+    Statement query = db.prepare("SELECT ID" + columns + " FROM planet WHERE ID > ?1" + (uni ? " AND Uni = ?3" : "") +
+                                 " ORDER BY ID LIMIT ?2");
+    query.bind(1, afterId);
+    query.bind(2, static_cast<std::int64_t>(limit));
+    if (uni)
+        query.bind(3, *uni);
+    std::vector<StoredReport> reports;
+    while (query.step()) {
+        StoredReport report{query.integer(0), {}};
+        report.values.reserve(intake::kFieldCount);
+        for (int j = 1; j <= intake::kFieldCount; ++j)
+            report.values.push_back(query.value(j));
+        reports.push_back(std::move(report));
+    }
+    return reports;
+}
+
 } // namespace talvir::storage

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kUsage =
-    "Использование: talvir-cli mark --db PATH --uni N (--player NICK --set MARK | --delete MARK | --list)\n";
+    "Использование: talvir-cli mark --db PATH --uni N (--player NICK --set MARK | --delete MARK | --list) [--server ADDRESS]\n";
 
 using test::CliRun;
 
