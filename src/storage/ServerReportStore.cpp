@@ -89,6 +89,12 @@ std::string checkedMoment(const std::string& moment)
     return cutoff->sqlText();
 }
 
+// The advisory lock every save holds for its transaction ("talvir" in ASCII): saves of the alliance archive run
+// one after the other. Members save overlapping pages in either order; two saves side by side would each wait
+// for a report the other inserted first and end in a deadlock, again on every retry. One after the other
+// they never wait on a report, and each batch gets its IDs in one run. Readers never wait for it.
+constexpr std::int64_t kSaveLock = 0x74616c766972;
+
 constexpr const char* kOfUniverse = " FROM planet WHERE Uni = $1";
 constexpr const char* kOfUniverseBefore = " FROM planet WHERE Uni = $1 AND date < $2::text";
 
@@ -109,6 +115,7 @@ intake::SaveCounts ServerReportStore::saveRows(std::span<const Bindings> rows) c
         return {};
     const std::string fullSql = insertSql(std::min(rows.size(), kRowsPerStatement));
     return inServerTransaction(*m_server, [&] {
+        m_server->exec("SELECT pg_advisory_xact_lock($1)", {kSaveLock});
         intake::SaveCounts saved;
         for (std::size_t first = 0; first < rows.size(); first += kRowsPerStatement) {
             const std::size_t n = std::min(kRowsPerStatement, rows.size() - first);

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stored reports of the alliance archive (table `planet` on the server), over one open connection, every
-// value bound. A save is one transaction: INSERT … ON CONFLICT (the report key) DO NOTHING, so a report another
-// member stored first, or one given twice, is counted as known; new reports get their IDs in page order; a
-// transaction the server ends with a serialization failure or a deadlock runs again (inServerTransaction).
-// Each saved report takes the mark the server keeps for its player (metka), whatever mark it came with.
+// value bound. A save is one transaction, one save after the other (an advisory lock): INSERT … ON CONFLICT (the report
+// key) DO NOTHING, so a report another member stored first, or one given twice, is counted as known; new reports get
+// their IDs in page order; a transaction the server ends with a serialization failure or a deadlock runs again
+// (inServerTransaction). Each saved report takes the mark the server keeps for its player (metka), whatever mark it
+// came with.
 //
 //   ServerReportStore reports(server);
 //   reports.saveBatch(page) == {5, 0};  reports.saveBatch(page) == {0, 5}   // another member, the same page
