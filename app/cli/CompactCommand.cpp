@@ -5,6 +5,7 @@
 //   talvir-cli compact --db zartadb.mdb
 //   База данных успешно сжата. C 1,2 до 0,6 Mb                   (exit 0; zartadb2.mdb holds the old file)
 //   a failed step: "Не удалось сжать базу данных." on standard error, exit 1, the archive usable as before
+//   --server: refused with exit 2, compaction is for the local file (the server's upkeep is its admin's)
 #include "Command.h"
 #include "CommandArchive.h"
 #include "OptionValues.h"

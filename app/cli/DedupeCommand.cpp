@@ -6,6 +6,7 @@
 //   talvir-cli dedupe --db zartadb.mdb          Повторов докладов в базе данных: 2. Удалить их?   (nothing changed)
 //   talvir-cli dedupe --db zartadb.mdb --yes    Повторы докладов удалены: 2.
 //   no copies: "Повторов докладов в базе данных нет." (the index is built when missing, with or without --yes)
+//   --server: refused with exit 2, the alliance archive has the unique report key from the start
 #include "Command.h"
 #include "CommandArchive.h"
 #include "OptionValues.h"

@@ -43,4 +43,9 @@ class ReportArchive
     virtual std::int64_t countDatedBefore(std::int64_t uni, const std::string& moment) const = 0;
 };
 
+// The column of table planet that a Column names ("aliance", "nic", "metka"), the same in both engines.
+const char* columnSqlName(ReportArchive::Column column);
+// `moment` read as "YYYY-MM-DD HH:MM:SS" and written again so; Error (kTypeMismatch) for any other text.
+std::string checkedMoment(const std::string& moment);
+
 } // namespace talvir::storage

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/ServerReportStore.h"
 
-#include "common/DateTime.h"
 #include "storage/ColumnValues.h"
 #include "storage/ServerSchema.h"
 #include "storage/ServerTransaction.h"
@@ -68,27 +67,6 @@ Bindings rowValues(const intake::ReportRecord& record, std::size_t index)
     return values;
 }
 
-const char* columnSql(ReportArchive::Column column)
-{
-    switch (column) {
-    case ReportArchive::Column::Alliance:
-        return "aliance";
-    case ReportArchive::Column::Nickname:
-        return "nic";
-    case ReportArchive::Column::Mark:
-        break;
-    }
-    return "metka";
-}
-
-std::string checkedMoment(const std::string& moment)
-{
-    const auto cutoff = DateTime::parseSql(moment);
-    if (!cutoff)
-        throw Error(kTypeMismatch, "not a date and time: \"" + moment + "\"");
-    return cutoff->sqlText();
-}
-
 // The advisory lock every save holds for its transaction ("talvir" in ASCII): saves of the alliance archive run
 // one after the other. Members save overlapping pages in either order; two saves side by side would each wait
 // for a report the other inserted first and end in a deadlock, again on every retry. One after the other
@@ -133,7 +111,7 @@ intake::SaveCounts ServerReportStore::saveRows(std::span<const Bindings> rows) c
 
 std::vector<std::string> ServerReportStore::distinctValues(Column column, std::int64_t uni) const
 {
-    const std::string name = columnSql(column);
+    const std::string name = columnSqlName(column);
     const ServerResult result =
         m_server->exec("SELECT v FROM (SELECT DISTINCT " + name + " AS v FROM planet WHERE Uni = $1 AND " + name +
                            " IS NOT NULL) d ORDER BY v COLLATE talvir_ru, v COLLATE \"C\"",

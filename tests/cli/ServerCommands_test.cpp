@@ -105,6 +105,16 @@ ReportRecord report(int i)
     return r;
 }
 
+// Reports 0 .. count-1 of universe 3 stored in `local` in that order; the reports.
+std::vector<ReportRecord> storedReports(const TempDatabase& local, int count)
+{
+    std::vector<ReportRecord> reports;
+    for (int i = 0; i < count; ++i)
+        reports.push_back(report(i));
+    ReportStore(local.path()).saveBatch(reports);
+    return reports;
+}
+
 TEST(ServerCommands, ImportAndMarkWorkOnTheServerAndNeverWriteTheLocalArchive)
 {
     Alliance alliance;
@@ -202,10 +212,7 @@ TEST(ServerCommands, PushSendsTheLocalArchiveAndCountsWhatTheServerHeld)
     Alliance alliance;
     const std::string anna = alliance.login("member", "push-pw-99");
     TempDatabase local;
-    std::vector<ReportRecord> reports;
-    for (int i = 0; i < 2100; ++i)
-        reports.push_back(report(i));
-    ReportStore(local.path()).saveBatch(reports);
+    const std::vector<ReportRecord> reports = storedReports(local, 2100);
     ReportRecord otherUniverse = report(0);
     otherUniverse[Field::Uni] = "4";
     ReportStore(local.path()).saveBatch({otherUniverse});
@@ -232,10 +239,7 @@ TEST(ServerCommands, APushThatFailsInABatchCountsTheCommittedBatchesOnly)
     Alliance alliance;
     const std::string anna = alliance.login("member", "push-pw-98");
     TempDatabase local;
-    std::vector<ReportRecord> reports;
-    for (int i = 0; i < 2500; ++i)
-        reports.push_back(report(i));
-    ReportStore(local.path()).saveBatch(reports);
+    storedReports(local, 2500);
     // A report without a planet name (an archive edited by hand) cannot take the server's report key: the
     // second batch fails whole, the first stays.
     talvir::storage::Connection::openExisting(local.path()).exec("UPDATE planet SET PlanetName = NULL WHERE ID = 1500");
