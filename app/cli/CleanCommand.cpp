@@ -11,7 +11,10 @@
 //   Архив доладов очищен, до 08.09.2026 12:00:00
 //   Удалено докладов: 12.
 //   --older-than -1, x or 2,5: "Период очистки не задан" on standard error, exit 1
+//   --server ADDRESS: the reports of the alliance archive (never of --db); a login without the right to delete
+//                    reports: "Нет прав на это действие в архиве альянса." on standard error, exit 1
 #include "Command.h"
+#include "CommandArchive.h"
 #include "OptionValues.h"
 #include "Output.h"
 #include "ParseInput.h"
@@ -37,6 +40,7 @@ struct Options
     std::optional<std::string> days; // --older-than as typed
     bool yes = false;
     DateTime now = localNow();
+    std::optional<std::string> server;
 };
 
 // Reads "--name value" and "--name=value" and the flag --yes; false on anything unknown, repeated or incomplete.
@@ -49,6 +53,9 @@ bool readOptions(const std::vector<std::string>& args, Options& options)
     const auto database = given->take("db");
     const auto universe = given->take("uni");
     options.days = given->take("older-than");
+    options.server = given->take("server");
+    if (options.server && options.server->empty())
+        return false;
     if (const auto now = given->take("now")) {
         const auto parsed = DateTime::parseSql(*now);
         if (!parsed)
@@ -81,33 +88,33 @@ int runClean(const std::vector<std::string>& args)
     storage::ArchiveLock lock;
     if (const int refused = openCommandArchive(options.database, storage::ArchiveNeed::MustExist, lock))
         return refused;
+    const auto archive = CommandArchive::open(options.database, options.server);
+    if (!archive)
+        return 1;
     // The question counts what the delete would remove now; the done message counts what it removed.
     if (!options.yes) {
         std::int64_t count = 0;
         try {
-            count = storage::countCleanup(options.database, options.universe, plan);
+            count = storage::countCleanup(archive->reports(), options.universe, plan);
         } catch (const storage::Error& e) {
-            std::cerr << "Не удалось очистить архив.\n";
-            logFailure(kName, e.what());
-            return 1;
+            return archiveFailure(kName, e, "Не удалось очистить архив.");
         }
         std::cout << storage::cleanupQuestion(plan, count, options.universe) << "\n";
         return outputWritten() ? 0 : 1;
     }
     std::int64_t removed = 0;
     try {
-        removed = storage::runCleanup(options.database, options.universe, plan);
+        removed = storage::runCleanup(archive->reports(), options.universe, plan);
     } catch (const storage::Error& e) {
-        std::cerr << "Не удалось очистить архив.\n";
-        logFailure(kName, e.what());
-        return 1;
+        return archiveFailure(kName, e, "Не удалось очистить архив.");
     }
     std::cout << storage::cleanupDoneMessage(plan, removed) << "\n";
     return outputWritten() ? 0 : 1;
 }
 
 const Registration kRegistration{
-    kName, "clean --db PATH --uni N [--older-than DAYS] [--yes] [--now \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"]", runClean};
+    kName, "clean --db PATH --uni N [--older-than DAYS] [--yes] [--now \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"] [--server ADDRESS]",
+    runClean};
 
 } // namespace
 

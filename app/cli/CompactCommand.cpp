@@ -5,7 +5,9 @@
 //   talvir-cli compact --db zartadb.mdb
 //   База данных успешно сжата. C 1,2 до 0,6 Mb                   (exit 0; zartadb2.mdb holds the old file)
 //   a failed step: "Не удалось сжать базу данных." on standard error, exit 1, the archive usable as before
+//   --server: refused with exit 2, compaction is for the local file (the server's upkeep is its admin's)
 #include "Command.h"
+#include "CommandArchive.h"
 #include "OptionValues.h"
 #include "Output.h"
 #include "ReadArchive.h"
@@ -35,6 +37,9 @@ bool readOptions(const std::vector<std::string>& args, std::string& database)
 
 int runCompact(const std::vector<std::string>& args)
 {
+    if (givesServer(args))
+        return localOnly(
+            kName, "сжимает только локальный архив: обслуживание сервера архива альянса — дело его администратора.");
     std::string database;
     if (!readOptions(args, database))
         return usageError(kName);

@@ -6,7 +6,9 @@
 //   talvir-cli dedupe --db zartadb.mdb          Повторов докладов в базе данных: 2. Удалить их?   (nothing changed)
 //   talvir-cli dedupe --db zartadb.mdb --yes    Повторы докладов удалены: 2.
 //   no copies: "Повторов докладов в базе данных нет." (the index is built when missing, with or without --yes)
+//   --server: refused with exit 2, the alliance archive has the unique report key from the start
 #include "Command.h"
+#include "CommandArchive.h"
 #include "OptionValues.h"
 #include "Output.h"
 #include "ReadArchive.h"
@@ -38,6 +40,9 @@ bool readOptions(const std::vector<std::string>& args, std::string& database, bo
 
 int runDedupe(const std::vector<std::string>& args)
 {
+    if (givesServer(args))
+        return localOnly(kName, "работает только с локальным архивом: в архиве альянса уникальный ключ докладов есть с "
+                                "самого начала, повторов там нет.");
     std::string database;
     bool yes = false;
     if (!readOptions(args, database, yes))

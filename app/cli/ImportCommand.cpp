@@ -12,7 +12,10 @@
 //                    "Не сохранено неполных докладов: 1" (exit 0; the parse failure still on standard error);
 //                    so does a page whose 4th report holds a number beyond 64 bits
 //                    ("Доклад 4: число вне допустимого диапазона в поле «Металл»." in the log)
+//   --server ADDRESS: the marks come from and the reports go to the alliance archive, never into --db;
+//                    a commit the server did not confirm: "Нет связи с архивом альянса: …", exit 1
 #include "Command.h"
+#include "CommandArchive.h"
 #include "OptionValues.h"
 #include "Output.h"
 #include "ParseInput.h"
@@ -22,8 +25,6 @@
 #include "intake/ReportParser.h"
 #include "storage/Connection.h"
 #include "storage/Database.h"
-#include "storage/MarkStore.h"
-#include "storage/ReportStore.h"
 
 #include <iostream>
 
@@ -41,6 +42,7 @@ struct Options
     DateTime now = localNow();
     std::string file; // empty: standard input
     bool completeOnly = false;
+    std::optional<std::string> server;
 };
 
 // Reads "--name value" and "--name=value"; false on anything unknown, repeated or incomplete.
@@ -69,6 +71,8 @@ bool readOptions(const std::vector<std::string>& args, Options& options)
                 options.layout = *layoutFromName(value);
             else if (arg == "--now" && DateTime::parseSql(value))
                 options.now = *DateTime::parseSql(value);
+            else if (arg == "--server" && !value.empty() && !options.server)
+                options.server = value;
             else
                 return false;
         } else if (haveFile)
@@ -92,14 +96,16 @@ int runImport(const std::vector<std::string>& args)
     if (const int refused = openCommandArchive(options.database, storage::ArchiveNeed::CreateMissing, lock))
         return refused;
 
+    const auto archive = CommandArchive::open(options.database, options.server);
+    if (!archive)
+        return 1;
+
     const std::int64_t uni = std::stoll(options.universe);
     intake::MarkList marks;
     try {
-        marks = storage::MarkStore(options.database).loadMarkList(uni);
+        marks = archive->marks().loadMarkList(uni);
     } catch (const storage::Error& e) {
-        std::cerr << "Не удалось добавить доклад.\n";
-        logFailure(kName, e.what());
-        return 1;
+        return archiveFailure(kName, e, "Не удалось добавить доклад.");
     }
 
     const intake::ParseResult result =
@@ -116,12 +122,10 @@ int runImport(const std::vector<std::string>& args)
     intake::SaveCounts counts;
     try {
         const auto& records = result.batch.records;
-        counts = storage::ReportStore(options.database)
-                     .saveBatch({records.begin(), records.begin() + static_cast<std::ptrdiff_t>(complete)});
+        counts = archive->reports().saveBatch(
+            std::span(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(complete)));
     } catch (const std::exception& e) {
-        std::cerr << "Не удалось добавить доклад.\n";
-        logFailure(kName, e.what());
-        return 1;
+        return archiveFailure(kName, e, "Не удалось добавить доклад.");
     }
     if (found > 0)
         std::cout << intake::savedMessage(counts) << "\n";
@@ -133,7 +137,8 @@ int runImport(const std::vector<std::string>& args)
 
 const Registration kRegistration{
     kName,
-    "import --db PATH --uni N [--layout classic|redesign] [--complete-only] [--now \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"] [FILE]",
+    "import --db PATH --uni N [--layout classic|redesign] [--complete-only] [--now \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"] "
+    "[--server ADDRESS] [FILE]",
     runImport};
 
 } // namespace

@@ -9,7 +9,11 @@
 //   talvir-cli mark --db zartadb.mdb --uni 3 --list                        "цель", "--"
 //   talvir-cli mark --db zartadb.mdb --uni 3 --delete фарм   (again)       "Метка не найдена." on stderr, exit 1
 //   an archive that refuses the write: "Не удалось добавить метку." on stderr, exit 1, nothing changed
+//   --server ADDRESS: the marks of the alliance archive (never of --db); a login that may only read lists "--"
+//                    for a universe without marks and writes nothing, and its --set or --delete says
+//                    "Нет прав на это действие в архиве альянса." (exit 1)
 #include "Command.h"
+#include "CommandArchive.h"
 #include "OptionValues.h"
 #include "Output.h"
 #include "ReadArchive.h"
@@ -31,6 +35,7 @@ struct Options
     std::string database;
     std::string universe;
     std::optional<std::string> player, set, remove;
+    std::optional<std::string> server;
     bool list = false;
 };
 
@@ -48,6 +53,9 @@ bool readOptions(const std::vector<std::string>& args, Options& options)
     options.player = given->take("player");
     options.set = given->take("set");
     options.remove = given->take("delete");
+    options.server = given->take("server");
+    if (options.server && options.server->empty())
+        return false;
     if (!database || database->empty() || !universe || !isUniverseNumber(*universe) || !given->empty())
         return false;
     options.database = *database;
@@ -65,7 +73,10 @@ int runMark(const std::vector<std::string>& args)
     if (const int refused = openCommandArchive(options.database, storage::ArchiveNeed::CreateMissing, lock))
         return refused;
 
-    const universe::MarkEditor editor(options.database);
+    const auto archive = CommandArchive::open(options.database, options.server);
+    if (!archive)
+        return 1;
+    const universe::MarkEditor editor(archive->marks());
     // A run starts with no pairs loaded, as the program does: the default row is appended, never rewritten.
     const universe::MarkLoad load = editor.load(options.universe, {}, options.player.value_or(""));
     if (load.unreadable) {
@@ -89,8 +100,8 @@ int runMark(const std::vector<std::string>& args)
     return outputWritten() ? 0 : 1;
 }
 
-const Registration kRegistration{kName, "mark --db PATH --uni N (--player NICK --set MARK | --delete MARK | --list)",
-                                 runMark};
+const Registration kRegistration{
+    kName, "mark --db PATH --uni N (--player NICK --set MARK | --delete MARK | --list) [--server ADDRESS]", runMark};
 
 } // namespace
 

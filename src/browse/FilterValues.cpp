@@ -12,7 +12,13 @@ namespace talvir::browse {
 std::optional<std::vector<std::string>> filterValues(const std::filesystem::path& db,
                                                      std::optional<FilterKind> filterKind, const std::string& universe)
 {
-    using Column = storage::ReportStore::Column;
+    return filterValues(storage::ReportStore(db), filterKind, universe);
+}
+
+std::optional<std::vector<std::string>> filterValues(const storage::ReportArchive& reports,
+                                                     std::optional<FilterKind> filterKind, const std::string& universe)
+{
+    using Column = storage::ReportArchive::Column;
     Column column;
     if (!filterKind)
         return std::nullopt;
@@ -41,7 +47,7 @@ std::optional<std::vector<std::string>> filterValues(const std::filesystem::path
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), uni);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size())
         return std::vector<std::string>{};
-    return storage::ReportStore(db).distinctValues(column, uni);
+    return reports.distinctValues(column, uni);
 }
 
 } // namespace talvir::browse

@@ -4,7 +4,9 @@
 // in Russian alphabetical order.
 //
 //   filterValues(db, FilterKind::Players, "3") == {"Анна", "борис", "Вера"}   // nullopt for FilterKind::None
+//   filterValues(serverReports, FilterKind::Players, "3")                     // the alliance archive's players
 #include "browse/QueryChoices.h"
+#include "storage/ReportArchive.h"
 
 #include <filesystem>
 #include <optional>
@@ -15,6 +17,8 @@ namespace talvir::browse {
 
 // The filter value list for players, marks or alliances; nullopt for FilterKind::None or none chosen.
 std::optional<std::vector<std::string>> filterValues(const std::filesystem::path& db,
+                                                     std::optional<FilterKind> filterKind, const std::string& universe);
+std::optional<std::vector<std::string>> filterValues(const storage::ReportArchive& reports,
                                                      std::optional<FilterKind> filterKind, const std::string& universe);
 
 } // namespace talvir::browse

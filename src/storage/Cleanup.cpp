@@ -97,10 +97,14 @@ std::int64_t universeNumber(std::string_view universe)
 
 std::int64_t countCleanup(const std::filesystem::path& file, std::string_view universe, const CleanupPlan& plan)
 {
+    return countCleanup(ReportStore(file), universe, plan);
+}
+
+std::int64_t countCleanup(const ReportArchive& reports, std::string_view universe, const CleanupPlan& plan)
+{
     if (!deletes(plan))
         return 0;
     const std::int64_t uni = universeNumber(universe);
-    const ReportStore reports(file);
     if (plan.action == CleanupPlan::Action::DeleteAll)
         return reports.count(uni);
     return reports.countDatedBefore(uni, plan.cutoff.sqlText());
@@ -108,10 +112,14 @@ std::int64_t countCleanup(const std::filesystem::path& file, std::string_view un
 
 std::int64_t runCleanup(const std::filesystem::path& file, std::string_view universe, const CleanupPlan& plan)
 {
+    return runCleanup(ReportStore(file), universe, plan);
+}
+
+std::int64_t runCleanup(const ReportArchive& reports, std::string_view universe, const CleanupPlan& plan)
+{
     if (!deletes(plan))
         return 0;
     const std::int64_t uni = universeNumber(universe);
-    const ReportStore reports(file);
     if (plan.action == CleanupPlan::Action::DeleteAll)
         return reports.deleteAll(uni);
     return reports.deleteDatedBefore(uni, plan.cutoff.sqlText());

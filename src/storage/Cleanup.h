@@ -22,6 +22,8 @@
 
 namespace talvir::storage {
 
+class ReportArchive;
+
 // The two items of the mode list, in order.
 inline constexpr std::string_view kCleanupAll = "Все";
 inline constexpr std::string_view kCleanupOlder = "Старше Х дней";
@@ -57,12 +59,16 @@ CleanupPlan planCleanup(std::string_view modeText, std::string_view daysText, co
 // How many reports of the universe (its digits) the plan would delete at this moment: a COUNT(*) of the very
 // condition runCleanup deletes by. NoPeriod and Nothing count 0; a universe text that is no number throws Error.
 std::int64_t countCleanup(const std::filesystem::path& file, std::string_view universe, const CleanupPlan& plan);
+std::int64_t countCleanup(const ReportArchive& reports, std::string_view universe, const CleanupPlan& plan);
 
 // Deletes what the plan says from table planet, for the universe the selector shows (its digits), in one
 // statement, and returns how many reports that statement removed (another program may have added or removed
 // some since they were counted): on failure (storage::Error) nothing is deleted. NoPeriod and Nothing delete
 // nothing and return 0.
+// In the alliance archive a login without the right to delete reports gets ServerError NoRights ("Нет прав на
+// это действие в архиве альянса.") and nothing is deleted.
 std::int64_t runCleanup(const std::filesystem::path& file, std::string_view universe, const CleanupPlan& plan);
+std::int64_t runCleanup(const ReportArchive& reports, std::string_view universe, const CleanupPlan& plan);
 
 // The OK/Cancel question with its second line, the count and the universe it is taken from.
 std::string cleanupQuestion(const CleanupPlan& plan, std::int64_t count, std::string_view universe);

@@ -8,9 +8,6 @@ namespace talvir::storage {
 
 namespace {
 
-// The nickname of the default row that makes "--" one of the marks to choose from.
-constexpr const char* kDefaultMarkNickname = "Метка по умолчанию";
-
 // Runs one statement; the rows it changed.
 std::int64_t run(Connection& db, const char* sql, const Bindings& values)
 {
@@ -34,14 +31,6 @@ std::vector<MarkRow> MarkStore::loadMarks(std::int64_t uni) const
     while (query.step())
         rows.push_back({query.integer(0), query.text(1), query.text(2)});
     return rows;
-}
-
-intake::MarkList MarkStore::loadMarkList(std::int64_t uni) const
-{
-    intake::MarkList marks;
-    for (const auto& row : loadMarks(uni))
-        marks.push_back({row.mark, row.nickname});
-    return marks;
 }
 
 void MarkStore::giveMark(std::int64_t uni, const std::string& nickname, const std::string& mark, bool playerKnown) const

@@ -6,6 +6,7 @@
 //
 //   MarkStore marks(path);      marks.giveMark(3, "Икс", "Фарм", false);  // the player's reports carry it too
 #include "intake/ReportRecord.h"
+#include "storage/MarkArchive.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -14,30 +15,23 @@
 
 namespace talvir::storage {
 
-struct MarkRow
-{
-    std::int64_t id = 0;
-    std::string mark, nickname;
-    bool operator==(const MarkRow&) const = default;
-};
-
-class MarkStore
+class MarkStore : public MarkArchive
 {
   public:
     explicit MarkStore(std::filesystem::path file) : m_file(std::move(file)) {}
-    std::vector<MarkRow> loadMarks(std::int64_t uni) const; // ORDER BY mark DESC
-    // The same rows as the (mark, nickname) pairs the parsers look players up in, in that order.
-    intake::MarkList loadMarkList(std::int64_t uni) const;
+    std::vector<MarkRow> loadMarks(std::int64_t uni) const override; // ORDER BY mark DESC
     // Gives the mark to the player: rewrites the player's metka row when `playerKnown`, appends one otherwise
     // (also when `playerKnown` but the universe holds no row of the player), and writes the mark into all the
     // player's reports of the universe; one transaction.
-    void giveMark(std::int64_t uni, const std::string& nickname, const std::string& mark, bool playerKnown) const;
+    void giveMark(std::int64_t uni, const std::string& nickname, const std::string& mark,
+                  bool playerKnown) const override;
     // Deletes the mark's rows and sets "--" in every report that carried it; one transaction. False when no
     // row and no report of the universe carried the mark (nothing changed).
-    [[nodiscard]] bool deleteMark(std::int64_t uni, const std::string& mark) const;
+    [[nodiscard]] bool deleteMark(std::int64_t uni, const std::string& mark) const override;
     // The default row ("--", "Метка по умолчанию"): appended, or reset to "--" when `rewrite` (appended all
     // the same when the universe has no such row to reset).
-    void ensureDefaultMark(std::int64_t uni, bool rewrite) const;
+    void ensureDefaultMark(std::int64_t uni, bool rewrite) const override;
+    bool mayChangeMarks() const override { return true; } // a file that refuses writes says so on the write
 
   private:
     std::filesystem::path m_file;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/ReportStore.h"
 
-#include "common/DateTime.h"
 #include "storage/ColumnValues.h"
 #include "storage/Connection.h"
 #include "storage/SpareIndexes.h"
@@ -24,19 +23,6 @@ std::string insertReportSql(const char* table)
         parameters += (j > 1 ? ", ?" : "?") + std::to_string(j);
     }
     return "INSERT INTO " + std::string(table) + " (" + columns + ") VALUES (" + parameters + ")";
-}
-
-const char* columnSql(ReportStore::Column column)
-{
-    switch (column) {
-    case ReportStore::Column::Alliance:
-        return "aliance";
-    case ReportStore::Column::Nickname:
-        return "nic";
-    case ReportStore::Column::Mark:
-        break;
-    }
-    return "metka";
 }
 
 // The insert's ending where the report key exists: a report the archive holds already is left as it is.
@@ -128,7 +114,7 @@ intake::SaveCounts saveReports(Connection& db, std::span<const intake::ReportRec
 
 std::vector<std::string> ReportStore::distinctValues(Column column, std::int64_t uni) const
 {
-    const std::string name = columnSql(column);
+    const std::string name = columnSqlName(column);
     // Equal texts under the collation (letter case aside) stay separate values, next to each other.
     Connection db = Connection::openExisting(m_file);
     Statement query = db.prepare("SELECT DISTINCT " + name + " FROM planet WHERE Uni = ?1 AND " + name +
@@ -146,14 +132,6 @@ namespace {
 // moment in "YYYY-MM-DD HH:MM:SS" (text order is time order) where one is given.
 constexpr const char* kOfUniverse = " FROM planet WHERE Uni = ?1";
 constexpr const char* kOfUniverseBefore = " FROM planet WHERE Uni = ?1 AND date < ?2";
-
-std::string checkedMoment(const std::string& moment)
-{
-    const auto cutoff = DateTime::parseSql(moment);
-    if (!cutoff)
-        throw Error(SQLITE_MISMATCH, "not a date and time: \"" + moment + "\"");
-    return cutoff->sqlText();
-}
 
 } // namespace
 
@@ -195,6 +173,30 @@ std::int64_t ReportStore::countDatedBefore(std::int64_t uni, const std::string& 
     query.bind(2, cutoff);
     query.step();
     return query.integer(0);
+}
+
+std::vector<ReportStore::StoredReport> ReportStore::readReports(std::int64_t afterId, std::size_t limit,
+                                                                std::optional<std::int64_t> uni) const
+{
+    std::string columns;
+    for (int j = 1; j <= intake::kFieldCount; ++j)
+        columns += ", \"" + std::string(intake::columnName(j)) + "\"";
+    Connection db = Connection::openExisting(m_file);
+    Statement query = db.prepare("SELECT ID" + columns + " FROM planet WHERE ID > ?1" + (uni ? " AND Uni = ?3" : "") +
+                                 " ORDER BY ID LIMIT ?2");
+    query.bind(1, afterId);
+    query.bind(2, static_cast<std::int64_t>(limit));
+    if (uni)
+        query.bind(3, *uni);
+    std::vector<StoredReport> reports;
+    while (query.step()) {
+        StoredReport report{query.integer(0), {}};
+        report.values.reserve(intake::kFieldCount);
+        for (int j = 1; j <= intake::kFieldCount; ++j)
+            report.values.push_back(query.value(j));
+        reports.push_back(std::move(report));
+    }
+    return reports;
 }
 
 } // namespace talvir::storage

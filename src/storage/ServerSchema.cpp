@@ -30,18 +30,6 @@ std::string lower(std::string_view text)
     return s;
 }
 
-const char* serverType(ColumnKind kind)
-{
-    switch (kind) {
-    case ColumnKind::Integer:
-        return "bigint";
-    case ColumnKind::Real:
-        return "double precision";
-    default:
-        return "text";
-    }
-}
-
 bool inReportKey(int field)
 {
     using intake::Field;
@@ -54,7 +42,7 @@ std::vector<ServerColumn> planetColumns()
 {
     std::vector<ServerColumn> columns{{"id", "bigint"}};
     for (int j = 1; j <= intake::kFieldCount; ++j)
-        columns.push_back({lower(intake::columnName(j)), serverType(reportColumnKind(j))});
+        columns.push_back({lower(intake::columnName(j)), serverColumnType(reportColumnKind(j))});
     columns.push_back({"sender", "text"});
     columns.push_back({"received", "timestamp with time zone"});
     return columns;
@@ -66,7 +54,7 @@ std::string createPlanetSql()
 {
     std::string sql = "CREATE TABLE IF NOT EXISTS public.planet (ID bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY";
     for (int j = 1; j <= intake::kFieldCount; ++j)
-        sql += ", " + std::string(intake::columnName(j)) + " " + serverType(reportColumnKind(j)) +
+        sql += ", " + std::string(intake::columnName(j)) + " " + serverColumnType(reportColumnKind(j)) +
                (inReportKey(j) ? " NOT NULL" : "");
     return sql + ", sender text NOT NULL, received timestamp with time zone NOT NULL)";
 }
@@ -213,6 +201,18 @@ std::string foreignTable(ServerConnection& server, const char* table, const std:
 }
 
 } // namespace
+
+const char* serverColumnType(ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Integer:
+        return "bigint";
+    case ColumnKind::Real:
+        return "double precision";
+    default:
+        return "text";
+    }
+}
 
 std::string readerRole(const std::string& database)
 {

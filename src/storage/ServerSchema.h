@@ -20,6 +20,7 @@
 //   initialiseServerArchive(server).outcome == ServerInit::Created       // on an empty UTF8 database
 //   initialiseServerArchive(server).outcome == ServerInit::AlreadyThere  // run again: nothing changed
 //   initialiseServerArchive(latin1).outcome == ServerInit::Refused       // or a foreign table "planet"
+#include "storage/ColumnValues.h"
 #include "storage/ServerConnection.h"
 
 #include <string>
@@ -32,6 +33,9 @@ struct ServerInit
     Outcome outcome = Refused;
     std::string message; // for the user, in Russian
 };
+
+// The server's type of a report column of `kind`: "bigint", "double precision" or "text".
+const char* serverColumnType(ColumnKind kind);
 
 // Everything above that is missing, in one transaction. Throws ServerError for a failure of the server (no
 // rights to create roles: NoRights).

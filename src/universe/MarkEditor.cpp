@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "universe/MarkEditor.h"
 
+#include "storage/MarkStore.h"
+#include "storage/ServerError.h"
 #include "universe/UniverseRules.h"
 
 #include <exception>
@@ -10,7 +12,25 @@ namespace {
 
 const std::string kWarning = "Предупреждение";
 
+// The alliance archive's own answer where it tells the user more than the local failure text: no rights (the
+// login's roles) or no connection (the action may be repeated).
+Outcome refusal(const std::exception& e, const Outcome& failed)
+{
+    if (const auto* server = dynamic_cast<const storage::ServerError*>(&e))
+        if (server->failure() == storage::ServerFailure::NoRights ||
+            server->failure() == storage::ServerFailure::NoConnection)
+            return Outcome{Outcome::Kind::Refused, server->what(), kWarning};
+    return failed;
+}
+
 } // namespace
+
+MarkEditor::MarkEditor(std::filesystem::path database)
+    : m_marks(std::make_shared<storage::MarkStore>(std::move(database)))
+{
+}
+
+MarkEditor::MarkEditor(const storage::MarkArchive& marks) : m_marks(std::shared_ptr<void>(), &marks) {}
 
 MarkLoad MarkEditor::load(const std::string& number, const intake::MarkList& previous,
                           const std::string& currentPlayer) const
@@ -22,14 +42,25 @@ MarkLoad MarkEditor::load(const std::string& number, const intake::MarkList& pre
         none.defaultRow = DefaultMarkRow::None;
         return none;
     }
-    const storage::MarkStore store(m_database);
+    const storage::MarkArchive& store = *m_marks;
     std::optional<std::vector<storage::MarkRow>> rows;
     try {
         rows = store.loadMarks(*key);
     } catch (const std::exception&) {
     }
     MarkLoad out = loadMarks(rows, previous, currentPlayer);
-    if (out.defaultRow != DefaultMarkRow::None) {
+    bool mayWrite = true;
+    if (rows && rows->empty()) {
+        try {
+            mayWrite = store.mayChangeMarks();
+        } catch (const std::exception&) {
+        }
+    }
+    if (!mayWrite) {
+        // A login that may only read cannot add the default row for the next load: "--" is listed now instead.
+        out.items = {"--"};
+        out.defaultRow = DefaultMarkRow::None;
+    } else if (out.defaultRow != DefaultMarkRow::None) {
         try {
             store.ensureDefaultMark(*key, out.defaultRow == DefaultMarkRow::Rewrite);
         } catch (const std::exception&) {
@@ -46,9 +77,9 @@ Outcome MarkEditor::give(const std::string& number, const std::string& nickname,
     if (!key)
         return failed;
     try {
-        storage::MarkStore(m_database).giveMark(*key, nickname, mark, rewritesMarkRow(marks, nickname));
-    } catch (const std::exception&) {
-        return failed;
+        m_marks->giveMark(*key, nickname, mark, rewritesMarkRow(marks, nickname));
+    } catch (const std::exception& e) {
+        return refusal(e, failed);
     }
     return Outcome{Outcome::Kind::Done, "Новая метка добавлена.", kWarning};
 }
@@ -62,9 +93,9 @@ Outcome MarkEditor::remove(const std::string& number, const std::string& mark) c
         return failed;
     bool found = false;
     try {
-        found = storage::MarkStore(m_database).deleteMark(*key, mark);
-    } catch (const std::exception&) {
-        return failed;
+        found = m_marks->deleteMark(*key, mark);
+    } catch (const std::exception& e) {
+        return refusal(e, failed);
     }
     // No player row and no report of the universe carried it (a list loaded for another universe, or a mark
     // another program deleted meanwhile): "deleted" would claim a change that did not happen.

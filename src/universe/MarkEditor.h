@@ -14,11 +14,17 @@
 //   editor.remove("3", "фарм")                   -> {Done, "Метка удалена.", "Предупреждение"}
 //   editor.remove("3", "фарм") again             -> {Refused, "Метка не найдена.", "Предупреждение"}
 //   a read-only archive: give -> {Refused, "Не удалось добавить метку.", "Предупреждение"}
+//
+// On the alliance archive (MarkEditor(serverMarks)) a login that may not write marks loads "--" for a universe
+// without marks at once, and writes nothing; its give and remove say "Нет прав на это действие в архиве
+// альянса.", and a lost connection says "Нет связи с архивом альянса: " and the reason.
 #include "intake/ReportRecord.h"
+#include "storage/MarkArchive.h"
 #include "universe/MarkRules.h"
 #include "universe/UniverseEditor.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace talvir::universe {
@@ -26,7 +32,9 @@ namespace talvir::universe {
 class MarkEditor
 {
   public:
-    explicit MarkEditor(std::filesystem::path database) : m_database(std::move(database)) {}
+    explicit MarkEditor(std::filesystem::path database);
+    // Over marks kept elsewhere (the alliance archive); `marks` must outlive the editor.
+    explicit MarkEditor(const storage::MarkArchive& marks);
 
     // MetkaLoad: reads the universe's rows and, when there are none, writes the default row as the load
     // decides. That write failing changes nothing the caller sees: the list is empty either way.
@@ -37,7 +45,7 @@ class MarkEditor
     Outcome remove(const std::string& number, const std::string& mark) const;
 
   private:
-    std::filesystem::path m_database;
+    std::shared_ptr<const storage::MarkArchive> m_marks;
 };
 
 } // namespace talvir::universe

@@ -15,8 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kUsage =
-    "Использование: talvir-cli mark --db PATH --uni N (--player NICK --set MARK | --delete MARK | --list)\n";
+const std::string kUsage = "Использование: talvir-cli mark --db PATH --uni N (--player NICK --set MARK | --delete MARK "
+                           "| --list) [--server ADDRESS]\n";
 
 using test::CliRun;
 

@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "storage/ServerReportStore.h"
+
+#include "storage/ColumnValues.h"
+#include "storage/ServerSchema.h"
+#include "storage/ServerTransaction.h"
+
+#include <algorithm>
+
+namespace talvir::storage {
+
+namespace {
+
+// Rows a statement inserts: 78 values each, well below the 65535 parameters a statement may have.
+constexpr std::size_t kRowsPerStatement = 400;
+
+int fieldIndex(intake::Field field)
+{
+    return static_cast<int>(field);
+}
+
+// INSERT of `rows` reports, each value cast to its column's type. The mark column takes the server's mark of
+// the report's player where it keeps one, so a report saved with an old or a local mark does not contradict
+// the marks every member sees.
+std::string insertSql(std::size_t rows)
+{
+    std::string columns;
+    for (int j = 1; j <= intake::kFieldCount; ++j)
+        columns += (j > 1 ? ", " : "") + std::string(intake::columnName(j));
+    std::string sql = "INSERT INTO planet (" + columns + ") VALUES ";
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::size_t base = r * intake::kFieldCount;
+        const auto parameter = [&](int j) {
+            return "$" + std::to_string(base + static_cast<std::size_t>(j)) +
+                   "::" + serverColumnType(reportColumnKind(j));
+        };
+        sql += r > 0 ? ", (" : "(";
+        for (int j = 1; j <= intake::kFieldCount; ++j) {
+            if (j > 1)
+                sql += ", ";
+            if (j == fieldIndex(intake::Field::metka))
+                sql +=
+                    "coalesce((SELECT m.Metka FROM metka m WHERE m.Uni = " + parameter(fieldIndex(intake::Field::Uni)) +
+                    " AND m.Nic = " + parameter(fieldIndex(intake::Field::nic)) + "), " + parameter(j) + ")";
+            else
+                sql += parameter(j);
+        }
+        sql += ")";
+    }
+    return sql + " ON CONFLICT (Uni, GalaxyID, SolarsystemID, PlanetID, PlanetName, date) DO NOTHING";
+}
+
+// The record's texts as its columns' values; a text that does not convert fails the whole batch before the
+// server is asked anything.
+Bindings rowValues(const intake::ReportRecord& record, std::size_t index)
+{
+    Bindings values;
+    values.reserve(intake::kFieldCount);
+    for (int j = 1; j <= intake::kFieldCount; ++j) {
+        const std::string& text = record.at(j);
+        auto value = columnValue(reportColumnKind(j), text);
+        if (!value)
+            throw Error(kTypeMismatch, "report " + std::to_string(index + 1) + ", column " +
+                                           std::string(intake::columnName(j)) + ": cannot store \"" + text + "\"");
+        values.push_back(std::move(*value));
+    }
+    return values;
+}
+
+// The advisory lock every save holds for its transaction ("talvir" in ASCII): saves of the alliance archive run
+// one after the other. Members save overlapping pages in either order; two saves side by side would each wait
+// for a report the other inserted first and end in a deadlock, again on every retry. One after the other
+// they never wait on a report, and each batch gets its IDs in one run. Readers never wait for it.
+constexpr std::int64_t kSaveLock = 0x74616c766972;
+
+constexpr const char* kOfUniverse = " FROM planet WHERE Uni = $1";
+constexpr const char* kOfUniverseBefore = " FROM planet WHERE Uni = $1 AND date < $2::text";
+
+} // namespace
+
+intake::SaveCounts ServerReportStore::saveBatch(std::span<const intake::ReportRecord> records) const
+{
+    std::vector<Bindings> rows;
+    rows.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        rows.push_back(rowValues(records[i], i));
+    return saveRows(rows);
+}
+
+intake::SaveCounts ServerReportStore::saveRows(std::span<const Bindings> rows) const
+{
+    if (rows.empty())
+        return {};
+    const std::string fullSql = insertSql(std::min(rows.size(), kRowsPerStatement));
+    return inServerTransaction(*m_server, [&] {
+        m_server->exec("SELECT pg_advisory_xact_lock($1)", {kSaveLock});
+        intake::SaveCounts saved;
+        for (std::size_t first = 0; first < rows.size(); first += kRowsPerStatement) {
+            const std::size_t n = std::min(kRowsPerStatement, rows.size() - first);
+            Bindings values;
+            values.reserve(n * intake::kFieldCount);
+            for (std::size_t r = first; r < first + n; ++r)
+                values.insert(values.end(), rows[r].begin(), rows[r].end());
+            saved.stored +=
+                m_server->exec(n == kRowsPerStatement || first == 0 ? fullSql : insertSql(n), values).affected();
+        }
+        saved.skipped = static_cast<std::int64_t>(rows.size()) - saved.stored;
+        return saved;
+    });
+}
+
+std::vector<std::string> ServerReportStore::distinctValues(Column column, std::int64_t uni) const
+{
+    const std::string name = columnSqlName(column);
+    const ServerResult result =
+        m_server->exec("SELECT v FROM (SELECT DISTINCT " + name + " AS v FROM planet WHERE Uni = $1 AND " + name +
+                           " IS NOT NULL) d ORDER BY v COLLATE talvir_ru, v COLLATE \"C\"",
+                       {uni});
+    std::vector<std::string> values;
+    values.reserve(static_cast<std::size_t>(result.rows()));
+    for (int i = 0; i < result.rows(); ++i)
+        values.emplace_back(result.text(i, 0));
+    return values;
+}
+
+std::int64_t ServerReportStore::deleteAll(std::int64_t uni) const
+{
+    return m_server->exec(std::string("DELETE") + kOfUniverse, {uni}).affected();
+}
+
+std::int64_t ServerReportStore::deleteDatedBefore(std::int64_t uni, const std::string& moment) const
+{
+    const std::string cutoff = checkedMoment(moment);
+    return m_server->exec(std::string("DELETE") + kOfUniverseBefore, {uni, cutoff}).affected();
+}
+
+std::int64_t ServerReportStore::count(std::int64_t uni) const
+{
+    return m_server->exec(std::string("SELECT count(*)") + kOfUniverse, {uni}).integer(0, 0);
+}
+
+std::int64_t ServerReportStore::countDatedBefore(std::int64_t uni, const std::string& moment) const
+{
+    const std::string cutoff = checkedMoment(moment);
+    return m_server->exec(std::string("SELECT count(*)") + kOfUniverseBefore, {uni, cutoff}).integer(0, 0);
+}
+
+} // namespace talvir::storage
