@@ -151,7 +151,7 @@ class MainWindow : public QMainWindow
     QLabel* m_serverStatus = nullptr;
     QAction* m_compactItem = nullptr;
     QAction* m_removeCopiesItem = nullptr;
-    bool m_serverInUse = false; // the archive in use is the alliance archive
+    bool m_serverInUse = false;         // the archive in use is the alliance archive
     std::optional<RowCopy> m_detailRow; // the report the detail tab shows
     storage::ArchiveLock m_archiveLock;
     bool m_placed = false; // the first show has brought the window inside its screen

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace talvir::ui {
@@ -58,8 +59,8 @@ AllianceDialog::AllianceDialog(AllianceLink& link, QWidget* parent) : QWidget(pa
 
 void AllianceDialog::setAddress(const QString& address)
 {
-    if (m_link.state() == AllianceLink::State::Disconnected)
-        m_address->setText(address);
+    m_address->setText(address);
+    showState();
 }
 
 void AllianceDialog::connectPressed()
@@ -79,6 +80,11 @@ void AllianceDialog::showState()
 {
     const AllianceLink::State state = m_link.state();
     const bool idle = state == AllianceLink::State::Disconnected;
+    // An attempt started elsewhere (the start's reconnection) shows its address, without its password.
+    if (!idle && !m_link.address().isEmpty() && m_address->text() != m_link.address()) {
+        const QSignalBlocker quiet(m_address);
+        m_address->setText(m_link.address());
+    }
     m_address->setReadOnly(!idle);
     m_connect->setEnabled(idle && !m_address->text().trimmed().isEmpty());
     m_disconnect->setEnabled(!idle);

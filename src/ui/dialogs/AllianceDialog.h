@@ -25,7 +25,8 @@ class AllianceDialog : public QWidget
   public:
     AllianceDialog(AllianceLink& link, QWidget* parent = nullptr);
 
-    // The address shown when the dialog opens (the remembered one, without its password).
+    // The address shown when the dialog opens (the remembered one, without its password); while an attempt
+    // runs or a connection is open the box shows that one's address instead.
     void setAddress(const QString& address);
 
   private:
