@@ -68,8 +68,13 @@ void AllianceLink::connectTo(const QString& address)
             if (!attempt->link)
                 return std::nullopt;
             AllianceLink* link = attempt->link;
+            // Asked only while this attempt is still the window's: one given up meanwhile gets no dialog.
             QMetaObject::invokeMethod(
-                link, [link, q = QString::fromStdString(question)] { emit link->passwordRequested(q); },
+                link,
+                [link, attempt, q = QString::fromStdString(question)] {
+                    if (link->m_attempt == attempt)
+                        emit link->passwordRequested(q);
+                },
                 Qt::QueuedConnection);
             attempt->answered.wait(lock, [&] { return attempt->answer.has_value() || !attempt->link; });
             attempt->typed = attempt->answer ? *attempt->answer : std::nullopt;
