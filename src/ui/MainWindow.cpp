@@ -586,6 +586,12 @@ void MainWindow::openAllianceDialog()
     m_allianceDialog->activateWindow();
 }
 
+void MainWindow::connectAlliance(const QString& address)
+{
+    m_link->disconnectNow();
+    m_link->connectTo(address);
+}
+
 void MainWindow::reconnectAlliance()
 {
     const auto prefs = openPreferences();

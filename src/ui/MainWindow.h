@@ -94,6 +94,9 @@ class MainWindow : public QMainWindow
     void convertOldArchive();
     // "Файл" > "Архив альянса…": the one dialog with the remembered address.
     void openAllianceDialog();
+    // `talvir --server ADDRESS`: this address instead of the remembered one (an attempt the start began to
+    // that one is given up), remembered without its password as one typed in the dialog is.
+    void connectAlliance(const QString& address);
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -322,6 +322,29 @@ TEST_F(AllianceArchiveTest, DisconnectingGivesUpAnAttemptThatHangsAndItsLateEndC
     EXPECT_TRUE(prompter.shown.empty());
 }
 
+TEST_F(AllianceArchiveTest, AddressGivenAtStartWinsOverTheRememberedOne)
+{
+    test::TcpRelay relay(std::stoi(test::testServer().port));
+    relay.silence();
+    const QString silent =
+        QStringLiteral("postgresql://127.0.0.1:%1/%2").arg(relay.port()).arg(QString::fromStdString(server.name()));
+    openPreferences()->setValue(QStringLiteral("alliance/address"), silent);
+    openPreferences()->setValue(QStringLiteral("alliance/connected"), true);
+    start();
+    ASSERT_EQ(window->allianceLink().state(), AllianceLink::State::Connecting);
+    ASSERT_EQ(window->allianceLink().address(), silent);
+
+    window->connectAlliance(QString::fromStdString(server.address()));
+    ASSERT_TRUE(eventually([&] { return window->allianceLink().state() == AllianceLink::State::Connected; }, 5000));
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("Талвирия — Архив альянса: ") +
+                  named(test::testServer().socketDir, server.name(), test::testServer().superuser));
+    const QString remembered = openPreferences()->value(QStringLiteral("alliance/address")).toString();
+    EXPECT_TRUE(remembered.contains(QString::fromStdString(test::testServer().socketDir))) << remembered.toStdString();
+    EXPECT_FALSE(remembered.contains(QString::number(relay.port()))) << remembered.toStdString();
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
 TEST_F(AllianceArchiveTest, UniverseRemovedWhileConnectedLeavesTheLocalReportsAndSaysSo)
 {
     start();
