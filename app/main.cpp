@@ -85,6 +85,11 @@ int main(int argc, char** argv)
     const QCommandLineOption databaseOption(
         QStringLiteral("db"), QStringLiteral("Файл базы данных вместо архива по умолчанию."), QStringLiteral("PATH"));
     options.addOption(databaseOption);
+    const QCommandLineOption serverOption(
+        QStringLiteral("server"),
+        QStringLiteral("Подключиться при запуске к архиву альянса по этому адресу (URI или ключ=значение libpq)."),
+        QStringLiteral("ADDRESS"));
+    options.addOption(serverOption);
     options.process(*app);
     if (!qobject_cast<QApplication*>(app.get())) {
         // A value that read like --help or --version (--db -v) brought no windowing system up.
@@ -137,6 +142,8 @@ int main(int argc, char** argv)
     QObject::connect(&splash, &talvir::ui::SplashWindow::timeUp, [&] {
         window = std::make_unique<talvir::ui::MainWindow>(database, ports);
         window->holdArchiveLock(std::move(opening.lock));
+        if (options.isSet(serverOption))
+            window->connectAlliance(options.value(serverOption));
         window->show();
         splash.close();
         if (exitAfterStart)

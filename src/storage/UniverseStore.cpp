@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <string_view>
+
 namespace talvir::storage {
 
 namespace {
@@ -145,12 +147,15 @@ void UniverseStore::replaceUniverse(const UniverseRow& universe, const std::vect
     tx.commit();
 }
 
-void UniverseStore::deleteUniverse(std::int64_t uni) const
+void UniverseStore::deleteUniverse(std::int64_t uni, DeletedRows rows) const
 {
     Connection db = Connection::openExisting(m_file);
     Transaction tx(db);
-    for (const char* table : {"uni", "meplanet", "planet", "metka"})
-        deleteRows(db, table, uni);
+    for (const char* table : {"uni", "meplanet", "planet", "metka"}) {
+        const bool own = std::string_view(table) == "uni" || std::string_view(table) == "meplanet";
+        if (own || rows == DeletedRows::Everything)
+            deleteRows(db, table, uni);
+    }
     tx.commit();
 }
 

@@ -49,6 +49,8 @@ class OwnPlanetInsert
     Statement m_insert;
 };
 
+enum class DeletedRows { Everything, UniverseAndOwnPlanets };
+
 class UniverseStore
 {
   public:
@@ -60,8 +62,10 @@ class UniverseStore
     void insertUniverse(const UniverseRow& universe, const std::vector<OwnPlanetRow>& planets) const;
     // Deletes the uni and meplanet rows of the number and writes them anew, in one transaction.
     void replaceUniverse(const UniverseRow& universe, const std::vector<OwnPlanetRow>& planets) const;
-    // Removes the universe's rows from uni, meplanet, planet and metka in one transaction.
-    void deleteUniverse(std::int64_t uni) const;
+    // Removes the universe's rows from uni, meplanet, planet and metka in one transaction; with
+    // UniverseAndOwnPlanets from uni and meplanet only (the reports and marks are kept elsewhere, in the
+    // alliance archive, and the local ones are left as they are).
+    void deleteUniverse(std::int64_t uni, DeletedRows rows = DeletedRows::Everything) const;
 
   private:
     std::filesystem::path m_file;

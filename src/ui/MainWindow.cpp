@@ -9,6 +9,8 @@
 #include "storage/Archive.h"
 #include "storage/DiskFiles.h"
 #include "storage/ReportCopies.h"
+#include "storage/ServerAddress.h"
+#include "ui/AllianceLink.h"
 #include "ui/ArchiveWait.h"
 #include "ui/Guarded.h"
 #include "ui/HelpWindow.h"
@@ -16,7 +18,9 @@
 #include "ui/Preferences.h"
 #include "ui/UsageHelpWindow.h"
 #include "ui/WindowPlacement.h"
+#include "ui/dialogs/AllianceDialog.h"
 #include "ui/dialogs/MarkDialog.h"
+#include "ui/dialogs/PasswordDialog.h"
 #include "ui/dialogs/PlanetHistoryWindow.h"
 #include "ui/pages/IntakePage.h"
 #include "ui/pages/ListExport.h"
@@ -37,6 +41,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -113,10 +118,12 @@ MainWindow::MainWindow(std::filesystem::path database, Ports ports, QWidget* par
     // Small enough for any screen: the tabs scroll below their least size.
     setMinimumSize(480, 320);
 
+    m_link = new AllianceLink(this);
     buildTabs();
     buildMenus();
     restorePlacement();
     startUp();
+    reconnectAlliance();
 }
 
 MainWindow::~MainWindow() = default;
@@ -165,8 +172,22 @@ void MainWindow::buildTabs()
     if (auto* ownPlanet = m_reports->findChild<QComboBox*>(QString::fromLatin1(objectName::kOwnPlanet)))
         connect(ownPlanet, &QComboBox::currentIndexChanged, this, &MainWindow::rememberOwnPlanet);
 
-    // The status line under the tabs: what the last mark button did.
+    // The status line under the tabs: what the last mark button did, and the alliance archive in use.
     statusBar()->setObjectName(QStringLiteral("statusLine"));
+    m_serverStatus = new QLabel;
+    m_serverStatus->setObjectName(QStringLiteral("serverStatus"));
+    m_serverStatus->hide();
+    statusBar()->addPermanentWidget(m_serverStatus);
+
+    connect(m_link, &AllianceLink::stateChanged, this, &MainWindow::showAllianceState);
+    connect(m_link, &AllianceLink::connectFailed, this,
+            [this](const QString& message) { m_ports.prompter.inform(message, kWarningTitle); });
+    m_passwordDialog = new PasswordDialog(this);
+    connect(m_link, &AllianceLink::passwordRequested, this, [this](const QString& question) {
+        placeOver(m_passwordDialog, this);
+        m_passwordDialog->ask(question);
+    });
+    connect(m_passwordDialog, &PasswordDialog::answered, m_link, &AllianceLink::answerPassword);
 }
 
 std::optional<std::size_t> MainWindow::reportRowOfSlot(int slot) const
@@ -327,13 +348,18 @@ void MainWindow::buildMenus()
                 guarded(m_ports.prompter, QStringLiteral("Не удалось экспортировать список."),
                         [&] { exportList(this, m_session.database, m_ports, m_reports->result()); });
             });
-    connect(addItem(file, names::kCompactItem, QStringLiteral("Сжатие базы данных")), &QAction::triggered, this,
-            &MainWindow::compactArchive);
-    connect(addItem(file, names::kRemoveCopiesItem, QStringLiteral("Удалить повторы докладов")), &QAction::triggered,
-            this, &MainWindow::removeReportCopies);
+    m_compactItem = addItem(file, names::kCompactItem, QStringLiteral("Сжатие базы данных"));
+    connect(m_compactItem, &QAction::triggered, this, &MainWindow::compactArchive);
+    m_removeCopiesItem = addItem(file, names::kRemoveCopiesItem, QStringLiteral("Удалить повторы докладов"));
+    connect(m_removeCopiesItem, &QAction::triggered, this, &MainWindow::removeReportCopies);
+    // The tooltips say why an item is unavailable while the alliance archive is connected.
+    file->setToolTipsVisible(true);
     connect(addItem(file, names::kConvertOldItem, QStringLiteral("Перенести старый архив…")), &QAction::triggered, this,
             &MainWindow::convertOldArchive);
     addItem(file, names::kCompactAndExitItem, QStringLiteral("Сжатие и выход"), false);
+    file->addSeparator();
+    connect(addItem(file, names::kAllianceItem, QStringLiteral("Архив альянса…")), &QAction::triggered, this,
+            &MainWindow::openAllianceDialog);
     file->addSeparator();
     QAction* exit = addItem(file, names::kExitItem, QStringLiteral("Выход"));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -567,6 +593,67 @@ void MainWindow::convertOldArchive()
     m_reports->setRunDue();
 }
 
+void MainWindow::openAllianceDialog()
+{
+    if (!m_allianceDialog) {
+        m_allianceDialog = new AllianceDialog(*m_link, this);
+        m_allianceDialog->setAddress(openPreferences()->value(QStringLiteral("alliance/address")).toString());
+        placeOver(m_allianceDialog, this);
+    }
+    m_allianceDialog->show();
+    m_allianceDialog->raise();
+    m_allianceDialog->activateWindow();
+}
+
+void MainWindow::connectAlliance(const QString& address)
+{
+    m_link->disconnectNow();
+    m_link->connectTo(address);
+}
+
+void MainWindow::reconnectAlliance()
+{
+    const auto prefs = openPreferences();
+    const QString address = prefs->value(QStringLiteral("alliance/address")).toString();
+    if (prefs->value(QStringLiteral("alliance/connected"), false).toBool() && !address.isEmpty())
+        m_link->connectTo(address);
+}
+
+void MainWindow::showAllianceState()
+{
+    const AllianceLink::State state = m_link->state();
+    if (state == AllianceLink::State::Connecting) {
+        // The address of the attempt, remembered without its password, whatever the attempt's outcome.
+        if (!m_link->address().isEmpty())
+            openPreferences()->setValue(QStringLiteral("alliance/address"), m_link->address());
+        setCursor(Qt::BusyCursor);
+        return;
+    }
+    unsetCursor();
+    m_passwordDialog->withdraw();
+    const bool connected = state == AllianceLink::State::Connected;
+    m_session.server = m_link->connection();
+    const QString name = m_link->displayName();
+    setWindowTitle(connected ? QStringLiteral("Талвирия — Архив альянса: ") + name : QStringLiteral("Талвирия"));
+    m_serverStatus->setText(connected ? QStringLiteral("Архив альянса: ") + name : QString());
+    m_serverStatus->setVisible(connected);
+    m_compactItem->setEnabled(!connected);
+    m_compactItem->setToolTip(connected ? QStringLiteral("Пока подключён архив альянса, сжатие недоступно: оно "
+                                                         "только для локального файла, а сервер обслуживает его "
+                                                         "администратор.")
+                                        : QString());
+    m_removeCopiesItem->setEnabled(!connected);
+    m_removeCopiesItem->setToolTip(connected ? QStringLiteral("Пока подключён архив альянса, удалять повторы не "
+                                                              "нужно: его ключ с самого начала не пускает повторы "
+                                                              "докладов.")
+                                             : QString());
+    // Another archive in use: the loaded result was read from the one before.
+    if (connected != m_serverInUse) {
+        m_serverInUse = connected;
+        m_reports->dropResult();
+    }
+}
+
 void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
@@ -579,11 +666,16 @@ void MainWindow::showEvent(QShowEvent* event)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     rememberPlacement();
+    openPreferences()->setValue(QStringLiteral("alliance/connected"),
+                                m_link->state() == AllianceLink::State::Connected);
     // The settings dialogs and the mark dialog close with the main window; the help window is left to end
     // with the program.
     m_settings->closeDialogs();
     if (m_markDialog)
         m_markDialog->close();
+    if (m_allianceDialog)
+        m_allianceDialog->close();
+    m_passwordDialog->close();
     event->accept();
 }
 

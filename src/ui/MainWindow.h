@@ -13,8 +13,16 @@
 //
 // Remembered between runs (ui/Preferences), never in the archive: the window's size, place and maximized
 // state ("window/..."), and per archive, under a key made from its canonical path, the universe selected
-// last and the own planet chosen with it ("archives/<key>/..."). The status line (statusLine) under the
-// tabs says what the last mark button of the report list did.
+// last and the own planet chosen with it ("archives/<key>/..."), and the alliance archive's address without
+// its password with whether it was connected at the last close ("alliance/address", "alliance/connected"),
+// which reconnects it at start. The status line (statusLine) under the tabs says what the last mark button
+// of the report list did.
+//
+// The alliance archive ("Файл" > "Архив альянса…", AllianceDialog) is connected off the user-interface
+// thread (AllianceLink) with the busy pointer on the window. While connected the title is "Талвирия — Архив
+// альянса: host/база (login)", the status line shows "Архив альянса: host/база (login)" (serverStatus),
+// "Сжатие базы данных" and "Удалить повторы докладов" are unavailable with a tooltip why, and the session's
+// `server` is the connection; connecting and disconnecting drop the report list's result.
 //
 //   MainWindow window(databasePath, ports);   // start-up has run: only tab 7 enabled and in front
 //                                              // (tabs 0..3, tab 0 in front when the universe selected
@@ -33,11 +41,15 @@
 #include <optional>
 
 class QAction;
+class QLabel;
 class QTabWidget;
 
 namespace talvir::ui {
 
+class AllianceDialog;
+class AllianceLink;
 class HelpWindow;
+class PasswordDialog;
 class IntakePage;
 class MarkDialog;
 class PlanetHistoryWindow;
@@ -63,6 +75,7 @@ class MainWindow : public QMainWindow
     HelpWindow* helpWindow() const { return m_help; }
     MarkDialog* markDialog() const { return m_markDialog; }                // nullptr until first opened
     PlanetHistoryWindow* historyWindow() const { return m_historyWindow; } // nullptr until first opened
+    AllianceLink& allianceLink() const { return *m_link; }
 
     // The shared hold on the archive that start-up took: kept for the window's life, given up only while the
     // window compacts the archive itself and taken again afterwards.
@@ -79,6 +92,11 @@ class MainWindow : public QMainWindow
     // "Файл" > "Перенести старый архив…": an old Access file chosen in the open dialog, carried over into the
     // archive in use as talvir-cli convert does; the universe tab reloaded afterwards.
     void convertOldArchive();
+    // "Файл" > "Архив альянса…": the one dialog with the remembered address.
+    void openAllianceDialog();
+    // `talvir --server ADDRESS`: this address instead of the remembered one (an attempt the start began to
+    // that one is given up), remembered without its password as one typed in the dialog is.
+    void connectAlliance(const QString& address);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -112,6 +130,9 @@ class MainWindow : public QMainWindow
     void openPlanetHistory();
     void updateMarkedRaid(); // the marked list's loot per hour follows the universe tab
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, bool available = true);
+    // The window after the alliance archive's state changed: title, status line, menu items, pointer, result.
+    void showAllianceState();
+    void reconnectAlliance(); // at start, when the archive was connected at the last close
 
     Session m_session;
     Ports m_ports;
@@ -127,6 +148,13 @@ class MainWindow : public QMainWindow
     HelpWindow* m_help = nullptr;
     MarkDialog* m_markDialog = nullptr;
     PlanetHistoryWindow* m_historyWindow = nullptr;
+    AllianceLink* m_link = nullptr;
+    AllianceDialog* m_allianceDialog = nullptr; // nullptr until first opened
+    PasswordDialog* m_passwordDialog = nullptr;
+    QLabel* m_serverStatus = nullptr;
+    QAction* m_compactItem = nullptr;
+    QAction* m_removeCopiesItem = nullptr;
+    bool m_serverInUse = false;         // the archive in use is the alliance archive
     std::optional<RowCopy> m_detailRow; // the report the detail tab shows
     storage::ArchiveLock m_archiveLock;
     bool m_placed = false; // the first show has brought the window inside its screen

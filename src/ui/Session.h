@@ -6,11 +6,13 @@
 //
 //   session.universeNumber == "3"; session.ownPlanets[0].galaxy == "1"; session.redesign == false
 #include "intake/ReportRecord.h"
+#include "storage/ServerConnection.h"
 #include "storage/UniverseStore.h"
 #include "ui/ports/Ports.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace talvir::ui {
@@ -26,6 +28,9 @@ struct Ports
 struct Session
 {
     std::filesystem::path database;
+    // The alliance archive while the window is connected to one (it then holds the reports and marks), else
+    // null: the local archive holds everything.
+    std::shared_ptr<storage::ServerConnection> server;
 
     // Selected universe: the text of the universe selector (Combo8), the values shown on the universe tab.
     QString universeNumber;

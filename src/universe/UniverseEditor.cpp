@@ -94,17 +94,20 @@ Outcome UniverseEditor::change(UniverseForm& form, const std::string& number, co
     return Outcome{Outcome::Kind::Done, withReasons("Вселенная изменена", problems), ""};
 }
 
-Outcome UniverseEditor::remove(const std::string& number, const Confirm& confirm) const
+Outcome UniverseEditor::remove(const std::string& number, const Confirm& confirm, storage::DeletedRows rows) const
 {
     if (number.empty())
         return {};
-    if (!confirm("Удалить " + number + " Вселенную?"))
+    std::string question = "Удалить " + number + " Вселенную?";
+    if (rows == storage::DeletedRows::UniverseAndOwnPlanets)
+        question += "\nИз локального архива удалятся только вселенная и её свои планеты; архив альянса не изменится.";
+    if (!confirm(question))
         return {};
     const auto key = universeKey(number);
     if (!key)
         return refused(kDeleteFailed);
     try {
-        storage::UniverseStore(m_database).deleteUniverse(*key);
+        storage::UniverseStore(m_database).deleteUniverse(*key, rows);
     } catch (const std::exception&) {
         // Nothing was committed; saying so beats a delete that silently did not happen.
         return refused(kDeleteFailed);

@@ -47,7 +47,10 @@ class UniverseEditor
 
     Outcome add(UniverseForm& form) const;                                                       // UniInsert
     Outcome change(UniverseForm& form, const std::string& number, const Confirm& confirm) const; // UniUpdate
-    Outcome remove(const std::string& number, const Confirm& confirm) const;                     // unidelete
+    // unidelete; with UniverseAndOwnPlanets (while the alliance archive holds the reports and marks) the
+    // question says that only the universe and its own planets leave the local archive, and only they do.
+    Outcome remove(const std::string& number, const Confirm& confirm,
+                   storage::DeletedRows rows = storage::DeletedRows::Everything) const;
 
     // The (mark, nickname) pairs of universe `number` in the stored order (mark descending). A universe
     // without any mark row gets the default row "--" for the next load; a failure gives an empty list.

@@ -182,6 +182,7 @@ TEST_F(UsageHelpPage, EveryTopicHasItsHeadingAndContentsEntry)
         QStringLiteral("Командная строка"),
         QStringLiteral("Где хранится архив"),
         QStringLiteral("Перенос старого архива (Access)"),
+        QStringLiteral("Архив альянса"),
     };
     QStringList headings;
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
@@ -239,7 +240,7 @@ TEST_F(UsageHelpPage, AClickInTheContentsScrollsToTheSection)
         EXPECT_GT(bar->value(), 0);
         ++clicked;
     }
-    EXPECT_EQ(clicked, 13);
+    EXPECT_EQ(clicked, 14);
 }
 
 TEST_F(UsageHelpPage, EveryImageLoadsFromTheResourcesAndEveryScreenshotIsShown)

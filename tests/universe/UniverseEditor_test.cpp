@@ -212,6 +212,19 @@ TEST_F(UniverseEditorTest, DeleteRemovesTheUniverseFromAllFourTablesOnlyOnOk)
     EXPECT_EQ(count("SELECT COUNT(*) FROM metka WHERE Uni = 4"), 1);
 }
 
+TEST_F(UniverseEditorTest, DeleteOfUniverseAndOwnPlanetsSaysSoAndLeavesReportsAndMarks)
+{
+    storeUniverseThree();
+    EXPECT_EQ(editor.remove("3", yes, storage::DeletedRows::UniverseAndOwnPlanets),
+              (Outcome{Outcome::Kind::Done, "Вселенная удалена", ""}));
+    EXPECT_EQ(questions, (std::vector<std::string>{"Удалить 3 Вселенную?\nИз локального архива удалятся только "
+                                                   "вселенная и её свои планеты; архив альянса не изменится."}));
+    EXPECT_TRUE(universes().empty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM meplanet WHERE Uni = 3"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM planet WHERE Uni = 3"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM metka WHERE Uni = 3"), 1);
+}
+
 TEST_F(UniverseEditorTest, FailedDeleteLeavesAllFourTablesAndSaysSo)
 {
     storeUniverseThree();

@@ -96,6 +96,7 @@ inline constexpr char kExportListItem[] = "exportList";        // "Экспор�
 inline constexpr char kCompactItem[] = "compactdb";            // "Сжатие базы данных"
 inline constexpr char kRemoveCopiesItem[] = "dedupeReports";   // "Удалить повторы докладов"
 inline constexpr char kConvertOldItem[] = "convertOldArchive"; // "Перенести старый архив…"
+inline constexpr char kAllianceItem[] = "allianceArchive";     // "Архив альянса…"
 inline constexpr char kCompactAndExitItem[] = "OptimExit";     // "Сжатие и выход"
 inline constexpr char kExitItem[] = "Exit";                    // "Выход"
 

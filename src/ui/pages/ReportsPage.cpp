@@ -336,6 +336,19 @@ void ReportsPage::hideList()
     m_table->hide();
 }
 
+void ReportsPage::dropResult()
+{
+    m_result = browse::ResultIndex{};
+    m_pageRows = browse::ResultSet{};
+    m_resultOwnPlanet.clear();
+    m_table->clearPage();
+    m_filters->resultCount->setText(QStringLiteral("0"));
+    m_pager.run(0);
+    showPagingButtons();
+    m_table->hide();
+    setRunDue();
+}
+
 browse::QueryRequest ReportsPage::controls() const
 {
     const ReportFilters& f = *m_filters;

@@ -91,6 +91,9 @@ class ReportsPage : public QWidget
     // turns green; hideList() also hides the report list until the next run.
     void setRunDue();
     void hideList();
+    // The archive in use changed (the alliance archive connected or disconnected): the list is hidden, the
+    // loaded result and its page are dropped (nothing to page or export) and "Выполнить" turns green.
+    void dropResult();
 
   signals:
     void tabsRequested(QList<int> enabled, int front);

@@ -457,7 +457,11 @@ void UniversePage::deleteUniverse()
                 busy.emplace();
             return ok;
         };
-        outcome = universe::UniverseEditor(m_session.database).remove(number, confirm);
+        // While connected the reports and marks live in the alliance archive, which a universe's removal
+        // never touches; the local archive loses only the universe and its own planets.
+        const storage::DeletedRows rows =
+            m_session.server ? storage::DeletedRows::UniverseAndOwnPlanets : storage::DeletedRows::Everything;
+        outcome = universe::UniverseEditor(m_session.database).remove(number, confirm, rows);
     }
     if (report(m_ports.prompter, outcome))
         uniLoad();
