@@ -102,6 +102,8 @@ struct PageRows
     // With "К прилёту", the loot figures count the resources expected on arrival; reportedOnly[i]: row i had
     // no buildings known from any report, so its loot is that of the reported resources.
     std::vector<bool> reportedOnly;
+    // senders[i]: the login that added row i to the alliance archive ("Добавил"); empty from a local archive.
+    std::vector<std::string> senders;
 };
 
 // Rows first .. first + count - 1 of the result (as far as it goes), read by ID in the result's order with

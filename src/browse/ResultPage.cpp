@@ -82,6 +82,9 @@ PageRows pageRows(Rows& stmt, const ResultIndex& result, const std::vector<std::
         page.loot.push_back(lootCells(figures));
         page.fullLoot.push_back(fullLootCells(figures));
         arrived.push_back(it->second);
+        // The alliance archive's rows go on with the sender after the report's columns.
+        if (stmt.columnCount() > ResultSet::kFieldCount)
+            page.senders.emplace_back(stmt.textView(ResultSet::kFieldCount));
     }
     // The rows come back in the database's order: put them in the result's.
     std::vector<std::size_t> order(arrived.size());
@@ -98,6 +101,12 @@ PageRows pageRows(Rows& stmt, const ResultIndex& result, const std::vector<std::
     }
     page.loot = std::move(loot);
     page.fullLoot = std::move(fullLoot);
+    if (!page.senders.empty()) {
+        std::vector<std::string> senders;
+        for (const std::size_t i : order)
+            senders.push_back(std::move(page.senders[i]));
+        page.senders = std::move(senders);
+    }
     return page;
 }
 

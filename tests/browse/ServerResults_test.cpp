@@ -3,6 +3,7 @@
 // both, every selection, time window, filter, sort, "Только последние" and "К прилёту" gives the same rows in the
 // same order, page after page, with the same texts, loot cells and sections from older reports.
 #include "browse/ArchiveFixture.h"
+#include "browse/PlanetChanges.h"
 #include "browse/QueryRequests.h"
 #include "storage/ServerSchema.h"
 #include "support/ServerDatabase.h"
@@ -148,7 +149,7 @@ TEST_P(ServerResults, GiveTheRowsOfTheLocalArchiveInItsOrder)
 {
     Archives archives;
     const Selection& selection = GetParam();
-    std::size_t rowsCompared = 0, filledRows = 0;
+    std::size_t rowsCompared = 0, filledRows = 0, changedRows = 0;
     for (const SortKey key : kKeys)
         for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
             SCOPED_TRACE(std::string(caption(key)) + " " + std::string(caption(direction)));
@@ -177,6 +178,15 @@ TEST_P(ServerResults, GiveTheRowsOfTheLocalArchiveInItsOrder)
                 const PageRows localPage = readPage(archives.local.path(), local.result, first, 51);
                 const PageRows serverPage = readPage(archives.server, server.result, first, 51);
                 ASSERT_EQ(shown(serverPage), shown(localPage)) << "page from row " << first;
+                storage::Connection connection = storage::Connection::openExisting(archives.local.path(), true);
+                const auto localChanges = planetChanges(connection, localPage.rows);
+                const auto serverChanges = planetChanges(archives.server, serverPage.rows);
+                ASSERT_EQ(serverChanges.size(), localChanges.size());
+                for (std::size_t r = 0; r < localChanges.size(); ++r) {
+                    EXPECT_EQ(serverChanges[r].fleet, localChanges[r].fleet) << "row " << first + r;
+                    EXPECT_EQ(serverChanges[r].defence, localChanges[r].defence) << "row " << first + r;
+                    changedRows += localChanges[r].fleet.direction != Change::None;
+                }
                 rowsCompared += localPage.rows.size();
                 for (const FilledSections& f : localPage.filled)
                     filledRows += f.fleet() || f.defence() || f.buildings();
@@ -187,6 +197,7 @@ TEST_P(ServerResults, GiveTheRowsOfTheLocalArchiveInItsOrder)
     if (std::string_view(selection.name) != "no date") {
         EXPECT_GT(rowsCompared, 0u);
         EXPECT_GT(filledRows, 0u);
+        EXPECT_GT(changedRows, 0u);
     } else {
         EXPECT_EQ(rowsCompared, 0u);
     }
