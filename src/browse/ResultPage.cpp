@@ -54,7 +54,8 @@ PageStatement pageStatement(const ResultIndex& result, std::size_t first, std::s
 
 // The page's rows as they come from either engine, in the result's order, with their distances and loot cells.
 template <class Rows>
-PageRows pageRows(Rows& stmt, const ResultIndex& result, const std::vector<std::pair<std::int64_t, std::int64_t>>& wanted)
+PageRows pageRows(Rows& stmt, const ResultIndex& result,
+                  const std::vector<std::pair<std::int64_t, std::int64_t>>& wanted)
 {
     PageRows page;
     const auto [g, s, p] = result.ownPlanet();
@@ -163,7 +164,6 @@ PageRows readPage(storage::ServerConnection& server, const ResultIndex& result, 
     finishPage(page, result, olderSections(server, page.rows));
     return page;
 }
-
 
 PageRows readPage(const std::filesystem::path& db, const ResultIndex& result, std::size_t first, std::size_t count)
 {

@@ -84,8 +84,8 @@ template <class T, class Row> std::optional<T> narrowInteger(const Row& stmt, in
 // statement's clause compares them (another tool's types or numbers beyond 16 bits, a date out of the database's
 // form).
 template <class Row>
-bool offerNewest(const Row& stmt, int uniColumn, Keyed entry, std::int64_t id,
-                 std::optional<std::int64_t> date, std::string& spare, NewestReports& newest)
+bool offerNewest(const Row& stmt, int uniColumn, Keyed entry, std::int64_t id, std::optional<std::int64_t> date,
+                 std::string& spare, NewestReports& newest)
 {
     const auto uni = narrowInteger<std::int32_t>(stmt, uniColumn);
     const auto g = narrowInteger<std::int16_t>(stmt, 1);
@@ -255,7 +255,6 @@ void passRows(Rows& stmt, const Plan& plan, PassOutput& out, OlderLevels&& older
         std::sort(out.keyed.begin(), out.keyed.end());
     out.ok = true;
 }
-
 
 // Runs one pass. `range` limits it to IDs low..high (a part of a split pass; no order clause then).
 void runPass(const std::filesystem::path& db, const QueryState& state, const Plan& plan,

@@ -40,8 +40,8 @@ std::string olderSectionIdColumn(int flag)
 
 namespace {
 
-constexpr const char* kLevelNames[] = {"MetalMine",      "CrystalMine",    "DeuteriumSynthesizer",
-                                       "MetalStorage",   "CrystalStorage", "DeuteriumTank"};
+constexpr const char* kLevelNames[] = {"MetalMine",    "CrystalMine",    "DeuteriumSynthesizer",
+                                       "MetalStorage", "CrystalStorage", "DeuteriumTank"};
 constexpr const char* kHeldBuildings = "COALESCE(planet.HasBuildings <> 0, false)";
 
 } // namespace

@@ -102,10 +102,10 @@ const Selection kSelections[] = {
     {"alliance", [](QueryRequest& c) { c.filterKind = FilterKind::Alliances, c.filterValue = ""; }},
     {"latest", [](QueryRequest& c) { c.latestOnly = true; }},
     {"latest in a window", [](QueryRequest& c) { c.latestOnly = true, c.timeMode = TimeWindow::Hours; }},
-    {"latest of a player", [](QueryRequest& c) {
-         c.latestOnly = true, c.filterKind = FilterKind::Players, c.filterValue = "Борис";
-     }},
-    {"latest nearby", [](QueryRequest& c) {
+    {"latest of a player",
+     [](QueryRequest& c) { c.latestOnly = true, c.filterKind = FilterKind::Players, c.filterValue = "Борис"; }},
+    {"latest nearby",
+     [](QueryRequest& c) {
          c.latestOnly = true, c.selectionMode = browse::Selection::Distance, c.selectionAmount = "4000";
      }},
     {"at arrival", [](QueryRequest& c) { c.atArrival = true; }, -3},
@@ -117,10 +117,10 @@ void PrintTo(const Selection& selection, std::ostream* out)
     *out << selection.name;
 }
 
-constexpr SortKey kKeys[] = {SortKey::Time,     SortKey::Coords,   SortKey::Planets, SortKey::Players,
-                             SortKey::Alliances, SortKey::Marks,   SortKey::Resources, SortKey::Metal,
-                             SortKey::Crystal,  SortKey::Deuterium, SortKey::Fleet,  SortKey::Defence,
-                             SortKey::Power,    SortKey::Distance, SortKey::Profit};
+constexpr SortKey kKeys[] = {SortKey::Time,      SortKey::Coords,    SortKey::Planets,   SortKey::Players,
+                             SortKey::Alliances, SortKey::Marks,     SortKey::Resources, SortKey::Metal,
+                             SortKey::Crystal,   SortKey::Deuterium, SortKey::Fleet,     SortKey::Defence,
+                             SortKey::Power,     SortKey::Distance,  SortKey::Profit};
 
 // What a page row shows and is sorted by, as one comparable text.
 std::vector<std::string> shown(const PageRows& page)

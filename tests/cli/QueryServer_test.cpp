@@ -69,8 +69,8 @@ TEST(QueryServer, PrintsTheLocalArchivesRowsWithTheirSender)
     };
     for (const auto& extra : cases) {
         SCOPED_TRACE(extra[1]);
-        std::vector<std::string> args = {"query", "--db",  local.path().string(), "--uni",    "3",
-                                         "--own", "2:40:7", "--now", "2026-06-20 12:00:00", "--select", "all"};
+        std::vector<std::string> args = {"query",  "--db",  local.path().string(), "--uni",    "3",  "--own",
+                                         "2:40:7", "--now", "2026-06-20 12:00:00", "--select", "all"};
         args.insert(args.end(), extra.begin(), extra.end());
         const test::CliRun fromFile = test::runCli(args);
         args.insert(args.end(), {"--server", serverDb.address()});
