@@ -24,6 +24,7 @@
 #include "Output.h"
 #include "ParseInput.h"
 #include "ReadArchive.h"
+#include "ServerLogin.h"
 #include "browse/QueryBuilder.h"
 #include "browse/ResultColumns.h"
 #include "browse/ResultExport.h"
@@ -72,6 +73,7 @@ struct Options
     bool latest = false;              // --latest: "Только последние"
     bool atArrival = false;           // --at-arrival: "К прилёту"
     DateTime now = localNow();
+    std::optional<std::string> server; // --server ADDRESS: the reports of the alliance archive
 };
 
 bool readOwnPlanet(const std::string& text, storage::OwnPlanetRow& own)
@@ -103,6 +105,9 @@ bool readOptions(const std::vector<std::string>& args, Options& o)
         return chosen;
     };
 
+    o.server = take("server");
+    if (o.server && o.server->empty())
+        return false;
     const auto db = take("db");
     const auto uni = take("uni");
     const auto own = take("own");
@@ -259,8 +264,8 @@ RowRange pageRange(const std::optional<std::int64_t>& page, std::size_t rows)
     return range;
 }
 
-// The rows as the file "Экспорт списка…" writes them.
-void writeCsv(storage::Connection& connection, const browse::ResultIndex& result, RowRange range)
+// The rows as the file "Экспорт списка…" writes them, from either archive.
+template <class Archive> void writeCsv(Archive& connection, const browse::ResultIndex& result, RowRange range)
 {
     const auto write = [](std::string_view text) {
         return static_cast<bool>(std::cout.write(text.data(), static_cast<std::streamsize>(text.size())));
@@ -268,10 +273,10 @@ void writeCsv(storage::Connection& connection, const browse::ResultIndex& result
     browse::writeResultCsv(connection, result, range.first, range.end, write, [](std::size_t) { return true; });
 }
 
-// The rows as tab-separated lines, a piece of them at a time; stops when the output fails.
-void writeTsv(storage::Connection& connection, const browse::ResultIndex& result, RowRange range)
+// The rows as tab-separated lines, a piece of them at a time, from a local archive's or the alliance
+// archive's reader; stops when the output fails.
+template <class Reader> void writeTsv(Reader& reader, RowRange range)
 {
-    browse::ResultRowReader reader(connection, result);
     std::string text;
     std::vector<std::string> cells;
     for (std::size_t next = range.first; next < range.end; next += kChunkRows) {
@@ -328,8 +333,17 @@ int runQuery(const std::vector<std::string>& args)
         std::optional<browse::ArrivalClock> arrival;
         if (o.atArrival)
             arrival = browse::ArrivalClock{context.now, context.hourOffset};
-        const browse::RunOutcome out = browse::runResult(o.db, built.state, &context.ownPlanets[0], controls.sortKey,
-                                                         controls.sortDirection, raid, arrival);
+        std::optional<storage::ServerConnection> server;
+        if (o.server) {
+            server = connectServer(*o.server);
+            if (!server)
+                return 1;
+        }
+        const browse::RunOutcome out =
+            server ? browse::runServerResult(*server, built.state, &context.ownPlanets[0], controls.sortKey,
+                                             controls.sortDirection, raid, arrival)
+                   : browse::runResult(o.db, built.state, &context.ownPlanets[0], controls.sortKey,
+                                       controls.sortDirection, raid, arrival);
         const RowRange range = pageRange(o.page, out.result.size());
         if (!out.ok || range.first >= range.end) {
             if (!outputWritten())
@@ -337,13 +351,26 @@ int runQuery(const std::vector<std::string>& args)
             std::cerr << "Не удалось обнаружить докладов.\n";
             return 1;
         }
-        storage::Connection connection = storage::Connection::openExisting(o.db, true);
-        if (o.csv)
-            writeCsv(connection, out.result, range);
-        else
-            writeTsv(connection, out.result, range);
+        if (server) {
+            browse::ServerResultRowReader reader(*server, out.result);
+            if (o.csv)
+                writeCsv(*server, out.result, range);
+            else
+                writeTsv(reader, range);
+        } else {
+            storage::Connection connection = storage::Connection::openExisting(o.db, true);
+            browse::ResultRowReader reader(connection, out.result);
+            if (o.csv)
+                writeCsv(connection, out.result, range);
+            else
+                writeTsv(reader, range);
+        }
         // The rows are the result: output that did not get through (a full disk, a closed pipe) is a failure.
         return outputWritten() ? 0 : 1;
+    } catch (const storage::ServerError& e) {
+        std::cerr << e.what() << "\n";
+        logFailure(kName, e.reason());
+        return 1;
     } catch (const storage::Error& e) {
         std::cerr << "Ошибка базы данных: " << e.what() << "\n";
         logFailure(kName, e.what());
@@ -360,7 +387,7 @@ const Registration kRegistration{
     "query --db PATH --uni N --own G:S:P [--select all|galaxies|systems|distance] [--amount D] "
     "[--time all|hours|minutes|days|calendar] [--time-amount T] [--offset H] "
     "[--filter none|players|marks|alliances] [--value V] [--sort KEY] [--direction ascending|descending] "
-    "[--page K] [--latest] [--at-arrival] [--format tsv|csv] [--now \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"]\n"
+    "[--page K] [--latest] [--at-arrival] [--format tsv|csv] [--now \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"] [--server ADDRESS]\n"
     "  KEY: distance, time, coordinates, planets, players, marks, resources, metal, crystal, deuterium, power, "
     "fleet, defence, alliances, profit",
     runQuery};

@@ -2,6 +2,7 @@
 #include "browse/OlderSections.h"
 
 #include "browse/ListCells.h"
+#include "browse/QueryBuilder.h"
 #include "browse/RowReading.h"
 #include "common/DateTime.h"
 #include "storage/OlderReports.h"
@@ -31,9 +32,10 @@ std::optional<DateTime> listDate(std::string_view text)
     return DateTime::parseSql(text);
 }
 
-} // namespace
-
-std::vector<FilledSections> olderSections(storage::Connection& connection, const std::vector<RowFields>& rows)
+// The sections `rows` lack from their planets' older reports; `readOlder(wishes, each)` hands each row of the
+// older reports' statement for those wishes to `each`, from either engine.
+template <class ReadOlder>
+std::vector<FilledSections> olderSectionsBy(const std::vector<RowFields>& rows, ReadOlder&& readOlder)
 {
     std::vector<FilledSections> out(rows.size());
     struct Wanted
@@ -66,11 +68,10 @@ std::vector<FilledSections> olderSections(storage::Connection& connection, const
         const std::size_t last = std::min(wishes.size(), first + storage::kOlderWishesPerStatement);
         const std::vector<storage::OlderReportWish> part(wishes.begin() + static_cast<std::ptrdiff_t>(first),
                                                          wishes.begin() + static_cast<std::ptrdiff_t>(last));
-        storage::Statement stmt = storage::prepareOlderReports(connection, part);
-        while (stmt.step()) {
+        readOlder(part, [&](const auto& stmt) {
             const auto k = static_cast<std::size_t>(stmt.integer(0));
             if (k >= part.size())
-                continue;
+                return;
             const Wanted& w = wanted[first + k];
             std::string id(stmt.textView(1));
             auto& report = byId[id];
@@ -81,18 +82,53 @@ std::vector<FilledSections> olderSections(storage::Connection& connection, const
                 report = std::move(copy);
             }
             out[w.row].from[w.section] = report;
-        }
+        });
     }
     return out;
 }
 
-std::vector<FilledSections> olderSections(storage::Connection& connection, const ResultSet& rows)
+} // namespace
+
+std::vector<FilledSections> olderSections(storage::Connection& connection, const std::vector<RowFields>& rows)
+{
+    return olderSectionsBy(rows, [&](const std::vector<storage::OlderReportWish>& wishes, const auto& each) {
+        storage::Statement stmt = storage::prepareOlderReports(connection, wishes);
+        while (stmt.step())
+            each(stmt);
+    });
+}
+
+std::vector<FilledSections> olderSections(storage::ServerConnection& server, const std::vector<RowFields>& rows)
+{
+    return olderSectionsBy(rows, [&](const std::vector<storage::OlderReportWish>& wishes, const auto& each) {
+        storage::ServerRows found =
+            server.stream(serverSql(storage::olderReportsSql(wishes.size())), storage::olderReportBindings(wishes));
+        while (found.next())
+            each(found);
+    });
+}
+
+namespace {
+
+std::vector<RowFields> rowsOf(const ResultSet& rows)
 {
     std::vector<RowFields> fields;
     fields.reserve(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r)
         fields.emplace_back(rows, r);
-    return olderSections(connection, fields);
+    return fields;
+}
+
+} // namespace
+
+std::vector<FilledSections> olderSections(storage::Connection& connection, const ResultSet& rows)
+{
+    return olderSections(connection, rowsOf(rows));
+}
+
+std::vector<FilledSections> olderSections(storage::ServerConnection& server, const ResultSet& rows)
+{
+    return olderSections(server, rowsOf(rows));
 }
 
 std::int64_t hoursEarlier(std::string_view rowDate, std::string_view olderDate)

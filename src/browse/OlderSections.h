@@ -11,6 +11,7 @@
 #include "browse/ResultColumns.h"
 #include "common/RowCopy.h"
 #include "storage/Connection.h"
+#include "storage/ServerConnection.h"
 
 #include <array>
 #include <memory>
@@ -39,6 +40,9 @@ struct FilledSections
 std::vector<FilledSections> olderSections(storage::Connection& connection, const std::vector<RowFields>& rows);
 // The rows of a page.
 std::vector<FilledSections> olderSections(storage::Connection& connection, const ResultSet& rows);
+// The same from the alliance archive. Throws storage::ServerError.
+std::vector<FilledSections> olderSections(storage::ServerConnection& server, const std::vector<RowFields>& rows);
+std::vector<FilledSections> olderSections(storage::ServerConnection& server, const ResultSet& rows);
 
 // Whole hours from the older report's date to the row's own, rounded down ("6" for 6 h 59 min); 0 when a
 // date does not read or the older one is not earlier.

@@ -2,6 +2,7 @@
 #include "browse/PlanetChanges.h"
 
 #include "browse/ListCells.h"
+#include "browse/QueryBuilder.h"
 #include "browse/RowReading.h"
 #include "common/Numbers.h"
 
@@ -30,42 +31,46 @@ Change compare(std::string_view now, std::string_view before, std::string_view d
     return c;
 }
 
-} // namespace
-
-std::vector<RowChanges> planetChanges(storage::Connection& connection, const ResultSet& rows)
+// The statement of the previous reports of a page's rows, their values, and each ID's page row.
+struct ChangesStatement
 {
-    std::vector<RowChanges> out(rows.size());
-    if (rows.size() == 0)
-        return out;
-    // The previous report of each page report's planet: one step down the planet index from the report.
-    std::string sql = "SELECT cur.ID, prev.AssaultPower, prev.DefencePower, prev.date, prev.HasFleet, prev.HasDefence"
-                      " FROM planet AS cur"
-                      " JOIN planet AS prev ON prev.ID = (SELECT p.ID FROM planet AS p WHERE p.Uni = cur.Uni"
-                      " AND p.GalaxyID = cur.GalaxyID AND p.SolarsystemID = cur.SolarsystemID"
-                      " AND p.PlanetID = cur.PlanetID AND p.PlanetName = cur.PlanetName"
-                      " AND (p.date, p.ID) < (cur.date, cur.ID) ORDER BY p.date DESC, p.ID DESC LIMIT 1)"
-                      " WHERE cur.ID IN (";
-    std::unordered_map<std::int64_t, std::size_t> rowOf;
+    std::string sql;
     storage::Bindings ids;
+    std::unordered_map<std::int64_t, std::size_t> rowOf;
+};
+
+ChangesStatement changesStatement(const ResultSet& rows)
+{
+    ChangesStatement out;
+    // The previous report of each page report's planet: one step down the planet index from the report.
+    out.sql = "SELECT cur.ID, prev.AssaultPower, prev.DefencePower, prev.date, prev.HasFleet, prev.HasDefence"
+              " FROM planet AS cur"
+              " JOIN planet AS prev ON prev.ID = (SELECT p.ID FROM planet AS p WHERE p.Uni = cur.Uni"
+              " AND p.GalaxyID = cur.GalaxyID AND p.SolarsystemID = cur.SolarsystemID"
+              " AND p.PlanetID = cur.PlanetID AND p.PlanetName = cur.PlanetName"
+              " AND (p.date, p.ID) < (cur.date, cur.ID) ORDER BY p.date DESC, p.ID DESC LIMIT 1)"
+              " WHERE cur.ID IN (";
     for (std::size_t r = 0; r < rows.size(); ++r) {
         std::int64_t id = 0;
         const std::string_view text = rows.field(r, RowField::ID);
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
         if (ec != std::errc() || end != text.data() + text.size())
             continue;
-        rowOf.emplace(id, r);
-        sql += ids.empty() ? "?" : ", ?";
-        ids.emplace_back(id);
+        out.rowOf.emplace(id, r);
+        out.sql += out.ids.empty() ? "?" : ", ?";
+        out.ids.emplace_back(id);
     }
-    if (ids.empty())
-        return out;
-    sql += ")";
+    out.sql += ")";
+    return out;
+}
 
-    storage::Statement stmt = detail::prepareQuery(connection, sql, ids);
+template <class Rows>
+void readChanges(Rows& stmt, const ResultSet& rows, const ChangesStatement& statement, std::vector<RowChanges>& out)
+{
     std::string fleet, defence, date, hasFleet, hasDefence, spare;
     while (stmt.step()) {
-        const auto it = rowOf.find(stmt.integer(0));
-        if (it == rowOf.end())
+        const auto it = statement.rowOf.find(stmt.integer(0));
+        if (it == statement.rowOf.end())
             continue;
         const std::size_t r = it->second;
         fleet.assign(detail::columnText(stmt, 1, kFleetField, spare));
@@ -79,6 +84,29 @@ std::vector<RowChanges> planetChanges(storage::Connection& connection, const Res
         if (sectionHeld(rows.field(r, kHasDefenceField)) && sectionHeld(hasDefence))
             out[r].defence = compare(rows.field(r, kDefenceField), defence, date);
     }
+}
+
+} // namespace
+
+std::vector<RowChanges> planetChanges(storage::Connection& connection, const ResultSet& rows)
+{
+    std::vector<RowChanges> out(rows.size());
+    const ChangesStatement statement = changesStatement(rows);
+    if (statement.ids.empty())
+        return out;
+    storage::Statement stmt = detail::prepareQuery(connection, statement.sql, statement.ids);
+    readChanges(stmt, rows, statement, out);
+    return out;
+}
+
+std::vector<RowChanges> planetChanges(storage::ServerConnection& server, const ResultSet& rows)
+{
+    std::vector<RowChanges> out(rows.size());
+    const ChangesStatement statement = changesStatement(rows);
+    if (statement.ids.empty())
+        return out;
+    storage::ServerRows stmt = server.stream(serverSql(statement.sql), statement.ids);
+    readChanges(stmt, rows, statement, out);
     return out;
 }
 

@@ -12,6 +12,7 @@
 //   changes[1].fleet.direction == Change::None             // no earlier report, or the same value
 #include "browse/ResultSet.h"
 #include "storage/Connection.h"
+#include "storage/ServerConnection.h"
 
 #include <string>
 #include <vector>
@@ -35,5 +36,7 @@ struct RowChanges
 // One entry per row of `rows` (their field 0 is the report ID). Throws storage::Error when the archive cannot
 // be read.
 std::vector<RowChanges> planetChanges(storage::Connection& connection, const ResultSet& rows);
+// The same from the alliance archive. Throws storage::ServerError.
+std::vector<RowChanges> planetChanges(storage::ServerConnection& server, const ResultSet& rows);
 
 } // namespace talvir::browse

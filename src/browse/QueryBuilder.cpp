@@ -3,6 +3,7 @@
 
 #include "common/Numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -442,6 +443,136 @@ Query statement(const QueryState& state)
         q.bindings.insert(q.bindings.end(), clause->bindings.begin(), clause->bindings.end());
     }
     return q;
+}
+
+namespace {
+
+bool wordChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool sameWord(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if ((a[i] | 0x20) != (b[i] | 0x20))
+            return false;
+    return true;
+}
+
+// The words, numbers, parameters, texts in quotes and single signs of a statement, each with the blank before it.
+struct Token
+{
+    std::string blank;
+    std::string text;
+    int depth = 0; // the parentheses around it
+};
+
+std::vector<Token> tokens(std::string_view sql)
+{
+    std::vector<Token> out;
+    std::size_t i = 0;
+    int depth = 0;
+    while (i < sql.size()) {
+        Token t;
+        while (i < sql.size() && (sql[i] == ' ' || sql[i] == '\n' || sql[i] == '\t'))
+            t.blank += sql[i++];
+        if (i == sql.size()) {
+            if (!t.blank.empty())
+                out.push_back(std::move(t));
+            break;
+        }
+        const std::size_t start = i;
+        if (sql[i] == '\'') {
+            for (++i; i < sql.size(); ++i)
+                if (sql[i] == '\'' && !(i + 1 < sql.size() && sql[i + 1] == '\'')) {
+                    ++i;
+                    break;
+                } else if (sql[i] == '\'') {
+                    ++i;
+                }
+        } else if (sql[i] == '?') {
+            for (++i; i < sql.size() && sql[i] >= '0' && sql[i] <= '9'; ++i) {
+            }
+        } else if (wordChar(sql[i])) {
+            while (i < sql.size() && wordChar(sql[i]))
+                ++i;
+        } else {
+            ++i;
+        }
+        t.text.assign(sql.substr(start, i - start));
+        if (t.text == ")")
+            --depth;
+        t.depth = depth;
+        if (t.text == "(")
+            ++depth;
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+bool endsCondition(const std::vector<Token>& t, std::size_t i)
+{
+    return i >= t.size() || t[i].text == ")" || sameWord(t[i].text, "AND") || sameWord(t[i].text, "OR") ||
+           sameWord(t[i].text, "ORDER") || sameWord(t[i].text, "LIMIT");
+}
+
+} // namespace
+
+std::string serverSql(std::string_view sql)
+{
+    std::vector<Token> t = tokens(sql);
+    std::vector<Token> kept;
+    int largest = 0;
+    std::size_t lastOrder = std::string::npos; // the statement's own ORDER BY among `kept`
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        Token token = t[i];
+        const std::string_view word = token.text;
+        if (word.starts_with('?')) {
+            const int number = word.size() > 1 ? std::stoi(std::string(word.substr(1))) : largest + 1;
+            largest = std::max(largest, number);
+            token.text = "$" + std::to_string(number);
+        } else if (sameWord(word, "russian") && !kept.empty() && sameWord(kept.back().text, "COLLATE")) {
+            token.text = "talvir_ru";
+        } else if (sameWord(word, "NOT") && i + 1 < t.size() && sameWord(t[i + 1].text, "INDEXED")) {
+            ++i;
+            continue;
+        } else if (sameWord(word, "INDEXED") && i + 2 < t.size() && sameWord(t[i + 1].text, "BY")) {
+            i += 2;
+            continue;
+        } else if (word == "0" && !kept.empty() && sameWord(kept.back().text, "AND") && endsCondition(t, i + 1)) {
+            token.text = "false";
+        } else if (sameWord(word, "ORDER") && token.depth == 0) {
+            lastOrder = kept.size();
+        }
+        kept.push_back(std::move(token));
+    }
+    std::string out;
+    auto closeTerm = [&](const Token* previous) {
+        if (previous != nullptr)
+            out += sameWord(previous->text, "DESC") ? " NULLS LAST" : " NULLS FIRST";
+    };
+    const Token* termEnd = nullptr; // the last token of the current order term
+    bool ordering = false;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const Token& token = kept[i];
+        if (ordering && token.depth == 0 && (token.text == "," || sameWord(token.text, "LIMIT"))) {
+            closeTerm(termEnd);
+            termEnd = nullptr;
+            ordering = token.text == ",";
+        }
+        out += token.blank;
+        out += token.text;
+        if (lastOrder != std::string::npos && i == lastOrder + 1) // "BY"
+            ordering = true;
+        else if (ordering && token.text != ",")
+            termEnd = &token;
+    }
+    if (ordering)
+        closeTerm(termEnd);
+    return out;
 }
 
 std::optional<DateTime> calendarDate(std::string_view text)

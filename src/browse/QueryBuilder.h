@@ -107,6 +107,17 @@ std::optional<storage::Value> selectedUniverse(const QueryState& state);
 // "SELECT * FROM planet" + the coordinate, time, filter and latest clauses and the order, bindings in order.
 Query statement(const QueryState& state);
 
+// A statement of this builder (or of the result pass and page reader) as the alliance archive's server takes it:
+// the parameters numbered ($1, $2, … for "?" in order, $N for "?N"), the collation talvir_ru for russian, the
+// SQLite planner's hints (NOT INDEXED, INDEXED BY) left out, the empty window's "0" as false, and each term of
+// the statement's own order placing NULL where SQLite does (first upwards, last downwards). The functions, the
+// columns (lower-case on the server, unquoted here) and the values are the same, so both engines select and
+// order alike.
+//
+//   serverSql("SELECT * FROM planet WHERE nic = ? AND Uni = ? ORDER BY nic COLLATE russian DESC")
+//       == "SELECT * FROM planet WHERE nic = $1 AND Uni = $2 ORDER BY nic COLLATE talvir_ru DESC NULLS LAST"
+std::string serverSql(std::string_view sql);
+
 // The time amount of "Календарь" as the time section reads it: the calendar panel's "27/6/2009", or a date typed
 // day first ("27.06.2009", "1/1/26") or year first ("2009-06-27"), a time of day allowed after it; nullopt for
 // any other text or a day that does not exist (the window then selects no report).

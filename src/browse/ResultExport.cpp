@@ -8,9 +8,12 @@
 
 namespace talvir::browse {
 
-CsvOutcome writeResultCsv(storage::Connection& connection, const ResultIndex& result, std::size_t first,
-                          std::size_t end, const std::function<bool(std::string_view text)>& write,
-                          const std::function<bool(std::size_t done)>& progress)
+namespace {
+
+template <class Reader>
+CsvOutcome writeCsvWith(Reader& reader, const ResultIndex& result, std::size_t first, std::size_t end,
+                        const std::function<bool(std::string_view text)>& write,
+                        const std::function<bool(std::size_t done)>& progress)
 {
     CsvOutcome outcome;
     end = std::min(end, result.size());
@@ -20,7 +23,6 @@ CsvOutcome writeResultCsv(storage::Connection& connection, const ResultIndex& re
         outcome.end = CsvEnd::WriteFailed;
         return outcome;
     }
-    ResultRowReader reader(connection, result);
     std::vector<std::string> cells;
     for (std::size_t next = first; next < end; next += kCsvChunkRows) {
         const std::size_t count = std::min(kCsvChunkRows, end - next);
@@ -43,6 +45,24 @@ CsvOutcome writeResultCsv(storage::Connection& connection, const ResultIndex& re
         }
     }
     return outcome;
+}
+
+} // namespace
+
+CsvOutcome writeResultCsv(storage::Connection& connection, const ResultIndex& result, std::size_t first,
+                          std::size_t end, const std::function<bool(std::string_view text)>& write,
+                          const std::function<bool(std::size_t done)>& progress)
+{
+    ResultRowReader reader(connection, result);
+    return writeCsvWith(reader, result, first, end, write, progress);
+}
+
+CsvOutcome writeResultCsv(storage::ServerConnection& server, const ResultIndex& result, std::size_t first,
+                          std::size_t end, const std::function<bool(std::string_view text)>& write,
+                          const std::function<bool(std::size_t done)>& progress)
+{
+    ServerResultRowReader reader(server, result);
+    return writeCsvWith(reader, result, first, end, write, progress);
 }
 
 std::string copyText(const std::vector<std::string>& leadingHeaders, const std::vector<CopiedRow>& rows)

@@ -44,6 +44,11 @@ CsvOutcome writeResultCsv(storage::Connection& connection, const ResultIndex& re
                           std::size_t end, const std::function<bool(std::string_view text)>& write,
                           const std::function<bool(std::size_t done)>& progress);
 
+// The same from the alliance archive. Throws storage::ServerError.
+CsvOutcome writeResultCsv(storage::ServerConnection& server, const ResultIndex& result, std::size_t first,
+                          std::size_t end, const std::function<bool(std::string_view text)>& write,
+                          const std::function<bool(std::size_t done)>& progress);
+
 // One row for copyText: cells of its own in front of the result columns (the marked list's number and origin).
 struct CopiedRow
 {

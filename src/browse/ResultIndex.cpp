@@ -141,21 +141,21 @@ std::size_t ResultIndex::memoryBytes() const
     return bytes;
 }
 
-RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, const storage::OwnPlanetRow* ownPlanet,
-                     std::optional<SortKey> sortKey, std::optional<SortDirection> sortDirection,
-                     const RaidSetting& raid, const std::optional<ArrivalClock>& atArrival)
+namespace {
+
+// The plan of a run: the order the pass keeps and whether it keeps "Только последние" itself; none without a
+// readable own planet.
+std::optional<Plan> planOf(const QueryState& state, const storage::OwnPlanetRow* ownPlanet,
+                           std::optional<SortKey> sortKey, std::optional<SortDirection> sortDirection,
+                           const RaidSetting& raid, const std::optional<ArrivalClock>& atArrival)
 {
     if (!ownPlanet)
-        return {};
+        return std::nullopt;
     const auto g = parseInt16(ownPlanet->galaxy);
     const auto s = parseInt16(ownPlanet->system);
     const auto p = parseInt16(ownPlanet->position);
     if (!g || !s || !p)
-        return {};
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(db, ec))
-        return {};
-
+        return std::nullopt;
     Plan plan;
     plan.own = {*g, *s, *p};
     plan.raid = readRaid(raid);
@@ -176,6 +176,20 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
     // "Только последние" in the time, distance and loot orders is kept by the pass; the database's orders
     // leave it to the statement, which an index of each planet's reports serves.
     plan.newestInPass = plan.kind != OrderKind::Database && !state.latest.sql.empty();
+    return plan;
+}
+
+} // namespace
+
+RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, const storage::OwnPlanetRow* ownPlanet,
+                     std::optional<SortKey> sortKey, std::optional<SortDirection> sortDirection,
+                     const RaidSetting& raid, const std::optional<ArrivalClock>& atArrival)
+{
+    std::optional<Plan> planned = planOf(state, ownPlanet, sortKey, sortDirection, raid, atArrival);
+    std::error_code ec;
+    if (!planned || !std::filesystem::is_regular_file(db, ec))
+        return {};
+    Plan& plan = *planned;
     QueryState served = state;
     if (!state.latest.sql.empty())
         if (const auto index = storage::ensurePlanetIndex(db)) // made where missing; without it still right
@@ -249,6 +263,35 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
     } catch (const std::exception&) {
         return {};
     }
+}
+
+RunOutcome runServerResult(storage::ServerConnection& server, const QueryState& state,
+                           const storage::OwnPlanetRow* ownPlanet, std::optional<SortKey> sortKey,
+                           std::optional<SortDirection> sortDirection, const RaidSetting& raid,
+                           const std::optional<ArrivalClock>& atArrival)
+{
+    std::optional<Plan> planned = planOf(state, ownPlanet, sortKey, sortDirection, raid, atArrival);
+    if (!planned)
+        return {};
+    Plan& plan = *planned;
+    std::vector<PassOutput> parts(1);
+    detail::runServerPass(server, state, plan, parts[0]);
+    if (parts[0].oddPlanet) {
+        plan.newestInPass = false; // a row the pass cannot place: the statement's clause keeps the newest
+        parts.assign(1, PassOutput{});
+        detail::runServerPass(server, state, plan, parts[0]);
+    }
+    if (parts[0].unkeyable) {
+        plan.kind = OrderKind::Database; // a value the keys cannot order: the database orders the rows
+        plan.newestInPass = false;
+        parts.assign(1, PassOutput{});
+        detail::runServerPass(server, state, plan, parts[0]);
+    }
+    if (!parts[0].ok)
+        return {};
+    if (plan.newestInPass)
+        parts = detail::newestOfParts(parts);
+    return ResultBuilder::build(parts, plan);
 }
 
 } // namespace talvir::browse

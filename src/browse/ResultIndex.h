@@ -23,6 +23,7 @@
 #include "browse/RaidFigures.h"
 #include "browse/ResultSet.h"
 #include "storage/Connection.h"
+#include "storage/ServerConnection.h"
 #include "storage/UniverseStore.h"
 
 #include <array>
@@ -83,6 +84,14 @@ RunOutcome runResult(const std::filesystem::path& db, const QueryState& state, c
                      std::optional<SortKey> sortKey, std::optional<SortDirection> sortDirection,
                      const RaidSetting& raid = {}, const std::optional<ArrivalClock>& atArrival = std::nullopt);
 
+// The same over the reports of the alliance archive on `server`, read in one streamed pass (the server's rows
+// come one at a time, so the client holds the same few bytes a row as over a local archive). Throws
+// storage::ServerError when the server fails or the connection is lost; !ok as above otherwise.
+RunOutcome runServerResult(storage::ServerConnection& server, const QueryState& state,
+                           const storage::OwnPlanetRow* ownPlanet, std::optional<SortKey> sortKey,
+                           std::optional<SortDirection> sortDirection, const RaidSetting& raid = {},
+                           const std::optional<ArrivalClock>& atArrival = std::nullopt);
+
 struct PageRows
 {
     ResultSet rows;                      // the 79 texts of each row, slot 78 its distance; widths of the result
@@ -93,6 +102,8 @@ struct PageRows
     // With "К прилёту", the loot figures count the resources expected on arrival; reportedOnly[i]: row i had
     // no buildings known from any report, so its loot is that of the reported resources.
     std::vector<bool> reportedOnly;
+    // senders[i]: the login that added row i to the alliance archive ("Добавил"); empty from a local archive.
+    std::vector<std::string> senders;
 };
 
 // Rows first .. first + count - 1 of the result (as far as it goes), read by ID in the result's order with
@@ -102,5 +113,7 @@ struct PageRows
 PageRows readPage(const std::filesystem::path& db, const ResultIndex& result, std::size_t first, std::size_t count);
 // The same on a connection the caller holds (talvir-cli reads a whole result page after page).
 PageRows readPage(storage::Connection& connection, const ResultIndex& result, std::size_t first, std::size_t count);
+// The same from the alliance archive. Throws storage::ServerError.
+PageRows readPage(storage::ServerConnection& server, const ResultIndex& result, std::size_t first, std::size_t count);
 
 } // namespace talvir::browse

@@ -27,28 +27,37 @@ Coordinates coordinatesOf(const RowFields& row)
 
 } // namespace
 
-PageRows readPage(storage::Connection& connection, const ResultIndex& result, std::size_t first, std::size_t count)
+namespace {
+
+// The statement of a page: its rows by ID, and the IDs with their result rows sorted by ID, to find each row
+// that comes back.
+struct PageStatement
+{
+    std::string sql;
+    storage::Bindings ids;
+    std::vector<std::pair<std::int64_t, std::int64_t>> wanted;
+};
+
+PageStatement pageStatement(const ResultIndex& result, std::size_t first, std::size_t last)
+{
+    PageStatement out;
+    out.sql = "SELECT * FROM planet WHERE ID IN (";
+    for (std::size_t r = first; r < last; ++r) {
+        out.wanted.emplace_back(result.id(r), static_cast<std::int64_t>(r));
+        out.sql += r == first ? "?" : ", ?";
+        out.ids.emplace_back(result.id(r));
+    }
+    out.sql += ")";
+    std::sort(out.wanted.begin(), out.wanted.end());
+    return out;
+}
+
+// The page's rows as they come from either engine, in the result's order, with their distances and loot cells.
+template <class Rows>
+PageRows pageRows(Rows& stmt, const ResultIndex& result,
+                  const std::vector<std::pair<std::int64_t, std::int64_t>>& wanted)
 {
     PageRows page;
-    if (first >= result.size() || count == 0)
-        return page;
-    const std::size_t last = std::min(result.size(), first + count);
-    // The IDs of the page with their result rows, by ID to find each row that comes back.
-    std::vector<std::pair<std::int64_t, std::int64_t>> wanted;
-    std::string sql = "SELECT * FROM planet WHERE ID IN (";
-    for (std::size_t r = first; r < last; ++r) {
-        wanted.emplace_back(result.id(r), static_cast<std::int64_t>(r));
-        sql += r == first ? "?" : ", ?";
-    }
-    sql += ")";
-    std::sort(wanted.begin(), wanted.end());
-
-    storage::Bindings ids;
-    ids.reserve(last - first);
-    for (std::size_t i = first; i < last; ++i)
-        ids.emplace_back(result.id(i));
-    storage::Statement stmt = detail::prepareQuery(connection, sql, ids, ResultSet::kFieldCount);
-
     const auto [g, s, p] = result.ownPlanet();
     std::vector<std::int64_t> arrived;
     std::string spare;
@@ -74,6 +83,9 @@ PageRows readPage(storage::Connection& connection, const ResultIndex& result, st
         page.loot.push_back(lootCells(figures));
         page.fullLoot.push_back(fullLootCells(figures));
         arrived.push_back(it->second);
+        // The alliance archive's rows go on with the sender after the report's columns.
+        if (stmt.columnCount() > ResultSet::kFieldCount)
+            page.senders.emplace_back(stmt.textView(ResultSet::kFieldCount));
     }
     // The rows come back in the database's order: put them in the result's.
     std::vector<std::size_t> order(arrived.size());
@@ -90,7 +102,20 @@ PageRows readPage(storage::Connection& connection, const ResultIndex& result, st
     }
     page.loot = std::move(loot);
     page.fullLoot = std::move(fullLoot);
-    page.filled = olderSections(connection, page.rows);
+    if (!page.senders.empty()) {
+        std::vector<std::string> senders;
+        for (const std::size_t i : order)
+            senders.push_back(std::move(page.senders[i]));
+        page.senders = std::move(senders);
+    }
+    return page;
+}
+
+// The sections the page's rows lack, the loot on arrival and the widths of the whole result.
+void finishPage(PageRows& page, const ResultIndex& result, std::vector<FilledSections> filled)
+{
+    const auto [g, s, p] = result.ownPlanet();
+    page.filled = std::move(filled);
     if (result.arrival()) {
         // "К прилёту": the loot of the resources expected on arrival, the buildings from the report or the older
         // report that holds them.
@@ -111,6 +136,32 @@ PageRows readPage(storage::Connection& connection, const ResultIndex& result, st
     }
     for (int field = ResultIndex::kFirstWidthField; field <= ResultIndex::kLastWidthField; ++field)
         page.rows.raiseMaxTextLength(field, result.maxTextLength(field));
+}
+
+} // namespace
+
+PageRows readPage(storage::Connection& connection, const ResultIndex& result, std::size_t first, std::size_t count)
+{
+    if (first >= result.size() || count == 0)
+        return {};
+    const PageStatement statement = pageStatement(result, first, std::min(result.size(), first + count));
+    storage::Statement stmt = detail::prepareQuery(connection, statement.sql, statement.ids, ResultSet::kFieldCount);
+    PageRows page = pageRows(stmt, result, statement.wanted);
+    finishPage(page, result, olderSections(connection, page.rows));
+    return page;
+}
+
+PageRows readPage(storage::ServerConnection& server, const ResultIndex& result, std::size_t first, std::size_t count)
+{
+    if (first >= result.size() || count == 0)
+        return {};
+    const PageStatement statement = pageStatement(result, first, std::min(result.size(), first + count));
+    PageRows page;
+    {
+        storage::ServerRows rows = server.stream(serverSql(statement.sql), statement.ids);
+        page = pageRows(rows, result, statement.wanted);
+    }
+    finishPage(page, result, olderSections(server, page.rows));
     return page;
 }
 

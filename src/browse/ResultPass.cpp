@@ -37,7 +37,7 @@ constexpr int kPlanetNameColumn = 8;
 constexpr std::int64_t kLargestHalf = (std::int64_t{1} << 31) - 1;
 
 // A well-formed "YYYY-MM-DD HH:MM:SS" as the number YYYYMMDDhhmmss, which orders as the text does.
-std::optional<std::int64_t> dateKey(const storage::Statement& stmt, int column)
+template <class Row> std::optional<std::int64_t> dateKey(const Row& stmt, int column)
 {
     if (stmt.type(column) != storage::ColumnType::Text)
         return std::nullopt;
@@ -70,7 +70,7 @@ storage::Bindings whereBindings(const QueryState& state, const Plan& plan)
 }
 
 // A whole number of the current row that fits in T (a universe, a coordinate); nullopt for another type.
-template <class T> std::optional<T> narrowInteger(const storage::Statement& stmt, int column)
+template <class T, class Row> std::optional<T> narrowInteger(const Row& stmt, int column)
 {
     if (stmt.type(column) != storage::ColumnType::Integer)
         return std::nullopt;
@@ -83,8 +83,9 @@ template <class T> std::optional<T> narrowInteger(const storage::Statement& stmt
 // Hands the current row to the pass's newest reports; false for a row whose planet or date does not read as the
 // statement's clause compares them (another tool's types or numbers beyond 16 bits, a date out of the database's
 // form).
-bool offerNewest(const storage::Statement& stmt, int uniColumn, Keyed entry, std::int64_t id,
-                 std::optional<std::int64_t> date, std::string& spare, NewestReports& newest)
+template <class Row>
+bool offerNewest(const Row& stmt, int uniColumn, Keyed entry, std::int64_t id, std::optional<std::int64_t> date,
+                 std::string& spare, NewestReports& newest)
 {
     const auto uni = narrowInteger<std::int32_t>(stmt, uniColumn);
     const auto g = narrowInteger<std::int16_t>(stmt, 1);
@@ -118,47 +119,59 @@ std::string orderWithTies(const QueryState& state)
 
 } // namespace
 
-// Runs one pass. `range` limits it to IDs low..high (a part of a split pass; no order clause then).
-void runPass(const std::filesystem::path& db, const QueryState& state, const Plan& plan,
-             const std::optional<std::pair<std::int64_t, std::int64_t>>& range, PassOutput& out)
+// The statement of one pass and its values: the pass's columns, the selection's clauses, the ID range of a part
+// of a split pass and, in the database's orders, the order with its ties. `olderBuildings` reads, with
+// "К прилёту", the ID of the older report that holds a row's buildings when the row does not.
+struct PassStatement
 {
-    const bool keyed = plan.kind != OrderKind::Database;
-    std::string sql = kPassColumns;
+    std::string sql;
+    storage::Bindings bindings;
+};
+
+PassStatement passStatement(const QueryState& state, const Plan& plan,
+                            const std::optional<std::pair<std::int64_t, std::int64_t>>& range,
+                            const std::string& olderBuildings, const std::string& joined = {})
+{
+    PassStatement out;
+    std::string& sql = out.sql;
+    sql = kPassColumns;
     const std::size_t columnsEnd = sql.size() - std::string_view(" FROM planet").size();
     if (plan.newestInPass)
         sql.insert(columnsEnd, kUniColumn);
     if (plan.kind == OrderKind::Profit) {
         std::string more = kResourceColumns;
         if (plan.arrival)
-            more += kLevelColumns + storage::olderSectionIdColumn(76);
+            more += kLevelColumns + olderBuildings;
         sql.insert(columnsEnd, more);
     }
-    const int uniColumn = plan.kind != OrderKind::Profit ? kMetalColumn
-                          : plan.arrival                 ? kOlderBuildingsColumn + 1
-                                                         : kMetalColumn + 3;
+    sql += joined;
     if (range && plan.scanTable)
         sql += " NOT INDEXED";
     sql += whereSql(state, plan);
-    storage::Bindings bindings = whereBindings(state, plan);
+    out.bindings = whereBindings(state, plan);
     if (range) {
         // The planner takes the range into the index it picks for the query (or scans the range itself).
         sql += " AND ID BETWEEN ? AND ?";
-        bindings.emplace_back(range->first);
-        bindings.emplace_back(range->second);
+        out.bindings.emplace_back(range->first);
+        out.bindings.emplace_back(range->second);
     }
-    if (!keyed)
+    if (plan.kind == OrderKind::Database)
         sql += orderWithTies(state);
+    return out;
+}
 
-    if (plan.newestInPass && range)
-        out.newest.expect(static_cast<std::size_t>(range->second - range->first + 1));
-    storage::Connection connection = storage::Connection::openExisting(db, true);
-    storage::Statement stmt = prepareQuery(connection, sql, bindings);
-
+// The rows of one pass, as they come from either engine, into `out`. `olderLevels(id)` gives the mine and store
+// levels of the older report of that ID (the one that holds the buildings of a row without them).
+template <class Rows, class OlderLevels>
+void passRows(Rows& stmt, const Plan& plan, PassOutput& out, OlderLevels&& olderLevels)
+{
+    const bool keyed = plan.kind != OrderKind::Database;
+    const int uniColumn = plan.kind != OrderKind::Profit ? kMetalColumn
+                          : plan.arrival                 ? kOlderBuildingsColumn + 1
+                                                         : kMetalColumn + 3;
     const auto [g, s, p] = plan.own;
     std::string spare;
     std::int64_t sequence = 0;
-    // The levels of the older report that holds a row's buildings when the row does not, read as the row comes.
-    std::optional<storage::Statement> olderLevels;
     const std::int64_t nowSeconds = plan.arrival ? arrivalNowSeconds(*plan.arrival) : 0;
     auto profitEntry = [&](std::int64_t id, const LootFigures& f) {
         const std::int64_t key = profitKey(f);
@@ -202,9 +215,7 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
                 for (int k = 0; k < 6; ++k)
                     (*planet.levels)[static_cast<std::size_t>(k)] = stmt.real(kFirstLevelColumn + k);
             } else if (!stmt.isNull(kOlderBuildingsColumn)) {
-                if (!olderLevels)
-                    olderLevels = storage::prepareBuildingLevels(connection);
-                planet.levels = storage::readBuildingLevels(*olderLevels, stmt.integer(kOlderBuildingsColumn));
+                planet.levels = olderLevels(stmt.integer(kOlderBuildingsColumn));
             }
             const std::int64_t key = arrivalProfitKey(planet, nowSeconds, {g, s, p}, plan.raid);
             entry = Keyed{plan.descending ? -key : key, plan.descending ? -id : id};
@@ -243,6 +254,43 @@ void runPass(const std::filesystem::path& db, const QueryState& state, const Pla
     if (keyed)
         std::sort(out.keyed.begin(), out.keyed.end());
     out.ok = true;
+}
+
+// Runs one pass. `range` limits it to IDs low..high (a part of a split pass; no order clause then).
+void runPass(const std::filesystem::path& db, const QueryState& state, const Plan& plan,
+             const std::optional<std::pair<std::int64_t, std::int64_t>>& range, PassOutput& out)
+{
+    const PassStatement pass = passStatement(state, plan, range, storage::olderSectionIdColumn(76));
+    if (plan.newestInPass && range)
+        out.newest.expect(static_cast<std::size_t>(range->second - range->first + 1));
+    storage::Connection connection = storage::Connection::openExisting(db, true);
+    storage::Statement stmt = prepareQuery(connection, pass.sql, pass.bindings);
+    // The levels of the older report that holds a row's buildings when the row does not, read as the row comes.
+    std::optional<storage::Statement> levels;
+    passRows(stmt, plan, out, [&](std::int64_t id) {
+        if (!levels)
+            levels = storage::prepareBuildingLevels(connection);
+        return storage::readBuildingLevels(*levels, id);
+    });
+}
+
+void runServerPass(storage::ServerConnection& server, const QueryState& state, const Plan& plan, PassOutput& out)
+{
+    // The server streams the rows, so no other call can read an older report's levels on the way: with
+    // "К прилёту" the statement joins each row that lacks its buildings to the older report that holds them,
+    // and the row reads as one that holds them.
+    std::string levels, joined;
+    if (plan.kind == OrderKind::Profit && plan.arrival) {
+        levels = storage::serverOlderBuildingsColumns();
+        joined = storage::serverOlderBuildingsJoin();
+    }
+    PassStatement pass = passStatement(state, plan, std::nullopt, levels, joined);
+    if (!levels.empty()) {
+        const std::size_t from = pass.sql.find(kLevelColumns);
+        pass.sql.replace(from, std::string_view(kLevelColumns).size(), ", ");
+    }
+    storage::ServerRows rows = server.stream(serverSql(pass.sql), pass.bindings);
+    passRows(rows, plan, out, [](std::int64_t) { return std::optional<std::array<double, 6>>(); });
 }
 
 // Whether a quarter of the archive's reports at least are of `universe`, from a few spread over the IDs.

@@ -12,6 +12,7 @@
 #include "browse/RaidFigures.h"
 #include "browse/ResultIndex.h"
 #include "storage/Connection.h"
+#include "storage/ServerConnection.h"
 
 #include <array>
 #include <cstddef>
@@ -88,6 +89,10 @@ std::size_t vectorBytes(const auto& v)
 // Runs one pass. `range` limits it to IDs low..high (a part of a split pass; no order clause then).
 void runPass(const std::filesystem::path& db, const QueryState& state, const Plan& plan,
              const std::optional<std::pair<std::int64_t, std::int64_t>>& range, PassOutput& out);
+
+// The same pass over every selected report of the alliance archive, streamed from the server in one statement.
+// Throws storage::ServerError.
+void runServerPass(storage::ServerConnection& server, const QueryState& state, const Plan& plan, PassOutput& out);
 
 // Whether a quarter of the archive's reports at least are of `universe`, from a few spread over the IDs.
 bool fillsArchive(storage::Connection& connection, const storage::Value& universe, std::int64_t low, std::int64_t high);

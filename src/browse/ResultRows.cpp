@@ -251,4 +251,33 @@ void ResultRowReader::pause()
     m_reading.reset();
 }
 
+ServerResultRowReader::ServerResultRowReader(storage::ServerConnection& server, const ResultIndex& result)
+    : m_server(server), m_result(result)
+{
+    const std::vector<std::string> headers = resultHeaders();
+    m_senderCell = static_cast<std::size_t>(std::find(headers.begin(), headers.end(), "Добавил") - headers.begin());
+}
+
+bool ServerResultRowReader::read(std::size_t row, std::vector<std::string>& cells)
+{
+    if (row >= m_result.size())
+        return false;
+    if (row < m_first || row >= m_end) {
+        m_page = readPage(m_server, m_result, row, kChunkRows);
+        m_first = row;
+        m_end = std::min(m_result.size(), row + kChunkRows);
+        m_pageRow.assign(m_end - m_first, -1);
+        for (std::size_t i = 0; i < m_page.positions.size(); ++i)
+            m_pageRow[static_cast<std::size_t>(m_page.positions[i]) - m_first] = static_cast<std::ptrdiff_t>(i);
+    }
+    const std::ptrdiff_t i = m_pageRow[row - m_first];
+    if (i < 0)
+        return false; // deleted since the run
+    const auto r = static_cast<std::size_t>(i);
+    resultCells(RowFields(m_page.rows, r, &m_page.fullLoot[r], &m_page.filled[r]), cells);
+    if (m_senderCell < cells.size() && r < m_page.senders.size())
+        cells[m_senderCell] = m_page.senders[r];
+    return true;
+}
+
 } // namespace talvir::browse

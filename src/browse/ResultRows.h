@@ -70,4 +70,23 @@ class ResultRowReader
     std::vector<std::pair<std::int64_t, FilledSections>> m_filled; // by report ID, sorted
 };
 
+// The same cells from the alliance archive, its rows read by ID a chunk of result rows at a time (as a page is
+// read), with the sender in "Добавил". Throws storage::ServerError.
+class ServerResultRowReader
+{
+  public:
+    ServerResultRowReader(storage::ServerConnection& server, const ResultIndex& result);
+    bool read(std::size_t row, std::vector<std::string>& cells);
+    void pause() {} // the server keeps no lock between statements
+
+  private:
+    static constexpr std::size_t kChunkRows = 256;
+    storage::ServerConnection& m_server;
+    const ResultIndex& m_result;
+    std::size_t m_senderCell;
+    std::size_t m_first = 0, m_end = 0; // the result rows m_page was read for
+    PageRows m_page;
+    std::vector<std::ptrdiff_t> m_pageRow; // by result row - m_first: the page's row, -1 for one deleted since
+};
+
 } // namespace talvir::browse

@@ -40,7 +40,7 @@ std::optional<std::int64_t> wholeNumber(double v)
 
 } // namespace
 
-std::optional<std::int64_t> coordinate(const storage::Statement& stmt, int column)
+template <class Row> std::optional<std::int64_t> coordinate(const Row& stmt, int column)
 {
     switch (stmt.type(column)) {
     case storage::ColumnType::Integer:
@@ -64,7 +64,7 @@ std::optional<std::int64_t> coordinateText(std::string_view text)
     return decimal ? wholeNumber(*decimal) : std::nullopt;
 }
 
-std::string_view columnText(const storage::Statement& stmt, int column, int field, std::string& spare)
+template <class Row> std::string_view columnText(const Row& stmt, int column, int field, std::string& spare)
 {
     auto integerText = [&](std::int64_t v) {
         char buffer[24];
@@ -108,5 +108,10 @@ std::string_view columnText(const storage::Statement& stmt, int column, int fiel
         return {};
     }
 }
+
+template std::optional<std::int64_t> coordinate(const storage::Statement&, int);
+template std::optional<std::int64_t> coordinate(const storage::ServerRows&, int);
+template std::string_view columnText(const storage::Statement&, int, int, std::string&);
+template std::string_view columnText(const storage::ServerRows&, int, int, std::string&);
 
 } // namespace talvir::browse::detail

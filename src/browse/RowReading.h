@@ -8,6 +8,7 @@
 //   coordinate(stmt, 1) == 5                           // nullopt for "сто"; 40000 reads as 40000
 //   columnText(stmt, 5, 5, spare) == "03.02.2026 04:05:06"   // stored "2026-02-03 04:05:06"
 #include "storage/Connection.h"
+#include "storage/ServerResult.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,12 +29,13 @@ storage::Statement prepareQuery(storage::Connection& connection, const std::stri
 // A coordinate column as a whole number. The program stores only 16-bit coordinates, but another tool may
 // have written any number; such a row is still shown (its distance saturates), so one odd row never makes
 // the whole query fail. nullopt when the column holds no number at all.
-std::optional<std::int64_t> coordinate(const storage::Statement& stmt, int column);
+// `Row` is a local archive's statement or the alliance archive's streamed rows (storage::ServerRows).
+template <class Row> std::optional<std::int64_t> coordinate(const Row& stmt, int column);
 // The same reading of a coordinate's list text (a marked entry's copy of a row): "5" and "5.0" read as 5.
 std::optional<std::int64_t> coordinateText(std::string_view text);
 
 // Column `column` of the current row as the list text of report field `field` (the moon and the date have
 // their own forms). The view points into `spare` or into the statement's row and lives until the next step.
-std::string_view columnText(const storage::Statement& stmt, int column, int field, std::string& spare);
+template <class Row> std::string_view columnText(const Row& stmt, int column, int field, std::string& spare);
 
 } // namespace talvir::browse::detail

@@ -38,6 +38,36 @@ std::string olderSectionIdColumn(int flag)
            has + " <> 0 ORDER BY q.date DESC, q.ID DESC LIMIT 1) END";
 }
 
+namespace {
+
+constexpr const char* kLevelNames[] = {"MetalMine",    "CrystalMine",    "DeuteriumSynthesizer",
+                                       "MetalStorage", "CrystalStorage", "DeuteriumTank"};
+constexpr const char* kHeldBuildings = "COALESCE(planet.HasBuildings <> 0, false)";
+
+} // namespace
+
+std::string serverOlderBuildingsJoin()
+{
+    std::string sql = " LEFT JOIN LATERAL (SELECT";
+    for (const char* name : kLevelNames)
+        sql += std::string(" q.") + name + " AS older_" + name + ",";
+    sql += std::string(" true AS older_found FROM planet AS q WHERE NOT ") + kHeldBuildings +
+           " AND q.Uni = planet.Uni AND q.GalaxyID = planet.GalaxyID AND q.SolarsystemID = planet.SolarsystemID"
+           " AND q.PlanetID = planet.PlanetID AND q.PlanetName = planet.PlanetName AND q.date < planet.date"
+           " AND q.HasBuildings <> 0 ORDER BY q.date DESC, q.ID DESC LIMIT 1) AS older ON true";
+    return sql;
+}
+
+std::string serverOlderBuildingsColumns()
+{
+    std::string sql;
+    for (const char* name : kLevelNames)
+        sql += std::string("CASE WHEN ") + kHeldBuildings + " THEN planet." + name + " ELSE older.older_" + name +
+               " END, ";
+    sql += std::string("CASE WHEN ") + kHeldBuildings + " OR older.older_found THEN 1 ELSE 0 END, NULL";
+    return sql;
+}
+
 Statement prepareBuildingLevels(Connection& db)
 {
     return db.prepare("SELECT MetalMine, CrystalMine, DeuteriumSynthesizer, MetalStorage, CrystalStorage,"
@@ -57,10 +87,8 @@ std::optional<std::array<double, 6>> readBuildingLevels(Statement& stmt, std::in
     return levels;
 }
 
-Statement prepareOlderReports(Connection& db, const std::vector<OlderReportWish>& wishes)
+Bindings olderReportBindings(const std::vector<OlderReportWish>& wishes)
 {
-    if (wishes.empty() || wishes.size() > kOlderWishesPerStatement)
-        throw std::invalid_argument("prepareOlderReports: between 1 and 500 wishes");
     Bindings values;
     values.reserve(wishes.size() * 7);
     for (std::size_t k = 0; k < wishes.size(); ++k) {
@@ -73,6 +101,14 @@ Statement prepareOlderReports(Connection& db, const std::vector<OlderReportWish>
         values.emplace_back(w.planetName);
         values.emplace_back(std::int64_t{w.sectionFlag});
     }
+    return values;
+}
+
+Statement prepareOlderReports(Connection& db, const std::vector<OlderReportWish>& wishes)
+{
+    if (wishes.empty() || wishes.size() > kOlderWishesPerStatement)
+        throw std::invalid_argument("prepareOlderReports: between 1 and 500 wishes");
+    const Bindings values = olderReportBindings(wishes);
     Statement stmt = db.prepare(olderReportsSql(wishes.size()));
     stmt.bindAll(values);
     return stmt;

@@ -32,6 +32,14 @@ struct OlderReportWish
 // the row's planet that holds the section of flag `flag`, NULL when none does (or the row holds it itself).
 std::string olderSectionIdColumn(int flag);
 
+// The same for the alliance archive's pass, which streams its rows and cannot ask for the levels on the way:
+// `serverOlderBuildingsJoin()` follows "FROM planet" and joins each row that lacks its buildings to the newest
+// older report of its planet that holds them; `serverOlderBuildingsColumns()` are the six mine and store levels
+// (the row's own or that report's), a flag 1 when either holds them, else 0, and a NULL where the local pass
+// reads the older report's ID.
+std::string serverOlderBuildingsJoin();
+std::string serverOlderBuildingsColumns();
+
 // The mine and store levels (fields 41..43, 49..51) of one stored report, as numbers (a text that is no number
 // is 0): prepare once, then read report after report; nullopt for a report not stored. Throws Error when the
 // archive cannot be read.
@@ -41,6 +49,8 @@ std::optional<std::array<double, 6>> readBuildingLevels(Statement& levels, std::
 // At most kOlderWishesPerStatement wishes. Throws Error when the archive cannot be read.
 inline constexpr std::size_t kOlderWishesPerStatement = 500;
 Statement prepareOlderReports(Connection& db, const std::vector<OlderReportWish>& wishes);
+// The values of olderReportsSql(wishes.size()) in their order (for the alliance archive, which binds them itself).
+Bindings olderReportBindings(const std::vector<OlderReportWish>& wishes);
 // Its text for `count` wishes, seven parameters each in the order of OlderReportWish with the wish's number
 // first (for a look at the plan).
 std::string olderReportsSql(std::size_t count);

@@ -96,6 +96,23 @@ Value ServerResult::value(int row, int column) const
     }
 }
 
+ColumnType ServerResult::type(int row, int column) const
+{
+    if (isNull(row, column))
+        return ColumnType::Null;
+    switch (PQftype(m_result, column)) {
+    case kInt8:
+    case kInt2:
+    case kInt4:
+        return ColumnType::Integer;
+    case kFloat4:
+    case kFloat8:
+        return ColumnType::Real;
+    default:
+        return ColumnType::Text;
+    }
+}
+
 std::int64_t ServerResult::affected() const
 {
     const char* count = m_result ? PQcmdTuples(m_result) : "";

@@ -41,6 +41,9 @@ class ServerResult
     // By the column's type: whole numbers (bigint, integer, smallint) and fractions (double precision, real)
     // typed, anything else as its text; NULL as monostate.
     Value value(int row, int column) const;
+    // The value's kind as a local archive's column tells it: Integer for whole numbers, Real for fractions, Text
+    // for anything else, Null for NULL.
+    ColumnType type(int row, int column) const;
     // The row count of the statement's command tag: rows an INSERT, UPDATE or DELETE touched, a SELECT returned
     // (0 for statements without one).
     std::int64_t affected() const;
@@ -67,6 +70,12 @@ class ServerRows
     std::int64_t integer(int column) const { return m_row.integer(0, column); }
     double real(int column) const { return m_row.real(0, column); }
     Value value(int column) const { return m_row.value(0, column); }
+    ColumnType type(int column) const { return m_row.type(0, column); }
+
+    // The reading names of a local archive's statement (Statement.h), so one reader serves the rows of either.
+    bool step() { return next(); }
+    std::string_view textView(int column) const { return text(column); }
+    int columnCount() const { return columns(); }
 
   private:
     friend class ServerConnection;

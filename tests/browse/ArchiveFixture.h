@@ -10,6 +10,7 @@
 #include "intake/ReportRecord.h"
 #include "storage/Connection.h"
 #include "storage/Schema.h"
+#include "storage/ServerConnection.h"
 #include "storage/Transaction.h"
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace talvir::test {
@@ -33,50 +35,79 @@ struct StoredReport
     // The sections the probe saw beyond the resources (fields 74..77): f fleet, d defence, b buildings,
     // t research. Most tests are about a report that shows its fleet and defence.
     std::string sections = "fd";
+    // Further whole-number fields (mine and store levels, say) by their number.
+    std::vector<std::pair<int, std::int64_t>> levels;
 };
+
+// The 78 column values of a report, in the order of the fields.
+inline storage::Bindings reportValues(const StoredReport& r)
+{
+    using intake::Field;
+    storage::Bindings values(intake::kFieldCount, storage::Value(std::int64_t{0}));
+    auto set = [&](Field f, storage::Value v) { values[static_cast<std::size_t>(f) - 1] = std::move(v); };
+    set(Field::GalaxyID, r.galaxy);
+    set(Field::SolarsystemID, r.system);
+    set(Field::PlanetID, r.position);
+    set(Field::Moon, r.moon);
+    set(Field::date, r.date);
+    set(Field::nic, r.nic);
+    set(Field::aliance, r.aliance);
+    set(Field::metka, r.metka);
+    set(Field::PlanetName, r.planetName);
+    set(Field::Metal, r.metal);
+    set(Field::Crystal, r.crystal);
+    set(Field::Deuterium, r.deuterium);
+    set(Field::Energy, r.energy);
+    set(Field::AssaultPower, r.assaultPower);
+    set(Field::DefencePower, r.defencePower);
+    set(Field::HasFleet, std::int64_t{r.sections.find('f') != std::string::npos});
+    set(Field::HasDefence, std::int64_t{r.sections.find('d') != std::string::npos});
+    set(Field::HasBuildings, std::int64_t{r.sections.find('b') != std::string::npos});
+    set(Field::HasResearch, std::int64_t{r.sections.find('t') != std::string::npos});
+    set(Field::Uni, r.uni);
+    for (const auto& [field, level] : r.levels)
+        values[static_cast<std::size_t>(field) - 1] = level;
+    return values;
+}
+
+inline std::string reportColumns()
+{
+    std::string columns;
+    for (int j = 1; j <= intake::kFieldCount; ++j)
+        columns += (j > 1 ? ", " : "") + std::string(intake::columnName(j));
+    return columns;
+}
 
 // Most rows of a query test share coordinates, planet name and date, which the unique index of a new archive
 // refuses: the archive is made one from before that index.
 inline void storeReports(const std::filesystem::path& file, const std::vector<StoredReport>& reports)
 {
-    using intake::Field;
-    std::string columns, marks;
-    for (int j = 1; j <= intake::kFieldCount; ++j) {
-        columns += (j > 1 ? ", " : "") + std::string(intake::columnName(j));
+    std::string marks;
+    for (int j = 1; j <= intake::kFieldCount; ++j)
         marks += j > 1 ? ", ?" : "?";
-    }
     storage::Connection db = storage::Connection::open(file);
     db.exec(std::string("DROP INDEX IF EXISTS ") + storage::kReportKeyIndex);
     storage::Transaction tx(db);
-    storage::Statement insert = db.prepare("INSERT INTO planet (" + columns + ") VALUES (" + marks + ")");
+    storage::Statement insert = db.prepare("INSERT INTO planet (" + reportColumns() + ") VALUES (" + marks + ")");
     for (const StoredReport& r : reports) {
-        storage::Bindings values(intake::kFieldCount, storage::Value(std::int64_t{0}));
-        auto set = [&](Field f, storage::Value v) { values[static_cast<std::size_t>(f) - 1] = std::move(v); };
-        set(Field::GalaxyID, r.galaxy);
-        set(Field::SolarsystemID, r.system);
-        set(Field::PlanetID, r.position);
-        set(Field::Moon, r.moon);
-        set(Field::date, r.date);
-        set(Field::nic, r.nic);
-        set(Field::aliance, r.aliance);
-        set(Field::metka, r.metka);
-        set(Field::PlanetName, r.planetName);
-        set(Field::Metal, r.metal);
-        set(Field::Crystal, r.crystal);
-        set(Field::Deuterium, r.deuterium);
-        set(Field::Energy, r.energy);
-        set(Field::AssaultPower, r.assaultPower);
-        set(Field::DefencePower, r.defencePower);
-        set(Field::HasFleet, std::int64_t{r.sections.find('f') != std::string::npos});
-        set(Field::HasDefence, std::int64_t{r.sections.find('d') != std::string::npos});
-        set(Field::HasBuildings, std::int64_t{r.sections.find('b') != std::string::npos});
-        set(Field::HasResearch, std::int64_t{r.sections.find('t') != std::string::npos});
-        set(Field::Uni, r.uni);
-        insert.bindAll(values);
+        insert.bindAll(reportValues(r));
         insert.step();
         insert.reset();
     }
     tx.commit();
+}
+
+// The same reports into an alliance archive, in the same order (its IDs count from 1 as a new local archive's
+// do); the archive's report key refuses two of one planet and date, so `reports` holds none.
+inline void storeServerReports(storage::ServerConnection& server, const std::vector<StoredReport>& reports)
+{
+    std::string marks;
+    for (int j = 1; j <= intake::kFieldCount; ++j)
+        marks += (j > 1 ? ", $" : "$") + std::to_string(j);
+    server.exec("BEGIN");
+    for (const StoredReport& r : reports)
+        server.exec("INSERT INTO planet (" + reportColumns() + ") VALUES (" + marks + ")", reportValues(r));
+    server.exec("COMMIT");
 }
 
 // Texts a player can choose, among them what CSV quotes, what a spreadsheet would compute and what the

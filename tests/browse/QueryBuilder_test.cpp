@@ -479,5 +479,46 @@ TEST(QueryBuilder, FullDescription)
                                     std::string("ферма"), std::int64_t{3}}));
 }
 
+TEST(QueryBuilder, StatementsForTheServer)
+{
+    const struct
+    {
+        const char* sqlite;
+        const char* server;
+    } cases[] = {
+        // Parameters numbered in order; a numbered one keeps its number and the next bare one follows it.
+        {"SELECT * FROM planet WHERE nic = ? AND Uni = ?", "SELECT * FROM planet WHERE nic = $1 AND Uni = $2"},
+        {"SELECT a FROM t WHERE x = ?2 OR y = ?1 OR z = ?", "SELECT a FROM t WHERE x = $2 OR y = $1 OR z = $3"},
+        // A question mark in a quoted text is no parameter; the text stays as it is.
+        {"SELECT 'да?', 'it''s ?' FROM t WHERE a = ?", "SELECT 'да?', 'it''s ?' FROM t WHERE a = $1"},
+        // Each term of the statement's own order places NULL where SQLite does; a subquery's order is its own.
+        {"SELECT * FROM planet ORDER BY nic COLLATE russian DESC, ID DESC",
+         "SELECT * FROM planet ORDER BY nic COLLATE talvir_ru DESC NULLS LAST, ID DESC NULLS LAST"},
+        {"SELECT * FROM planet ORDER BY (SELECT q.x FROM planet AS q ORDER BY q.date DESC, q.ID LIMIT 1), ID",
+         "SELECT * FROM planet ORDER BY (SELECT q.x FROM planet AS q ORDER BY q.date DESC, q.ID LIMIT 1) NULLS FIRST,"
+         " ID NULLS FIRST"},
+        {"SELECT * FROM planet ORDER BY date LIMIT 5", "SELECT * FROM planet ORDER BY date NULLS FIRST LIMIT 5"},
+        // The planner's hints are SQLite's alone; the empty window's 0 is false, a 0 in arithmetic stays.
+        {"SELECT ID FROM planet NOT INDEXED WHERE Uni = ? AND 0", "SELECT ID FROM planet WHERE Uni = $1 AND false"},
+        {"SELECT 1 FROM planet AS newer INDEXED BY planet_uni_planet WHERE a AND 0 + b > 1 AND 0)",
+         "SELECT 1 FROM planet AS newer WHERE a AND 0 + b > 1 AND false)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(serverSql(c.sqlite), c.server) << c.sqlite;
+
+    // A built statement keeps its values in their order for the numbered parameters.
+    QueryRequest c = controls();
+    c.filterKind = FilterKind::Players;
+    c.filterValue = "Вася";
+    c.sortKey = SortKey::Players;
+    c.latestOnly = true;
+    const Query q = statement(build(c).state);
+    const std::string server = serverSql(q.sql);
+    EXPECT_EQ(server.find('?'), std::string::npos) << server;
+    EXPECT_NE(server.find("$" + std::to_string(q.bindings.size())), std::string::npos) << server;
+    EXPECT_EQ(server.find("$" + std::to_string(q.bindings.size() + 1)), std::string::npos) << server;
+    EXPECT_TRUE(server.ends_with("ORDER BY nic COLLATE talvir_ru NULLS FIRST")) << server;
+}
+
 } // namespace
 } // namespace talvir::browse
