@@ -6,6 +6,9 @@
 #include "storage/Connection.h"
 #include "storage/ReportFixture.h"
 #include "storage/ReportStore.h"
+#include "storage/ServerConnection.h"
+#include "storage/ServerReportStore.h"
+#include "storage/ServerSchema.h"
 #include "storage/UniverseStore.h"
 #include "support/ServerDatabase.h"
 #include "support/TcpRelay.h"
@@ -16,6 +19,7 @@
 #include "ui/MainWindow.h"
 #include "ui/Preferences.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
@@ -96,14 +100,16 @@ class AllianceArchiveTest : public ::testing::Test
         ASSERT_TRUE(eventually([&] { return window->allianceLink().state() == AllianceLink::State::Connected; }, 12000))
             << state().toStdString();
     }
-    // The report list shows a result of the local archive: the universe selected, "Выполнить" pressed.
-    void runLocalQuery()
+    // The report list shows a result: the universe selected, "Выполнить" pressed; `count` reports found (the
+    // local archive holds one).
+    void runQuery(const char* count = "1")
     {
         QTest::mouseClick(find<QPushButton>("selectUniverseButton"), Qt::LeftButton);
         QTest::mouseClick(find<QPushButton>("cmd"), Qt::LeftButton);
         ASSERT_TRUE(find("Frame6")->isVisibleTo(window.get()));
-        ASSERT_EQ(find<QLabel>("Label5")->text(), QStringLiteral("1"));
+        ASSERT_EQ(find<QLabel>("Label5")->text(), QString::fromLatin1(count));
     }
+    void runLocalQuery() { runQuery("1"); }
     QString state() { return find<QLabel>("serverState")->text(); }
     static QString named(const std::string& host, const std::string& database, const std::string& login)
     {
@@ -161,7 +167,15 @@ TEST_F(AllianceArchiveTest, ConnectedWindowSaysSoAndDisconnectingGivesTheLocalAr
         EXPECT_EQ(find<QAction>(item.name)->toolTip(), QString::fromUtf8(item.tooltip));
     }
 
-    runLocalQuery(); // the list works on while connected (the local reports until the server's are read)
+    // While connected the list is of the alliance archive's reports: two members' scans there, one here.
+    {
+        storage::ServerConnection setUp = storage::ServerConnection::connect(server.address());
+        storage::initialiseServerArchive(setUp);
+        storage::ServerReportStore(setUp).saveBatch({test::makeReport(3, "союзник", "10.08.2026 12:00:00"),
+                                                     test::makeReport(3, "враг", "10.08.2026 13:00:00")});
+    }
+    runQuery("2");
+    EXPECT_NE(find<QWidget>("Frame6")->findChild<QAbstractItemView*>(), nullptr);
     QTest::mouseClick(find<QPushButton>("disconnectServer"), Qt::LeftButton);
     EXPECT_EQ(window->allianceLink().state(), AllianceLink::State::Disconnected);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Талвирия"));

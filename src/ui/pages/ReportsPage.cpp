@@ -4,6 +4,7 @@
 #include "browse/FilterValues.h"
 #include "browse/PlanetChanges.h"
 #include "common/DateTime.h"
+#include "storage/ServerConnection.h"
 #include "ui/Preferences.h"
 #include "ui/pages/CalendarPanel.h"
 #include "ui/pages/CleanupPanel.h"
@@ -445,6 +446,7 @@ void ReportsPage::load()
                                            ? &m_session.ownPlanets[static_cast<std::size_t>(index)]
                                            : nullptr;
     browse::RunOutcome outcome;
+    QString serverFailure; // the alliance archive's own message ("Нет связи с архивом альянса: …")
     {
         BusyCursor busy;
         try {
@@ -454,10 +456,17 @@ void ReportsPage::load()
             std::optional<browse::ArrivalClock> arrival;
             if (m_filters->atArrival->isChecked())
                 arrival = browse::ArrivalClock{toDateTime(m_ports.clock.now()), m_session.hourOffset};
-            outcome = browse::runResult(m_session.database, m_state, own,
-                                        browse::listAt<browse::SortKey>(m_filters->sortKey->currentIndex()),
-                                        browse::listAt<browse::SortDirection>(m_filters->sortDirection->currentIndex()),
-                                        {u.speed, u.jetDrive, u.impulseDrive, u.hyperspaceDrive}, arrival);
+            const auto key = browse::listAt<browse::SortKey>(m_filters->sortKey->currentIndex());
+            const auto direction = browse::listAt<browse::SortDirection>(m_filters->sortDirection->currentIndex());
+            const browse::RaidSetting raid{u.speed, u.jetDrive, u.impulseDrive, u.hyperspaceDrive};
+            // While the alliance archive is connected the list is of its reports.
+            if (m_session.server)
+                outcome = browse::runServerResult(*m_session.server, m_state, own, key, direction, raid, arrival);
+            else
+                outcome = browse::runResult(m_session.database, m_state, own, key, direction, raid, arrival);
+        } catch (const storage::ServerError& e) {
+            serverFailure = QString::fromStdString(e.what());
+            outcome.ok = false;
         } catch (const std::exception&) {
             outcome.ok = false;
         }
@@ -474,7 +483,8 @@ void ReportsPage::load()
     m_table->clearPage();
     m_filters->resultCount->setText(QStringLiteral("0"));
     m_table->hide();
-    m_ports.prompter.inform(QStringLiteral("Не удалось обнаружить докладов."), kWarningTitle);
+    m_ports.prompter.inform(serverFailure.isEmpty() ? QStringLiteral("Не удалось обнаружить докладов.") : serverFailure,
+                            kWarningTitle);
 }
 
 void ReportsPage::nextPage()
@@ -498,13 +508,23 @@ void ReportsPage::render()
     ReportTableModel::Figures figures;
     if (!rows.empty()) {
         try {
-            storage::Connection connection = storage::Connection::openExisting(m_session.database, true);
-            page = browse::readPage(connection, m_result, static_cast<std::size_t>(rows.front()), rows.size());
+            const auto first = static_cast<std::size_t>(rows.front());
             // The arrows are a help, not the page: an archive that cannot give them leaves them out.
-            try {
-                figures.changes = browse::planetChanges(connection, page.rows);
-            } catch (const std::exception&) {
-                figures.changes.clear();
+            if (m_session.server) {
+                page = browse::readPage(*m_session.server, m_result, first, rows.size());
+                try {
+                    figures.changes = browse::planetChanges(*m_session.server, page.rows);
+                } catch (const std::exception&) {
+                    figures.changes.clear();
+                }
+            } else {
+                storage::Connection connection = storage::Connection::openExisting(m_session.database, true);
+                page = browse::readPage(connection, m_result, first, rows.size());
+                try {
+                    figures.changes = browse::planetChanges(connection, page.rows);
+                } catch (const std::exception&) {
+                    figures.changes.clear();
+                }
             }
             figures.filled = std::move(page.filled);
             figures.reportedOnly = std::move(page.reportedOnly);
