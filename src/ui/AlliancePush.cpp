@@ -54,6 +54,7 @@ void pushToAlliance(QWidget* parent, const std::filesystem::path& database,
     QPointer<QProgressDialog> shown(&dialog);
 
     storage::PushProgress progress;
+    bool stopped = false; // the push ended at "Отмена" (closing the window later counts no more)
     QString failure;
     try {
         runServerCall([&, server] {
@@ -66,7 +67,8 @@ void pushToAlliance(QWidget* parent, const std::filesystem::path& database,
                                         shown->setLabelText(text);
                                 },
                                 Qt::QueuedConnection);
-                            return !cancelled->load();
+                            stopped = cancelled->load();
+                            return !stopped;
                         });
         });
     } catch (const storage::ServerError& e) {
@@ -83,7 +85,7 @@ void pushToAlliance(QWidget* parent, const std::filesystem::path& database,
     QString text = QString::fromStdString(intake::savedMessage(progress.committed));
     if (!failure.isEmpty())
         text = failure + QStringLiteral("\n\n") + text;
-    else if (cancelled->load())
+    else if (stopped)
         text = QStringLiteral("Отправка остановлена.\n\n") + text;
     prompter.inform(text, kWarningTitle);
 }

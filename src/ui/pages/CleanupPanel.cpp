@@ -113,9 +113,8 @@ void CleanupPanel::clean()
     const std::string universe = m_session.universeNumber.toStdString();
     std::int64_t count = 0;
     if (!guarded(m_ports.prompter, QStringLiteral("Не удалось очистить архив."), [&] {
-            onArchive([&](const storage::ReportArchive& reports) {
-                count = storage::countCleanup(reports, universe, plan);
-            });
+            onArchive(
+                [&](const storage::ReportArchive& reports) { count = storage::countCleanup(reports, universe, plan); });
         }))
         return;
     if (m_ports.prompter.ask(QString::fromStdString(storage::cleanupQuestion(plan, count, universe)), QString()) !=
@@ -123,9 +122,8 @@ void CleanupPanel::clean()
         return;
     std::int64_t removed = 0;
     const bool cleared = guarded(m_ports.prompter, QStringLiteral("Не удалось очистить архив."), [&] {
-        onArchive([&](const storage::ReportArchive& reports) {
-            removed = storage::runCleanup(reports, universe, plan);
-        });
+        onArchive(
+            [&](const storage::ReportArchive& reports) { removed = storage::runCleanup(reports, universe, plan); });
     });
     if (!cleared)
         return;

@@ -51,8 +51,8 @@ class IntakePage : public QWidget
   public slots:
     void pasteReports(); // "Добавить доклад из буфера обмена"
     void parseReports(); // "Обработать докдад "
-    void saveReports();  // "Добавить все в базу данных": the alliance archive while in use, else the local one
-    void saveLocally();  // "Сохранить в локальный архив"
+    void saveReports(); // "Добавить все в базу данных": the alliance archive while in use, else the local one
+    void saveLocally();              // "Сохранить в локальный архив"
     void setServerInUse(bool inUse); // LocalSaveButton shown while the alliance archive is in use
     // "Обработать статистику": the member table of the alliance typed into Text21.
     void processStatistics();
