@@ -57,7 +57,7 @@ void pushToAlliance(QWidget* parent, const std::filesystem::path& database,
     bool stopped = false; // the push ended at "Отмена" (closing the window later counts no more)
     QString failure;
     try {
-        runServerCall([&, server] {
+        runServerCall(nullptr, [&, server] {
             pushReports(storage::ReportStore(database), storage::ServerReportStore(*server), std::nullopt, progress,
                         [&](const storage::PushProgress& now) {
                             QMetaObject::invokeMethod(

@@ -5,7 +5,9 @@
 
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QPointer>
 #include <QThreadPool>
+#include <QWidget>
 
 #include <exception>
 #include <memory>
@@ -21,8 +23,20 @@ std::mutex& serverCalls()
 }
 } // namespace
 
-void runServerCall(const std::function<void()>& work)
+void runServerCall(QWidget* waiting, const std::function<void()>& work)
 {
+    // Enabled again on every path; a widget gone meanwhile (its window closed) is left alone.
+    struct Disabled
+    {
+        QPointer<QWidget> widget;
+        ~Disabled()
+        {
+            if (widget)
+                widget->setEnabled(true);
+        }
+    } disabled{waiting};
+    if (waiting)
+        waiting->setEnabled(false);
     struct Call
     {
         std::mutex mutex;

@@ -20,6 +20,7 @@
 #include "ui/Preferences.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -461,6 +462,28 @@ TEST_F(AllianceWritesTest, MemberSavesToTheServerOnlyAndTheSamePageAgainCountsTh
     pasteAndParse(twoReports());
     click("SaveButton");
     EXPECT_EQ(locally("SELECT COUNT(*) FROM planet"), 3);
+}
+
+TEST_F(AllianceWritesTest, SaveWaitingForTheServerLeavesTheWindowRunningWithTheButtonsDisabled)
+{
+    startConnected(login("member"));
+    pasteAndParse(twoReports());
+    // The owner holds the table: the save waits on the server while the window goes on.
+    storage::ServerConnection owner = server.connect();
+    owner.exec("BEGIN");
+    owner.exec("LOCK TABLE planet IN EXCLUSIVE MODE");
+    bool sawWaiting = false;
+    QTimer::singleShot(300, [&] {
+        sawWaiting = !find<QPushButton>("SaveButton")->isEnabled() && !find<QPushButton>("ParseButton")->isEnabled() &&
+                     QApplication::overrideCursor() != nullptr;
+        owner.exec("COMMIT");
+    });
+    click("SaveButton");
+    EXPECT_TRUE(sawWaiting);
+    EXPECT_EQ(lastShown(), QStringLiteral("Новые докдады добавлены [ 2 ]"));
+    EXPECT_TRUE(find<QPushButton>("SaveButton")->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(onServer("SELECT count(*) FROM planet"), 2);
 }
 
 TEST_F(AllianceWritesTest, ReaderIsRefusedTheSaveAndKeepsTheBatchForTheLocalArchive)

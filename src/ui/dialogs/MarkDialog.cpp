@@ -176,14 +176,7 @@ void MarkDialog::withEditor(const std::function<void(const universe::MarkEditor&
         work(universe::MarkEditor(m_session.database));
         return;
     }
-    // The dialog waits with the call: no second press, and the list and the player stay as the call read them.
-    setEnabled(false);
-    struct Enable
-    {
-        QWidget* dialog;
-        ~Enable() { dialog->setEnabled(true); }
-    } enable{this};
-    runServerCall([&work, server = m_session.server] {
+    runServerCall(this, [&work, server = m_session.server] {
         const storage::ServerMarkStore marks(*server);
         work(universe::MarkEditor(marks));
     });

@@ -84,14 +84,7 @@ void CleanupPanel::onArchive(const std::function<void(const storage::ReportArchi
         work(storage::ReportStore(m_session.database));
         return;
     }
-    // The button waits with the call, so a second press starts no second clean-up meanwhile.
-    m_button->setEnabled(false);
-    struct Enable
-    {
-        QWidget* button;
-        ~Enable() { button->setEnabled(true); }
-    } enable{m_button};
-    runServerCall([&work, server = m_session.server] { work(storage::ServerReportStore(*server)); });
+    runServerCall(m_button, [&work, server = m_session.server] { work(storage::ServerReportStore(*server)); });
 }
 
 void CleanupPanel::clean()

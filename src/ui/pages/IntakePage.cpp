@@ -225,15 +225,8 @@ void IntakePage::saveBatch(Target target)
             counts = storage::ReportStore(m_session.database).saveBatch(rows);
             return;
         }
-        // The frame waits with the save: no second press, parse or paste changes the batch meanwhile.
-        m_reportFrame->setEnabled(false);
-        struct Enable
-        {
-            QWidget* frame;
-            ~Enable() { frame->setEnabled(true); }
-        } enable{m_reportFrame};
         try {
-            runServerCall([&counts, &rows, server = m_session.server] {
+            runServerCall(m_reportFrame, [&counts, &rows, server = m_session.server] {
                 counts = storage::ServerReportStore(*server).saveBatch(rows);
             });
         } catch (const storage::ServerError&) {
