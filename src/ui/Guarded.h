@@ -6,6 +6,7 @@
 //
 //   guarded(prompter, "Не удалось добавить доклад.", [&] { BusyCursor busy; store.saveBatch(...); });
 //   // on a full disk: the message box, and "talvir: Не удалось добавить доклад: database or disk is full"
+#include "storage/ServerError.h"
 #include "ui/ports/Ports.h"
 
 #include <QLoggingCategory>
@@ -28,6 +29,10 @@ template <class Handler> bool guarded(Prompter& prompter, const QString& failure
     try {
         std::forward<Handler>(handler)();
         return true;
+    } catch (const storage::ServerError& e) {
+        prompter.inform(QString::fromStdString(e.what()), kWarningTitle);
+        logFailure(failureText, e.what());
+        return false;
     } catch (const std::exception& e) {
         prompter.inform(failureText, kWarningTitle);
         logFailure(failureText, e.what());

@@ -11,6 +11,7 @@
 #include "storage/ReportCopies.h"
 #include "storage/ServerAddress.h"
 #include "ui/AllianceLink.h"
+#include "ui/AlliancePush.h"
 #include "ui/ArchiveWait.h"
 #include "ui/Guarded.h"
 #include "ui/HelpWindow.h"
@@ -99,6 +100,9 @@ QString archiveGroup(const std::filesystem::path& database)
     return QStringLiteral("archives/") +
            QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(32));
 }
+
+const QString kPushUnavailable =
+    QStringLiteral("Доступно, пока подключён архив альянса (\"Файл\" > \"Архив альянса…\").");
 
 QString archivePathText(const std::filesystem::path& database)
 {
@@ -360,6 +364,13 @@ void MainWindow::buildMenus()
     file->addSeparator();
     connect(addItem(file, names::kAllianceItem, QStringLiteral("Архив альянса…")), &QAction::triggered, this,
             &MainWindow::openAllianceDialog);
+    m_pushItem = addItem(file, "pushReports", QStringLiteral("Отправить доклады в архив альянса…"));
+    connect(m_pushItem, &QAction::triggered, this, [this] {
+        pushToAlliance(this, m_session.database, m_session.server, m_ports.prompter);
+        m_reports->setRunDue(); // the alliance archive's reports changed
+    });
+    m_pushItem->setEnabled(false);
+    m_pushItem->setToolTip(kPushUnavailable);
     file->addSeparator();
     QAction* exit = addItem(file, names::kExitItem, QStringLiteral("Выход"));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -642,6 +653,9 @@ void MainWindow::showAllianceState()
                                                          "только для локального файла, а сервер обслуживает его "
                                                          "администратор.")
                                         : QString());
+    m_pushItem->setEnabled(connected);
+    m_pushItem->setToolTip(connected ? QString() : kPushUnavailable);
+    m_intake->setServerInUse(connected);
     m_removeCopiesItem->setEnabled(!connected);
     m_removeCopiesItem->setToolTip(connected ? QStringLiteral("Пока подключён архив альянса, удалять повторы не "
                                                               "нужно: его ключ с самого начала не пускает повторы "

@@ -154,6 +154,7 @@ class MainWindow : public QMainWindow
     QLabel* m_serverStatus = nullptr;
     QAction* m_compactItem = nullptr;
     QAction* m_removeCopiesItem = nullptr;
+    QAction* m_pushItem = nullptr; // "Отправить доклады в архив альянса…", available while connected
     bool m_serverInUse = false;         // the archive in use is the alliance archive
     std::optional<RowCopy> m_detailRow; // the report the detail tab shows
     storage::ArchiveLock m_archiveLock;

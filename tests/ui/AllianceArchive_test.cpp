@@ -2,7 +2,8 @@
 // The main window with the alliance archive, against the test run's PostgreSQL server: "Файл" > "Архив
 // альянса…", connecting and disconnecting as the user does, the window's title, status line and menu while
 // connected, the address remembered without its password, the reconnection at start with the password
-// dialog, a server that never answers, and a universe removed while connected.
+// dialog, a server that never answers, and a universe removed while connected; while connected, the saves,
+// the marks, the clean-up and the push of the local archive go to the server with the rights of the login.
 #include "storage/Connection.h"
 #include "storage/ReportFixture.h"
 #include "storage/ReportStore.h"
@@ -21,13 +22,19 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -377,6 +384,258 @@ TEST_F(AllianceArchiveTest, UniverseRemovedWhileConnectedLeavesTheLocalReportsAn
     auto reports = local.prepare("SELECT COUNT(*) FROM planet WHERE Uni = 3");
     ASSERT_TRUE(reports.step());
     EXPECT_EQ(reports.integer(0), 1);
+}
+
+// A member's, a reader's or an admin's login of an archive made as server-init makes it, over TCP.
+class AllianceWritesTest : public AllianceArchiveTest
+{
+  protected:
+    void SetUp() override
+    {
+        AllianceArchiveTest::SetUp();
+        storage::ServerConnection owner = server.connect();
+        ASSERT_EQ(storage::initialiseServerArchive(owner).outcome, storage::ServerInit::Created);
+    }
+    std::string login(const std::string& role)
+    {
+        const std::string name = server.createLogin("login_" + role, "pw-" + role, server.name() + "_" + role);
+        return server.tcpAddress(name) + " password=pw-" + role;
+    }
+    std::int64_t onServer(const std::string& sql, const storage::Bindings& values = {})
+    {
+        storage::ServerConnection owner = server.connect();
+        return owner.exec(sql, values).integer(0, 0);
+    }
+    std::int64_t locally(const char* sql)
+    {
+        auto local = storage::Connection::openExisting(archive.path());
+        auto st = local.prepare(sql);
+        EXPECT_TRUE(st.step());
+        return st.integer(0);
+    }
+    void startConnected(const std::string& address)
+    {
+        // Each window of a test connects to its own login; none reconnects to the one before at start.
+        openPreferences()->setValue(QStringLiteral("alliance/connected"), false);
+        start();
+        QTest::mouseClick(find<QPushButton>("selectUniverseButton"), Qt::LeftButton);
+        connectTo(address);
+        waitConnected();
+        find<QWidget>("AllianceDialog")->close();
+        prompter.shown.clear();
+    }
+    // "Добавление" > "Добавить доклады", the page pasted and parsed as the user does.
+    void pasteAndParse(const std::string& page)
+    {
+        find<QAction>("NewDoc")->trigger();
+        clipboard.content = QString::fromStdString(page);
+        QTest::mouseClick(find<QPushButton>("PasteButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>("ParseButton"), Qt::LeftButton);
+        prompter.shown.clear();
+    }
+    void click(const char* name)
+    {
+        auto* button = find<QPushButton>(name);
+        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QString lastShown() { return prompter.shown.empty() ? QString() : prompter.shown.back().text; }
+    QString boxText() { return find<QPlainTextEdit>("RichTextBox1")->toPlainText(); }
+
+    static std::string report(const std::string& planet, int system, const std::string& player)
+    {
+        return "Сырьё на " + planet + " [1:" + std::to_string(system) + ":5] (Игрок '" + player +
+               "') на 05-06 14:03:21\r\nметалла: 1000 кристалла: 200 дейтерия: 30 энергии: 4\r\n"
+               "Шанс на защиту от шпионажа: 0 %\r\n";
+    }
+    static std::string twoReports() { return report("Альфа", 101, "Вася") + report("Бета", 102, "Петя"); }
+};
+
+TEST_F(AllianceWritesTest, MemberSavesToTheServerOnlyAndTheSamePageAgainCountsTheKnownOnes)
+{
+    startConnected(login("member"));
+    pasteAndParse(twoReports());
+    EXPECT_TRUE(find<QPushButton>("LocalSaveButton")->isVisible());
+    click("SaveButton");
+    EXPECT_EQ(lastShown(), QStringLiteral("Новые докдады добавлены [ 2 ]"));
+    EXPECT_EQ(onServer("SELECT count(*) FROM planet WHERE Uni = 3"), 2);
+    EXPECT_EQ(locally("SELECT COUNT(*) FROM planet"), 1); // the fixture's own report only
+    EXPECT_TRUE(boxText().isEmpty());
+
+    pasteAndParse(twoReports());
+    click("SaveButton");
+    EXPECT_EQ(lastShown(), QStringLiteral("Новые докдады добавлены [ 0 ]\nУже были в базе: 2"));
+    EXPECT_EQ(onServer("SELECT count(*) FROM planet"), 2);
+
+    // Disconnected, the same button saves locally again and the local-save button goes.
+    find<QAction>("allianceArchive")->trigger();
+    QTest::mouseClick(find<QPushButton>("disconnectServer"), Qt::LeftButton);
+    EXPECT_FALSE(find<QPushButton>("LocalSaveButton")->isVisibleTo(window.get()));
+    pasteAndParse(twoReports());
+    click("SaveButton");
+    EXPECT_EQ(locally("SELECT COUNT(*) FROM planet"), 3);
+}
+
+TEST_F(AllianceWritesTest, SaveWaitingForTheServerLeavesTheWindowRunningWithTheButtonsDisabled)
+{
+    startConnected(login("member"));
+    pasteAndParse(twoReports());
+    // The owner holds the table: the save waits on the server while the window goes on.
+    storage::ServerConnection owner = server.connect();
+    owner.exec("BEGIN");
+    owner.exec("LOCK TABLE planet IN EXCLUSIVE MODE");
+    bool sawWaiting = false;
+    QTimer::singleShot(300, [&] {
+        sawWaiting = !find<QPushButton>("SaveButton")->isEnabled() && !find<QPushButton>("ParseButton")->isEnabled() &&
+                     QApplication::overrideCursor() != nullptr;
+        owner.exec("COMMIT");
+    });
+    click("SaveButton");
+    EXPECT_TRUE(sawWaiting);
+    EXPECT_EQ(lastShown(), QStringLiteral("Новые докдады добавлены [ 2 ]"));
+    EXPECT_TRUE(find<QPushButton>("SaveButton")->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(onServer("SELECT count(*) FROM planet"), 2);
+}
+
+TEST_F(AllianceWritesTest, ReaderIsRefusedTheSaveAndKeepsTheBatchForTheLocalArchive)
+{
+    startConnected(login("reader"));
+    pasteAndParse(twoReports());
+    const QString parsed = boxText();
+    click("SaveButton");
+    EXPECT_EQ(lastShown(), QStringLiteral("Нет прав на это действие в архиве альянса."));
+    EXPECT_EQ(onServer("SELECT count(*) FROM planet"), 0);
+    EXPECT_EQ(boxText(), parsed);
+
+    click("LocalSaveButton");
+    EXPECT_EQ(lastShown(), QStringLiteral("Новые докдады добавлены [ 2 ]"));
+    EXPECT_EQ(locally("SELECT COUNT(*) FROM planet"), 3);
+    EXPECT_EQ(onServer("SELECT count(*) FROM planet"), 0);
+}
+
+TEST_F(AllianceWritesTest, LostConnectionKeepsTheBatchAndTheBoxAndTheSaveCanBeRepeatedLocally)
+{
+    const std::string name = server.createLogin("anna", "pw-member", server.name() + "_member");
+    test::TcpRelay relay(std::stoi(test::testServer().port));
+    startConnected("host=127.0.0.1 port=" + std::to_string(relay.port()) + " dbname=" + server.name() +
+                   " user=" + name + " password=pw-member");
+    pasteAndParse(twoReports());
+    const QString parsed = boxText();
+    relay.cut();
+    click("SaveButton");
+    EXPECT_TRUE(lastShown().startsWith(QStringLiteral("Нет связи с архивом альянса: "))) << lastShown().toStdString();
+    EXPECT_FALSE(lastShown().contains(QStringLiteral("pw-member")));
+    EXPECT_EQ(boxText(), parsed);
+    EXPECT_EQ(find<QLabel>("IntakeStatus")->text(), QStringLiteral("Доклады не сохранены"));
+    EXPECT_EQ(onServer("SELECT count(*) FROM planet"), 0);
+
+    click("LocalSaveButton");
+    EXPECT_EQ(lastShown(), QStringLiteral("Новые докдады добавлены [ 2 ]"));
+    EXPECT_EQ(locally("SELECT COUNT(*) FROM planet"), 3);
+}
+
+TEST_F(AllianceWritesTest, MarksAreTheServersAndAReaderGetsTheDefaultWithoutAWrite)
+{
+    {
+        startConnected(login("reader"));
+        window->openMarkDialog(QStringLiteral("Вася"));
+        auto* list = find<QComboBox>("markList");
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->itemText(0), QStringLiteral("--"));
+        EXPECT_EQ(onServer("SELECT count(*) FROM metka"), 0);
+        QTest::mouseClick(find<QPushButton>("chooseButton"), Qt::LeftButton);
+        EXPECT_EQ(lastShown(), QStringLiteral("Нет прав на это действие в архиве альянса."));
+        EXPECT_EQ(onServer("SELECT count(*) FROM metka"), 0);
+        quit();
+    }
+    startConnected(login("member"));
+    window->openMarkDialog(QStringLiteral("Вася"));
+    find<QAction>("InsertMetka")->trigger();
+    QTest::keyClicks(find<QLineEdit>("newMarkBox"), QStringLiteral("farm"));
+    QTest::mouseClick(find<QPushButton>("addButton"), Qt::LeftButton);
+    EXPECT_EQ(lastShown(), QStringLiteral("Новая метка добавлена."));
+    EXPECT_EQ(onServer("SELECT count(*) FROM metka WHERE Nic = $1 AND Metka = $2 AND Uni = $3",
+                       {std::string("Вася"), std::string("farm"), std::int64_t{3}}),
+              1);
+    EXPECT_EQ(locally("SELECT COUNT(*) FROM metka WHERE Metka <> '--'"), 0);
+}
+
+TEST_F(AllianceWritesTest, CleanupOnTheServerIsRefusedToAMemberAndDoneForAnAdmin)
+{
+    struct Case
+    {
+        std::string role;
+        QString question, done;
+        std::int64_t left;
+    };
+    const Case cases[] = {
+        {"member", QString(), QStringLiteral("Нет прав на это действие в архиве альянса."), 2},
+        {"admin", QStringLiteral("Будет удалено докладов: 2 (вселенная 3)."), QStringLiteral("Удалено докладов: 2."),
+         0},
+    };
+    {
+        storage::ServerConnection owner = server.connect();
+        storage::ServerReportStore(owner).saveBatch(
+            {test::makeReport(3, "Вася", "10.08.2026 11:00:00"), test::makeReport(3, "Петя", "10.08.2026 12:00:00")});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.role);
+        startConnected(login(c.role));
+        auto* mode = find<QComboBox>("cleanupMode");
+        mode->setCurrentIndex(mode->findText(QStringLiteral("Все")));
+        prompter.answers = {Answer::Ok};
+        QTest::mouseClick(find<QPushButton>("cleanupButton"), Qt::LeftButton);
+        ASSERT_FALSE(prompter.shown.empty());
+        if (!c.question.isEmpty())
+            EXPECT_TRUE(prompter.shown.front().text.contains(c.question)) << prompter.shown.front().text.toStdString();
+        EXPECT_TRUE(lastShown().contains(c.done)) << lastShown().toStdString();
+        EXPECT_EQ(onServer("SELECT count(*) FROM planet"), c.left);
+        EXPECT_EQ(locally("SELECT COUNT(*) FROM planet"), 1);
+        quit();
+    }
+}
+
+TEST_F(AllianceWritesTest, PushIsUnavailableDisconnectedAndOtmenaStopsAfterTheBatchBeingSent)
+{
+    start();
+    auto* push = find<QAction>("pushReports");
+    EXPECT_FALSE(push->isEnabled());
+    EXPECT_FALSE(push->toolTip().isEmpty());
+    quit();
+    std::vector<intake::ReportRecord> many;
+    for (int i = 0; i < 2499; ++i)
+        many.push_back(test::makeReport(4, "игрок" + std::to_string(i), "10.08.2026 11:00:00"));
+    for (std::size_t i = 0; i < many.size(); ++i) {
+        many[i][intake::Field::SolarsystemID] = std::to_string(1 + i % 499);
+        many[i][intake::Field::PlanetID] = std::to_string(1 + i / 499);
+    }
+    storage::ReportStore(archive.path()).saveBatch(many);
+
+    startConnected(login("member"));
+    push = find<QAction>("pushReports");
+    ASSERT_TRUE(push->isEnabled());
+    // The owner holds the table while "Отмена" is pressed: the first batch waits for it, commits after it.
+    storage::ServerConnection owner = server.connect();
+    owner.exec("BEGIN");
+    owner.exec("LOCK TABLE planet IN EXCLUSIVE MODE");
+    QTimer::singleShot(300, [&] {
+        auto* progress = window->findChild<QProgressDialog*>("pushProgress");
+        ASSERT_NE(progress, nullptr);
+        ASSERT_TRUE(progress->isVisible());
+        QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+        owner.exec("COMMIT");
+    });
+    push->trigger();
+    EXPECT_EQ(lastShown(), QStringLiteral("Отправка остановлена.\n\nНовые докдады добавлены [ 1000 ]"));
+    EXPECT_EQ(onServer("SELECT count(*) FROM planet"), 1000);
+
+    // A second push sends the rest, the batch already there counted as known.
+    push->trigger();
+    EXPECT_EQ(lastShown(), QStringLiteral("Новые докдады добавлены [ 1500 ]\nУже были в базе: 1000"))
+        << lastShown().toStdString();
+    EXPECT_EQ(onServer("SELECT count(*) FROM planet"), 2500);
+    EXPECT_EQ(locally("SELECT COUNT(*) FROM planet"), 2500);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/dialogs/MarkDialog.h"
 
+#include "storage/ServerMarkStore.h"
 #include "ui/Guarded.h"
+#include "ui/ServerCall.h"
 #include "ui/pages/ObjectNames.h"
 #include "ui/ports/BusyCursor.h"
 #include "universe/MarkEditor.h"
@@ -167,13 +169,26 @@ void MarkDialog::showSelectedMark()
     m_playerLabel->setText(m_list->currentText());
 }
 
+void MarkDialog::withEditor(const std::function<void(const universe::MarkEditor&)>& work)
+{
+    if (!m_session.server) {
+        BusyCursor busy;
+        work(universe::MarkEditor(m_session.database));
+        return;
+    }
+    runServerCall(this, [&work, server = m_session.server] {
+        const storage::ServerMarkStore marks(*server);
+        work(universe::MarkEditor(marks));
+    });
+}
+
 void MarkDialog::loadMarks()
 {
     universe::MarkLoad load;
     try {
-        BusyCursor busy;
-        load = universe::MarkEditor(m_session.database)
-                   .load(utf8(m_session.universeNumber), m_session.marks, utf8(m_player));
+        withEditor([&](const universe::MarkEditor& editor) {
+            load = editor.load(utf8(m_session.universeNumber), m_session.marks, utf8(m_player));
+        });
     } catch (const std::exception&) {
         // A load that fails is a load without marks: the list empties and MarkList stays.
         load.marks = m_session.marks;
@@ -194,9 +209,9 @@ void MarkDialog::giveMark(const QString& mark)
 {
     universe::Outcome outcome;
     const bool ran = guarded(m_prompter, kGiveFailed, [&] {
-        BusyCursor busy;
-        outcome = universe::MarkEditor(m_session.database)
-                      .give(utf8(m_session.universeNumber), utf8(m_player), utf8(mark), m_session.marks);
+        withEditor([&](const universe::MarkEditor& editor) {
+            outcome = editor.give(utf8(m_session.universeNumber), utf8(m_player), utf8(mark), m_session.marks);
+        });
     });
     if (!ran)
         return;
@@ -219,9 +234,9 @@ void MarkDialog::deleteMark()
         return;
     universe::Outcome outcome;
     const bool ran = guarded(m_prompter, kDeleteFailed, [&] {
-        BusyCursor busy;
-        outcome = universe::MarkEditor(m_session.database)
-                      .remove(utf8(m_session.universeNumber), utf8(m_list->currentText()));
+        withEditor([&, mark = utf8(m_list->currentText())](const universe::MarkEditor& editor) {
+            outcome = editor.remove(utf8(m_session.universeNumber), mark);
+        });
     });
     if (!ran)
         return;

@@ -14,6 +14,10 @@
 // changes nothing. Deleting a mark that nothing of the universe carries (the list was loaded before the universe
 // selector moved on) says "Метка не найдена." and lists the selected universe's marks.
 //
+// While the alliance archive is in use (session.server) the marks are its marks, read and written off the
+// interface thread; a login that may only read lists "--" at once without writing, and giving or deleting a
+// mark says "Нет прав на это действие в архиве альянса.".
+//
 //   MarkDialog dialog(session, prompter, &mainWindow);
 //   dialog.openFor("О'Нил");   // choose mode, marks loaded, playerLabel "О'Нил", in front
 //   choose "фарм", click chooseButton -> "Новая метка добавлена." / "Предупреждение", dialog closed
@@ -21,12 +25,18 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QAction;
 class QCloseEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace talvir::universe {
+class MarkEditor;
+}
 
 namespace talvir::ui {
 
@@ -54,6 +64,9 @@ class MarkDialog : public QWidget
     void showMode(Mode mode);  // prompt, list or box, the one button
     void enterMode(Mode mode); // a menu item: the mode, its label and (but for a new mark) MetkaLoad
     void loadMarks();          // MetkaLoad
+    // Runs `work` with the editor of the archive in use: the local file here, the alliance archive on a pool
+    // thread; what it throws comes back here.
+    void withEditor(const std::function<void(const universe::MarkEditor&)>& work);
     void giveMark(const QString& mark);
     void deleteMark();
     void showSelectedMark();

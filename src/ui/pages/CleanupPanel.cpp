@@ -2,7 +2,10 @@
 #include "ui/pages/CleanupPanel.h"
 
 #include "storage/Cleanup.h"
+#include "storage/ReportStore.h"
+#include "storage/ServerReportStore.h"
 #include "ui/Guarded.h"
+#include "ui/ServerCall.h"
 #include "ui/ports/BusyCursor.h"
 #include "ui/ports/LocalTime.h"
 
@@ -74,6 +77,16 @@ void CleanupPanel::daysChanged()
         m_days->setText(QString::fromStdString(*repaired));
 }
 
+void CleanupPanel::onArchive(const std::function<void(const storage::ReportArchive&)>& work)
+{
+    if (!m_session.server) {
+        BusyCursor busy;
+        work(storage::ReportStore(m_session.database));
+        return;
+    }
+    runServerCall(m_button, [&work, server = m_session.server] { work(storage::ServerReportStore(*server)); });
+}
+
 void CleanupPanel::clean()
 {
     const storage::CleanupPlan plan = storage::planCleanup(
@@ -93,8 +106,8 @@ void CleanupPanel::clean()
     const std::string universe = m_session.universeNumber.toStdString();
     std::int64_t count = 0;
     if (!guarded(m_ports.prompter, QStringLiteral("Не удалось очистить архив."), [&] {
-            BusyCursor busy;
-            count = storage::countCleanup(m_session.database, universe, plan);
+            onArchive(
+                [&](const storage::ReportArchive& reports) { count = storage::countCleanup(reports, universe, plan); });
         }))
         return;
     if (m_ports.prompter.ask(QString::fromStdString(storage::cleanupQuestion(plan, count, universe)), QString()) !=
@@ -102,8 +115,8 @@ void CleanupPanel::clean()
         return;
     std::int64_t removed = 0;
     const bool cleared = guarded(m_ports.prompter, QStringLiteral("Не удалось очистить архив."), [&] {
-        BusyCursor busy;
-        removed = storage::runCleanup(m_session.database, universe, plan);
+        onArchive(
+            [&](const storage::ReportArchive& reports) { removed = storage::runCleanup(reports, universe, plan); });
     });
     if (!cleared)
         return;

@@ -4,7 +4,9 @@
 // "Старше Х дней"), the days box (`cleanupDays`, shown for "Старше Х дней" only and counted only there; kept a
 // number of days that rounds to 16 bits, a fraction after a point or a comma ("2,5" is two days and 12 hours):
 // anything else becomes "1") and "Очистить архив" (`cleanupButton`), which clears the selected universe's
-// reports after an OK/Cancel question naming the cut-off moment.
+// reports after an OK/Cancel question naming the cut-off moment. While the alliance archive is in use
+// (session.server) the count and the delete run there, off the interface thread; a login whose roles may not
+// delete is refused with "Нет прав на это действие в архиве альянса." and nothing changes.
 //
 //   CleanupPanel panel(session, ports);
 //   panel.initialise();                        // list filled, nothing chosen, days box "1" and hidden
@@ -14,6 +16,12 @@
 #include "ui/Session.h"
 
 #include <QGroupBox>
+
+#include <functional>
+
+namespace talvir::storage {
+class ReportArchive;
+}
 
 class QComboBox;
 class QLineEdit;
@@ -36,6 +44,8 @@ class CleanupPanel : public QGroupBox
     void modeChanged();
     void daysChanged();
     void clean();
+    // Runs `work` on the archive in use: the local file here, the alliance archive on a pool thread.
+    void onArchive(const std::function<void(const storage::ReportArchive&)>& work);
 
     Session& m_session;
     Ports& m_ports;

@@ -5,7 +5,10 @@
 #include "intake/IntakeSummary.h"
 #include "intake/ReportParser.h"
 #include "storage/ReportStore.h"
+#include "storage/ServerError.h"
+#include "storage/ServerReportStore.h"
 #include "ui/Guarded.h"
+#include "ui/ServerCall.h"
 #include "ui/TextBreaks.h"
 #include "ui/pages/ObjectNames.h"
 #include "ui/ports/BusyCursor.h"
@@ -48,6 +51,9 @@ IntakePage::IntakePage(Session& session, Ports& ports, QWidget* parent)
     auto* paste = button("PasteButton", QStringLiteral("Добавить доклад из буфера обмена"), m_reportFrame);
     auto* parse = button("ParseButton", QStringLiteral("Обработать докдад "), m_reportFrame);
     auto* save = button("SaveButton", QStringLiteral("Добавить все в базу данных"), m_reportFrame);
+    // Shown while the alliance archive is in use: the batch goes to the local archive instead, for a later push.
+    m_localSave = button("LocalSaveButton", QStringLiteral("Сохранить в локальный архив"), m_reportFrame);
+    m_localSave->hide();
     // The status line under the buttons says what the last parse found and what the last save did.
     m_status = new QLabel(m_reportFrame);
     m_status->setObjectName(QStringLiteral("IntakeStatus"));
@@ -56,6 +62,7 @@ IntakePage::IntakePage(Session& session, Ports& ports, QWidget* parent)
     reportButtons->addWidget(paste);
     reportButtons->addWidget(parse);
     reportButtons->addWidget(save);
+    reportButtons->addWidget(m_localSave);
     reportButtons->addStretch();
     reportColumn->addLayout(reportButtons);
     reportColumn->addWidget(m_status);
@@ -95,6 +102,7 @@ IntakePage::IntakePage(Session& session, Ports& ports, QWidget* parent)
     connect(paste, &QPushButton::clicked, this, &IntakePage::pasteReports);
     connect(parse, &QPushButton::clicked, this, &IntakePage::parseReports);
     connect(save, &QPushButton::clicked, this, &IntakePage::saveReports);
+    connect(m_localSave, &QPushButton::clicked, this, &IntakePage::saveLocally);
     connect(statPaste, &QPushButton::clicked, this, &IntakePage::pasteReports);
     connect(statProcess, &QPushButton::clicked, this, &IntakePage::processStatistics);
     connect(m_box, &QPlainTextEdit::textChanged, this, &IntakePage::onUserEdit);
@@ -173,6 +181,21 @@ void IntakePage::parseReports()
 
 void IntakePage::saveReports()
 {
+    saveBatch(m_session.server ? Target::Server : Target::Local);
+}
+
+void IntakePage::saveLocally()
+{
+    saveBatch(Target::Local);
+}
+
+void IntakePage::setServerInUse(bool inUse)
+{
+    m_localSave->setVisible(inUse);
+}
+
+void IntakePage::saveBatch(Target target)
+{
     const std::size_t count = m_session.batch.records.size();
     if (count == 0) {
         setBoxText(QString());
@@ -191,12 +214,25 @@ void IntakePage::saveReports()
         m_ports.prompter.ask(QString::fromStdString(intake::completeQuestion(complete)), QString()) != Answer::Ok)
         return; // nothing stored; the batch and the log stay for another look
     // All new rows in one transaction or none; a failed batch is kept whole, so a retry stores it as parsed.
+    const auto& records = m_session.batch.records;
+    const std::vector<intake::ReportRecord> rows(records.begin(),
+                                                 records.begin() + static_cast<std::ptrdiff_t>(complete));
     intake::SaveCounts counts;
+    bool serverRefused = false;
     const bool stored = guarded(m_ports.prompter, failure, [&] {
-        BusyCursor busy;
-        const auto& records = m_session.batch.records;
-        counts = storage::ReportStore(m_session.database)
-                     .saveBatch({records.begin(), records.begin() + static_cast<std::ptrdiff_t>(complete)});
+        if (target == Target::Local) {
+            BusyCursor busy;
+            counts = storage::ReportStore(m_session.database).saveBatch(rows);
+            return;
+        }
+        try {
+            runServerCall(m_reportFrame, [&counts, &rows, server = m_session.server] {
+                counts = storage::ServerReportStore(*server).saveBatch(rows);
+            });
+        } catch (const storage::ServerError&) {
+            serverRefused = true;
+            throw;
+        }
     });
     if (stored) {
         m_status->setText(QString::fromStdString(intake::savedStatus(counts)));
@@ -205,7 +241,9 @@ void IntakePage::saveReports()
     } else {
         m_status->setText(QStringLiteral("Доклады не сохранены"));
     }
-    setBoxText(QString());
+    // A save the alliance archive did not take keeps the box too: the user saves again, here or locally.
+    if (!serverRefused)
+        setBoxText(QString());
 }
 
 void IntakePage::processStatistics()

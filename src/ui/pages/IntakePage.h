@@ -9,6 +9,10 @@
 // ParseButton, SaveButton and the status line IntakeStatus under them (Frame40); Label21, StatPasteButton,
 // StatProcessButton, StatSaveButton (Frame23).
 //
+// While the alliance archive is in use (session.server), saving stores there, off the interface thread; a save
+// the server did not take (no connection, no rights) keeps the batch and the box and shows the server's
+// message, and "Сохранить в локальный архив" (LocalSaveButton, shown only then) keeps the batch locally.
+//
 // Saving stores only the reports the archive does not hold yet. A page whose parse failed part-way keeps its
 // whole reports in front; saving it asks "Сохранить N полных докладов?" and stores just those on OK.
 //
@@ -47,11 +51,15 @@ class IntakePage : public QWidget
   public slots:
     void pasteReports(); // "Добавить доклад из буфера обмена"
     void parseReports(); // "Обработать докдад "
-    void saveReports();  // "Добавить все в базу данных"
+    void saveReports(); // "Добавить все в базу данных": the alliance archive while in use, else the local one
+    void saveLocally();              // "Сохранить в локальный архив"
+    void setServerInUse(bool inUse); // LocalSaveButton shown while the alliance archive is in use
     // "Обработать статистику": the member table of the alliance typed into Text21.
     void processStatistics();
 
   private:
+    enum class Target { Local, Server };
+    void saveBatch(Target target);
     void onUserEdit();
 
     Session& m_session;
@@ -64,6 +72,7 @@ class IntakePage : public QWidget
     QPlainTextEdit* m_box = nullptr;
     QLineEdit* m_alliance = nullptr;
     QLabel* m_status = nullptr;
+    QPushButton* m_localSave = nullptr;
 };
 
 } // namespace talvir::ui

@@ -5,7 +5,9 @@
 #include "browse/PlanetChanges.h"
 #include "common/DateTime.h"
 #include "storage/ServerConnection.h"
+#include "storage/ServerReportStore.h"
 #include "ui/Preferences.h"
+#include "ui/ServerCall.h"
 #include "ui/pages/CalendarPanel.h"
 #include "ui/pages/CleanupPanel.h"
 #include "ui/pages/ObjectNames.h"
@@ -406,7 +408,13 @@ void ReportsPage::filterKindChanged()
     const std::optional<browse::FilterKind> kind = browse::listAt<browse::FilterKind>(f.filterKind->currentIndex());
     std::optional<std::vector<std::string>> values;
     try {
-        values = browse::filterValues(m_session.database, kind, text(m_session.universeNumber));
+        const std::string universe = text(m_session.universeNumber);
+        if (m_session.server)
+            runServerCall(this, [&, server = m_session.server] {
+                values = browse::filterValues(storage::ServerReportStore(*server), kind, universe);
+            });
+        else
+            values = browse::filterValues(m_session.database, kind, universe);
     } catch (const std::exception&) {
         values = std::vector<std::string>{}; // an unreadable archive offers no values
     }
@@ -460,8 +468,11 @@ void ReportsPage::load()
             const auto direction = browse::listAt<browse::SortDirection>(m_filters->sortDirection->currentIndex());
             const browse::RaidSetting raid{u.speed, u.jetDrive, u.impulseDrive, u.hyperspaceDrive};
             // While the alliance archive is connected the list is of its reports.
+            // One call at a time on the connection, off the interface thread.
             if (m_session.server)
-                outcome = browse::runServerResult(*m_session.server, m_state, own, key, direction, raid, arrival);
+                runServerCall(this, [&, server = m_session.server] {
+                    outcome = browse::runServerResult(*server, m_state, own, key, direction, raid, arrival);
+                });
             else
                 outcome = browse::runResult(m_session.database, m_state, own, key, direction, raid, arrival);
         } catch (const storage::ServerError& e) {
@@ -511,12 +522,14 @@ void ReportsPage::render()
             const auto first = static_cast<std::size_t>(rows.front());
             // The arrows are a help, not the page: an archive that cannot give them leaves them out.
             if (m_session.server) {
-                page = browse::readPage(*m_session.server, m_result, first, rows.size());
-                try {
-                    figures.changes = browse::planetChanges(*m_session.server, page.rows);
-                } catch (const std::exception&) {
-                    figures.changes.clear();
-                }
+                runServerCall(this, [&, server = m_session.server] {
+                    page = browse::readPage(*server, m_result, first, rows.size());
+                    try {
+                        figures.changes = browse::planetChanges(*server, page.rows);
+                    } catch (const std::exception&) {
+                        figures.changes.clear();
+                    }
+                });
             } else {
                 storage::Connection connection = storage::Connection::openExisting(m_session.database, true);
                 page = browse::readPage(connection, m_result, first, rows.size());
