@@ -520,24 +520,21 @@ void ReportsPage::render()
     if (!rows.empty()) {
         try {
             const auto first = static_cast<std::size_t>(rows.front());
-            // The arrows are a help, not the page: an archive that cannot give them leaves them out.
-            if (m_session.server) {
-                runServerCall(this, [&, server = m_session.server] {
-                    page = browse::readPage(*server, m_result, first, rows.size());
-                    try {
-                        figures.changes = browse::planetChanges(*server, page.rows);
-                    } catch (const std::exception&) {
-                        figures.changes.clear();
-                    }
-                });
-            } else {
-                storage::Connection connection = storage::Connection::openExisting(m_session.database, true);
-                page = browse::readPage(connection, m_result, first, rows.size());
+            // The same page from either archive: the rows, then their arrows, which are a help, not the page:
+            // an archive that cannot give them leaves them out.
+            auto readFrom = [&](auto& source) {
+                page = browse::readPage(source, m_result, first, rows.size());
                 try {
-                    figures.changes = browse::planetChanges(connection, page.rows);
+                    figures.changes = browse::planetChanges(source, page.rows);
                 } catch (const std::exception&) {
                     figures.changes.clear();
                 }
+            };
+            if (m_session.server) {
+                runServerCall(this, [&, server = m_session.server] { readFrom(*server); });
+            } else {
+                storage::Connection connection = storage::Connection::openExisting(m_session.database, true);
+                readFrom(connection);
             }
             figures.filled = std::move(page.filled);
             figures.reportedOnly = std::move(page.reportedOnly);
