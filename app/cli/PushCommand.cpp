@@ -53,6 +53,14 @@ bool readOptions(const std::vector<std::string>& args, Options& options)
     return true;
 }
 
+// The import's two lines, then the reports left out for an empty key column, when there were any.
+void printCounts(const storage::PushProgress& progress)
+{
+    std::cout << intake::savedMessage(progress.committed) << "\n";
+    if (const std::string left = storage::withoutKeyMessage(progress); !left.empty())
+        std::cout << left << "\n";
+}
+
 int runPush(const std::vector<std::string>& args)
 {
     Options options;
@@ -69,13 +77,13 @@ int runPush(const std::vector<std::string>& args)
         storage::pushReports(storage::ReportStore(options.database), storage::ServerReportStore(*server),
                              options.universe, progress);
     } catch (const std::exception& e) {
-        std::cout << intake::savedMessage(progress.committed) << "\n";
+        printCounts(progress);
         std::cout.flush();
         const int failed = archiveFailure(kName, e, "Не удалось отправить доклады в архив альянса.");
         outputWritten();
         return failed;
     }
-    std::cout << intake::savedMessage(progress.committed) << "\n";
+    printCounts(progress);
     return outputWritten() ? 0 : 1;
 }
 

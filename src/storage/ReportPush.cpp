@@ -4,7 +4,33 @@
 #include "storage/ReportStore.h"
 #include "storage/ServerReportStore.h"
 
+#include <array>
+#include <variant>
+
 namespace talvir::storage {
+
+namespace {
+
+// The report key's columns as positions in a stored report's values (column j at j - 1): GalaxyID,
+// SolarsystemID, PlanetID, date, PlanetName, Uni.
+constexpr std::array<std::size_t, 6> kKeyValues{0, 1, 2, 4, 8, 77};
+
+bool hasWholeKey(const Bindings& values)
+{
+    for (const std::size_t k : kKeyValues)
+        if (k >= values.size() || std::holds_alternative<std::monostate>(values[k]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string withoutKeyMessage(const PushProgress& progress)
+{
+    if (progress.withoutKey == 0)
+        return {};
+    return "Не отправлены (пусто в координатах, названии планеты или дате): " + std::to_string(progress.withoutKey);
+}
 
 void pushReports(const ReportStore& local, const ServerReportStore& server, std::optional<std::int64_t> uni,
                  PushProgress& progress, const std::function<bool(const PushProgress&)>& afterBatch)
@@ -15,9 +41,15 @@ void pushReports(const ReportStore& local, const ServerReportStore& server, std:
             return;
         std::vector<Bindings> rows;
         rows.reserve(batch.size());
-        for (const auto& report : batch)
-            rows.push_back(report.values);
-        const intake::SaveCounts saved = server.saveRows(rows);
+        std::int64_t withoutKey = 0;
+        for (const auto& report : batch) {
+            if (hasWholeKey(report.values))
+                rows.push_back(report.values);
+            else
+                ++withoutKey;
+        }
+        const intake::SaveCounts saved = rows.empty() ? intake::SaveCounts{} : server.saveRows(rows);
+        progress.withoutKey += withoutKey;
         progress.committed.stored += saved.stored;
         progress.committed.skipped += saved.skipped;
         progress.lastId = batch.back().id;

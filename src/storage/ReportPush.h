@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace talvir::storage {
 
@@ -27,9 +28,16 @@ struct PushProgress
     intake::SaveCounts committed; // of the batches the server confirmed
     std::int64_t batches = 0;     // batches committed
     std::int64_t lastId = 0;      // local ID of the last report of the last committed batch; the next starts after
+    // Reports of the committed batches that were not sent because a column of the report key (universe,
+    // coordinates, planet name, date) is empty: the server's key cannot hold them.
+    std::int64_t withoutKey = 0;
 };
 
-// Sends the reports of universe `uni` (every universe when nullopt) with an ID above progress.lastId.
+// "Не отправлены (пусто в координатах, названии планеты или дате): N", or "" when every report could go.
+std::string withoutKeyMessage(const PushProgress& progress);
+
+// Sends the reports of universe `uni` (every universe when nullopt) with an ID above progress.lastId; a report
+// with an empty key column is left out of its batch and counted in withoutKey.
 // `afterBatch` is called after each committed batch; false stops the push there (a cancel between batches).
 // Throws what the archives throw (ServerError for the server), `progress` then as after the last commit.
 void pushReports(const ReportStore& local, const ServerReportStore& server, std::optional<std::int64_t> uni,

@@ -83,6 +83,8 @@ void pushToAlliance(QWidget* parent, const std::filesystem::path& database,
     }
     dialog.close();
     QString text = QString::fromStdString(intake::savedMessage(progress.committed));
+    if (const std::string left = storage::withoutKeyMessage(progress); !left.empty())
+        text += QStringLiteral("\n") + QString::fromStdString(left);
     if (!failure.isEmpty())
         text = failure + QStringLiteral("\n\n") + text;
     else if (stopped)

@@ -3,6 +3,7 @@
 // rights, a save the server ends half-way, and a push whose connection breaks between batches.
 #include "ReportFixture.h"
 #include "storage/Cleanup.h"
+#include "storage/Connection.h"
 #include "storage/ReportPush.h"
 #include "storage/ReportStore.h"
 #include "storage/ServerMarkStore.h"
@@ -273,6 +274,29 @@ TEST(ServerArchive, APushSendsBatchesInIdOrderAndALostConnectionKeepsTheCommitte
                 [](const PushProgress&) { return false; });
     EXPECT_EQ(cancelled.batches, 1);
     EXPECT_EQ(cancelled.committed, (SaveCounts{0, 1000}));
+}
+
+TEST(ServerArchive, APushLeavesOutReportsWithAnEmptyKeyColumnAndCountsThem)
+{
+    // An archive edited by hand or carried over from an old one can hold reports whose planet name or date is
+    // empty; the server's key cannot take them, and they must not fail the reports around them.
+    Alliance alliance;
+    TempDatabase local;
+    const ReportStore localReports(local.path());
+    localReports.saveBatch(page(3, 0, 1200));
+    talvir::storage::Connection::openExisting(local.path())
+        .exec("UPDATE planet SET PlanetName = NULL WHERE ID IN (3, 1100); UPDATE planet SET date = NULL WHERE ID = 7");
+
+    ServerConnection direct = alliance.db.connect();
+    PushProgress progress;
+    pushReports(localReports, ServerReportStore(direct), 3, progress);
+    EXPECT_EQ(progress.committed, (SaveCounts{1197, 0}));
+    EXPECT_EQ(progress.withoutKey, 3);
+    EXPECT_EQ(progress.batches, 2);
+    EXPECT_EQ(alliance.count("SELECT count(*) FROM planet"), 1197);
+    EXPECT_EQ(talvir::storage::withoutKeyMessage(progress),
+              "Не отправлены (пусто в координатах, названии планеты или дате): 3");
+    EXPECT_EQ(talvir::storage::withoutKeyMessage(PushProgress{}), "");
 }
 
 } // namespace
