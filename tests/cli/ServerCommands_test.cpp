@@ -240,11 +240,12 @@ TEST(ServerCommands, APushThatFailsInABatchCountsTheCommittedBatchesOnly)
     const std::string anna = alliance.login("member", "push-pw-98");
     TempDatabase local;
     storedReports(local, 2500);
-    // A report whose player name is not UTF-8 (an archive edited by hand) is refused by the server: the second batch fails
-    // whole, the first stays. A report without a planet name cannot take the server's report key: it is left out
+    // A report whose player name is not UTF-8 (an archive edited by hand) is refused by the server: the second batch
+    // fails whole, the first stays. A report without a planet name cannot take the server's report key: it is left out
     // and counted, and its batch goes on.
     talvir::storage::Connection::openExisting(local.path())
-        .exec("UPDATE planet SET nic = CAST(X'C3FF' AS TEXT) WHERE ID = 1500; UPDATE planet SET PlanetName = NULL WHERE ID = 10");
+        .exec("UPDATE planet SET nic = CAST(X'C3FF' AS TEXT) WHERE ID = 1500; UPDATE planet SET PlanetName = NULL "
+              "WHERE ID = 10");
 
     const CliRun run = runCli({"push", "--db", local.path().string(), "--server", anna});
     EXPECT_EQ(run.code, 1);
