@@ -101,21 +101,68 @@ ServerConnection ServerConnection::connect(std::string_view address, const Passw
     if (const char* used = PQpass(conn))
         secrets.emplace_back(used);
     ServerConnection connection(conn, std::move(secrets));
-    if (PQstatus(conn) != CONNECTION_OK) {
-        std::string reason = connection.clean(PQerrorMessage(conn));
-        if (PQconnectionNeedsPassword(conn))
-            reason = "сервер просит пароль, а он не задан (" + reason + ")";
-        throw ServerError(ServerFailure::NoConnection, reason);
-    }
-    // The server's notices ("already exists, skipping") are for its log, never for the user's screen.
-    PQsetNoticeProcessor(
-        conn, [](void*, const char*) {}, nullptr);
-    if (PQsetnonblocking(conn, 1) != 0)
-        throw ServerError(ServerFailure::NoConnection, connection.clean(PQerrorMessage(conn)));
+    connection.m_options = std::move(options);
+    if (PQstatus(conn) != CONNECTION_OK)
+        throw ServerError(ServerFailure::NoConnection, connection.refusal(conn));
+    connection.prepare();
     connection.m_displayName = nameOf(conn);
     connection.m_database = PQdb(conn);
     connection.m_login = PQuser(conn);
     return connection;
+}
+
+std::string ServerConnection::refusal(pg_conn* conn) const
+{
+    std::string reason = clean(PQerrorMessage(conn));
+    if (PQconnectionNeedsPassword(conn))
+        reason = "сервер просит пароль, а он не задан (" + reason + ")";
+    return reason;
+}
+
+void ServerConnection::prepare()
+{
+    // The server's notices ("already exists, skipping") are for its log, never for the user's screen.
+    PQsetNoticeProcessor(
+        m_conn, [](void*, const char*) {}, nullptr);
+    if (PQsetnonblocking(m_conn, 1) != 0) {
+        const std::string reason = clean(PQerrorMessage(m_conn));
+        close(reason);
+        throw ServerError(ServerFailure::NoConnection, reason);
+    }
+}
+
+void ServerConnection::reopen()
+{
+    if (m_conn)
+        return;
+    pg_conn* conn = connectWith(m_options);
+    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+        m_lostReason = conn ? refusal(conn) : "не хватило памяти";
+        PQfinish(conn);
+        throw ServerError(ServerFailure::NoConnection, m_lostReason);
+    }
+    m_conn = conn;
+    prepare();
+    m_lostReason.clear();
+}
+
+int ServerConnection::socket() const
+{
+    return m_conn ? PQsocket(m_conn) : -1;
+}
+
+bool ServerConnection::closedWhileIdle()
+{
+    if (!m_conn)
+        return true;
+    // Whatever the server sends an idle session is read here: a notice before it closes it, the end itself.
+    if (PQconsumeInput(m_conn) && PQstatus(m_conn) == CONNECTION_OK) {
+        while (PGnotify* notice = PQnotifies(m_conn))
+            PQfreemem(notice);
+        return false;
+    }
+    close(clean(PQerrorMessage(m_conn)));
+    return true;
 }
 
 ServerConnection::ServerConnection(pg_conn* conn, std::vector<std::string> secrets)
@@ -126,7 +173,8 @@ ServerConnection::ServerConnection(pg_conn* conn, std::vector<std::string> secre
 ServerConnection::ServerConnection(ServerConnection&& other) noexcept
     : m_conn(std::exchange(other.m_conn, nullptr)), m_secrets(std::move(other.m_secrets)),
       m_displayName(std::move(other.m_displayName)), m_database(std::move(other.m_database)),
-      m_login(std::move(other.m_login)), m_callLimit(other.m_callLimit)
+      m_login(std::move(other.m_login)), m_callLimit(other.m_callLimit), m_options(std::move(other.m_options)),
+      m_lostReason(std::move(other.m_lostReason))
 {
 }
 
@@ -140,6 +188,8 @@ ServerConnection& ServerConnection::operator=(ServerConnection&& other) noexcept
         m_database = std::move(other.m_database);
         m_login = std::move(other.m_login);
         m_callLimit = other.m_callLimit;
+        m_options = std::move(other.m_options);
+        m_lostReason = std::move(other.m_lostReason);
     }
     return *this;
 }
@@ -161,10 +211,16 @@ std::string ServerConnection::clean(std::string text) const
     return maskSecrets(trimmed(std::move(text)), m_secrets);
 }
 
-void ServerConnection::lost(const std::string& reason)
+void ServerConnection::close(const std::string& reason)
 {
     PQfinish(m_conn);
     m_conn = nullptr;
+    m_lostReason = reason.empty() ? std::string("соединение закрыто") : reason;
+}
+
+void ServerConnection::lost(const std::string& reason)
+{
+    close(reason);
     throw ServerError(ServerFailure::NoConnection, reason);
 }
 
@@ -240,8 +296,10 @@ void ServerConnection::failed(pg_result* result)
     if (!m_conn || PQstatus(m_conn) == CONNECTION_BAD) {
         if (reason.empty() && m_conn)
             reason = clean(PQerrorMessage(m_conn));
-        PQfinish(m_conn);
-        m_conn = nullptr;
+        if (m_conn)
+            close(reason);
+        else if (!reason.empty())
+            m_lostReason = reason;
         failure = ServerFailure::NoConnection;
     }
     throw ServerError(failure, reason, sqlstate);
