@@ -85,7 +85,8 @@ void TcpRelay::run()
             const int client = accept(m_listener, nullptr, nullptr);
             const int server = socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in target = loopback(m_targetPort);
-            if (!m_down && client >= 0 && server >= 0 && connect(server, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0)
+            if (!m_down && client >= 0 && server >= 0 &&
+                connect(server, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0)
                 pairs.emplace_back(client, server);
             else {
                 close(client);
