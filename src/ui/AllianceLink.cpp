@@ -169,10 +169,9 @@ void AllianceLink::useConnection(std::shared_ptr<storage::ServerConnection> conn
     }
     m_connection = std::move(connection);
     m_lostReason.clear();
-    if (m_connection)
-        checkConnection();
-    else
-        setState(State::Disconnected);
+    // A new connection is open and no call has it yet, even while an older call is still running.
+    setState(m_connection ? State::Connected : State::Disconnected);
+    watchSocket();
 }
 
 void AllianceLink::checkConnection()
