@@ -121,9 +121,19 @@ std::string ServerConnection::refusal(pg_conn* conn) const
 
 void ServerConnection::prepare()
 {
-    // The server's notices ("already exists, skipping") are for its log, never for the user's screen.
-    PQsetNoticeProcessor(
-        m_conn, [](void*, const char*) {}, nullptr);
+    // The server's notices ("already exists, skipping") are for its log, never for the user's screen; only
+    // the last word of a server that ends the session ("terminating connection due to administrator
+    // command") is kept, as the reason of the loss.
+    m_farewell->clear();
+    PQsetNoticeReceiver(
+        m_conn,
+        [](void* farewell, const PGresult* notice) {
+            const char* severity = PQresultErrorField(notice, PG_DIAG_SEVERITY_NONLOCALIZED);
+            const char* primary = PQresultErrorField(notice, PG_DIAG_MESSAGE_PRIMARY);
+            if (severity && primary && (std::string_view(severity) == "FATAL" || std::string_view(severity) == "PANIC"))
+                *static_cast<std::string*>(farewell) = primary;
+        },
+        m_farewell.get());
     if (PQsetnonblocking(m_conn, 1) != 0) {
         const std::string reason = clean(PQerrorMessage(m_conn));
         close(reason);
@@ -161,7 +171,7 @@ bool ServerConnection::closedWhileIdle()
             PQfreemem(notice);
         return false;
     }
-    close(clean(PQerrorMessage(m_conn)));
+    close(clean(m_farewell->empty() ? std::string(PQerrorMessage(m_conn)) : *m_farewell));
     return true;
 }
 
@@ -174,7 +184,7 @@ ServerConnection::ServerConnection(ServerConnection&& other) noexcept
     : m_conn(std::exchange(other.m_conn, nullptr)), m_secrets(std::move(other.m_secrets)),
       m_displayName(std::move(other.m_displayName)), m_database(std::move(other.m_database)),
       m_login(std::move(other.m_login)), m_callLimit(other.m_callLimit), m_options(std::move(other.m_options)),
-      m_lostReason(std::move(other.m_lostReason))
+      m_lostReason(std::move(other.m_lostReason)), m_farewell(std::move(other.m_farewell))
 {
 }
 
@@ -190,6 +200,7 @@ ServerConnection& ServerConnection::operator=(ServerConnection&& other) noexcept
         m_callLimit = other.m_callLimit;
         m_options = std::move(other.m_options);
         m_lostReason = std::move(other.m_lostReason);
+        m_farewell = std::move(other.m_farewell);
     }
     return *this;
 }

@@ -20,7 +20,7 @@
 // with the same address and password; the window does that before its next call.
 //
 //   server.exec(...);            // throws NoConnection: the session was terminated
-//   server.isOpen() == false;    server.lostReason() == "server closed the connection unexpectedly…"
+//   server.isOpen() == false;    server.lostReason() == "terminating connection due to administrator command"
 //   server.reopen();             // a new session, or NoConnection again with the reason
 #include "storage/ServerAddress.h"
 #include "storage/ServerError.h"
@@ -29,6 +29,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -112,6 +113,8 @@ class ServerConnection
     std::chrono::milliseconds m_callLimit = kServerCallLimit;
     ConnectionOptions m_options; // as connected, a typed password included: for reopen(), never written
     std::string m_lostReason;
+    // What a server ending the session said last; on the heap, so that libpq's pointer to it survives a move.
+    std::unique_ptr<std::string> m_farewell = std::make_unique<std::string>();
 };
 
 } // namespace talvir::storage

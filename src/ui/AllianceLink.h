@@ -22,7 +22,7 @@
 // thread, with its address and the password it was made with; a failure fails that call with "Нет связи с
 // архивом альянса: …" and the state stays Lost. reconnect() does the same on the user's request.
 //
-//   ... the session terminated: state() == Lost, lostReason() == "server closed the connection unexpectedly…"
+//   ... the session terminated: state() == Lost, lostReason() == "terminating connection due to administrator command"
 //   runServerCall(button, work);   // reconnected first: state() == Connected, then `work` runs
 // moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
 #ifndef Q_MOC_RUN

@@ -97,9 +97,14 @@ void runServerCall(QWidget* waiting, const std::function<void()>& work)
         }
         ~Running()
         {
-            if (--running == 0)
+            if (--running != 0)
+                return;
+            // Run while the call's failure may be on its way out: nothing may leave a destructor.
+            try {
                 for (const auto& w : currentWatchers())
                     w->callsEnded();
+            } catch (...) {
+            }
         }
     } counted;
     auto call = std::make_shared<Call>();

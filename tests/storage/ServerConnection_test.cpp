@@ -335,7 +335,8 @@ TEST(ServerConnection, NoticesASessionClosedWhileIdleAndReopensWithTheTypedPassw
     ASSERT_TRUE(closedWithin(server, std::chrono::seconds(5)));
     EXPECT_FALSE(server.isOpen());
     EXPECT_EQ(server.socket(), -1);
-    EXPECT_NE(server.lostReason(), "");
+    // The server's own last word is the reason (the test server speaks English).
+    EXPECT_EQ(server.lostReason(), "terminating connection due to administrator command");
     EXPECT_THROW(server.exec("SELECT 1"), ServerError);
 
     server.reopen();

@@ -592,8 +592,7 @@ TEST_F(AllianceWritesTest, SessionEndedByTheServerIsSaidAtOnceAndTheNextCallConn
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Талвирия — ") + name + QStringLiteral(" — нет связи"));
     EXPECT_EQ(find<QLabel>("serverStatus")->text(), name + QStringLiteral(" — нет связи"));
     EXPECT_TRUE(find("serverStatus")->isVisible());
-    EXPECT_TRUE(state().startsWith(QStringLiteral("Нет связи: "))) << state().toStdString();
-    EXPECT_GT(state().size(), QStringLiteral("Нет связи: ").size());
+    EXPECT_EQ(state(), QStringLiteral("Нет связи: terminating connection due to administrator command"));
     EXPECT_TRUE(find<QPushButton>("connectServer")->isEnabled());
     EXPECT_TRUE(find<QPushButton>("disconnectServer")->isEnabled());
     EXPECT_TRUE(window->session().server);
@@ -618,6 +617,9 @@ TEST_F(AllianceWritesTest, SessionEndedByTheServerIsSaidAtOnceAndTheNextCallConn
     EXPECT_FALSE(question->isVisible());
     EXPECT_TRUE(prompter.shown.empty());
 
+    // Each loss is one line on standard error, without the password.
+    ASSERT_EQ(log.lines.size(), 2) << log.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log.lines[0].startsWith(QStringLiteral("talvir: Нет связи с архивом альянса: ")));
     QStringList said = log.lines;
     said << window->windowTitle() << state();
     for (const QString& text : said)
