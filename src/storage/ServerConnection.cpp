@@ -101,21 +101,78 @@ ServerConnection ServerConnection::connect(std::string_view address, const Passw
     if (const char* used = PQpass(conn))
         secrets.emplace_back(used);
     ServerConnection connection(conn, std::move(secrets));
-    if (PQstatus(conn) != CONNECTION_OK) {
-        std::string reason = connection.clean(PQerrorMessage(conn));
-        if (PQconnectionNeedsPassword(conn))
-            reason = "сервер просит пароль, а он не задан (" + reason + ")";
-        throw ServerError(ServerFailure::NoConnection, reason);
-    }
-    // The server's notices ("already exists, skipping") are for its log, never for the user's screen.
-    PQsetNoticeProcessor(
-        conn, [](void*, const char*) {}, nullptr);
-    if (PQsetnonblocking(conn, 1) != 0)
-        throw ServerError(ServerFailure::NoConnection, connection.clean(PQerrorMessage(conn)));
+    connection.m_options = std::move(options);
+    if (PQstatus(conn) != CONNECTION_OK)
+        throw ServerError(ServerFailure::NoConnection, connection.refusal(conn));
+    connection.prepare();
     connection.m_displayName = nameOf(conn);
     connection.m_database = PQdb(conn);
     connection.m_login = PQuser(conn);
     return connection;
+}
+
+std::string ServerConnection::refusal(pg_conn* conn) const
+{
+    std::string reason = clean(PQerrorMessage(conn));
+    if (PQconnectionNeedsPassword(conn))
+        reason = "сервер просит пароль, а он не задан (" + reason + ")";
+    return reason;
+}
+
+void ServerConnection::prepare()
+{
+    // The server's notices ("already exists, skipping") are for its log, never for the user's screen; only
+    // the last word of a server that ends the session ("terminating connection due to administrator
+    // command") is kept, as the reason of the loss.
+    m_farewell->clear();
+    PQsetNoticeReceiver(
+        m_conn,
+        [](void* farewell, const PGresult* notice) {
+            const char* severity = PQresultErrorField(notice, PG_DIAG_SEVERITY_NONLOCALIZED);
+            const char* primary = PQresultErrorField(notice, PG_DIAG_MESSAGE_PRIMARY);
+            if (severity && primary && (std::string_view(severity) == "FATAL" || std::string_view(severity) == "PANIC"))
+                *static_cast<std::string*>(farewell) = primary;
+        },
+        m_farewell.get());
+    if (PQsetnonblocking(m_conn, 1) != 0) {
+        const std::string reason = clean(PQerrorMessage(m_conn));
+        close(reason);
+        throw ServerError(ServerFailure::NoConnection, reason);
+    }
+}
+
+void ServerConnection::reopen()
+{
+    if (m_conn)
+        return;
+    pg_conn* conn = connectWith(m_options);
+    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+        m_lostReason = conn ? refusal(conn) : "не хватило памяти";
+        PQfinish(conn);
+        throw ServerError(ServerFailure::NoConnection, m_lostReason);
+    }
+    m_conn = conn;
+    prepare();
+    m_lostReason.clear();
+}
+
+int ServerConnection::socket() const
+{
+    return m_conn ? PQsocket(m_conn) : -1;
+}
+
+bool ServerConnection::closedWhileIdle()
+{
+    if (!m_conn)
+        return true;
+    // Whatever the server sends an idle session is read here: a notice before it closes it, the end itself.
+    if (PQconsumeInput(m_conn) && PQstatus(m_conn) == CONNECTION_OK) {
+        while (PGnotify* notice = PQnotifies(m_conn))
+            PQfreemem(notice);
+        return false;
+    }
+    close(clean(m_farewell->empty() ? std::string(PQerrorMessage(m_conn)) : *m_farewell));
+    return true;
 }
 
 ServerConnection::ServerConnection(pg_conn* conn, std::vector<std::string> secrets)
@@ -126,7 +183,8 @@ ServerConnection::ServerConnection(pg_conn* conn, std::vector<std::string> secre
 ServerConnection::ServerConnection(ServerConnection&& other) noexcept
     : m_conn(std::exchange(other.m_conn, nullptr)), m_secrets(std::move(other.m_secrets)),
       m_displayName(std::move(other.m_displayName)), m_database(std::move(other.m_database)),
-      m_login(std::move(other.m_login)), m_callLimit(other.m_callLimit)
+      m_login(std::move(other.m_login)), m_callLimit(other.m_callLimit), m_options(std::move(other.m_options)),
+      m_lostReason(std::move(other.m_lostReason)), m_farewell(std::move(other.m_farewell))
 {
 }
 
@@ -140,6 +198,9 @@ ServerConnection& ServerConnection::operator=(ServerConnection&& other) noexcept
         m_database = std::move(other.m_database);
         m_login = std::move(other.m_login);
         m_callLimit = other.m_callLimit;
+        m_options = std::move(other.m_options);
+        m_lostReason = std::move(other.m_lostReason);
+        m_farewell = std::move(other.m_farewell);
     }
     return *this;
 }
@@ -161,10 +222,16 @@ std::string ServerConnection::clean(std::string text) const
     return maskSecrets(trimmed(std::move(text)), m_secrets);
 }
 
-void ServerConnection::lost(const std::string& reason)
+void ServerConnection::close(const std::string& reason)
 {
     PQfinish(m_conn);
     m_conn = nullptr;
+    m_lostReason = reason.empty() ? std::string("соединение закрыто") : reason;
+}
+
+void ServerConnection::lost(const std::string& reason)
+{
+    close(reason);
     throw ServerError(ServerFailure::NoConnection, reason);
 }
 
@@ -240,8 +307,10 @@ void ServerConnection::failed(pg_result* result)
     if (!m_conn || PQstatus(m_conn) == CONNECTION_BAD) {
         if (reason.empty() && m_conn)
             reason = clean(PQerrorMessage(m_conn));
-        PQfinish(m_conn);
-        m_conn = nullptr;
+        if (m_conn)
+            close(reason);
+        else if (!reason.empty())
+            m_lostReason = reason;
         failure = ServerFailure::NoConnection;
     }
     throw ServerError(failure, reason, sqlstate);

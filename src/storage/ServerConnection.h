@@ -15,6 +15,13 @@
 // Passwords come through libpq's own ways (a password in the address, PGPASSWORD, ~/.pgpass, PGPASSFILE, a
 // service file); when the server asks for one and none was given, `askPassword` is asked once with a question
 // naming the archive, and its answer is kept by this connection only, never written anywhere.
+//
+// A connection that was lost stays closed (every call throws NoConnection) until reopen() connects it again
+// with the same address and password; the window does that before its next call.
+//
+//   server.exec(...);            // throws NoConnection: the session was terminated
+//   server.isOpen() == false;    server.lostReason() == "terminating connection due to administrator command"
+//   server.reopen();             // a new session, or NoConnection again with the reason
 #include "storage/ServerAddress.h"
 #include "storage/ServerError.h"
 #include "storage/ServerResult.h"
@@ -22,6 +29,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,9 +77,23 @@ class ServerConnection
 
     void setCallLimit(std::chrono::milliseconds limit) { m_callLimit = limit; }
 
+    // Connects again, with the address and the password this connection was made with, when it is closed;
+    // nothing on an open one. Throws ServerError NoConnection with the reason when the server is still out
+    // of reach; the connection then stays closed.
+    void reopen();
+    // Why the connection closed (libpq's or the server's text, without secrets); "" while it is open.
+    const std::string& lostReason() const { return m_lostReason; }
+    // While no call runs: the socket to watch for the server's closing (-1 when closed), and what came on it
+    // read without waiting; true when the server closed the session, the connection then closed.
+    int socket() const;
+    bool closedWhileIdle();
+
   private:
     friend class ServerRows;
     explicit ServerConnection(pg_conn* conn, std::vector<std::string> secrets);
+    void prepare(); // a new session made ready for calls; throws NoConnection when it is not
+    void close(const std::string& reason);
+    std::string refusal(pg_conn* conn) const; // why a new session was refused
 
     pg_conn* live() const; // the connection, or throws NoConnection when it is closed
     void send(std::string_view sql, const Bindings& values);
@@ -89,6 +111,10 @@ class ServerConnection
     std::string m_database;
     std::string m_login;
     std::chrono::milliseconds m_callLimit = kServerCallLimit;
+    ConnectionOptions m_options; // as connected, a typed password included: for reopen(), never written
+    std::string m_lostReason;
+    // What a server ending the session said last; on the heap, so that libpq's pointer to it survives a move.
+    std::unique_ptr<std::string> m_farewell = std::make_unique<std::string>();
 };
 
 } // namespace talvir::storage

@@ -3,8 +3,10 @@
 
 #include "storage/ServerAddress.h"
 #include "ui/Guarded.h"
+#include "ui/ServerCall.h"
 
 #include <QMetaObject>
+#include <QSocketNotifier>
 #include <QThreadPool>
 
 #include <condition_variable>
@@ -32,10 +34,47 @@ struct AllianceLink::Attempt
     std::optional<std::string> typed; // the password the user typed for this attempt
 };
 
-AllianceLink::AllianceLink(QObject* parent) : QObject(parent) {}
+// What the server calls and the window share: the connection in use, which a call's thread connects again
+// before its work when it was lost. `link` is the window's side, told when the calls start and end; it is
+// used on the interface thread only, and is null once the link is gone.
+struct AllianceLink::Watch : ServerCallWatcher
+{
+    std::mutex mutex;
+    std::shared_ptr<storage::ServerConnection> connection; // under `mutex`
+    AllianceLink* link = nullptr;
+
+    void callsStarting() override
+    {
+        if (link)
+            link->stopWatchingSocket();
+    }
+    void beforeWork() override
+    {
+        std::shared_ptr<storage::ServerConnection> c;
+        {
+            const std::lock_guard lock(mutex);
+            c = connection;
+        }
+        if (c && !c->isOpen())
+            c->reopen(); // throws NoConnection: this call fails with the reason
+    }
+    void callsEnded() override
+    {
+        if (link)
+            link->checkConnection();
+    }
+};
+
+AllianceLink::AllianceLink(QObject* parent) : QObject(parent), m_watch(std::make_shared<Watch>())
+{
+    m_watch->link = this;
+    addServerCallWatcher(m_watch);
+}
 
 AllianceLink::~AllianceLink()
 {
+    removeServerCallWatcher(m_watch.get());
+    m_watch->link = nullptr;
     giveUp();
 }
 
@@ -118,8 +157,89 @@ void AllianceLink::finish(const std::shared_ptr<Attempt>& attempt,
         emit connectFailed(kNoConnection + QStringLiteral(": ") + failure);
         return;
     }
+    useConnection(std::move(connection));
+}
+
+void AllianceLink::useConnection(std::shared_ptr<storage::ServerConnection> connection)
+{
+    stopWatchingSocket();
+    {
+        const std::lock_guard lock(m_watch->mutex);
+        m_watch->connection = connection;
+    }
     m_connection = std::move(connection);
-    setState(State::Connected);
+    m_lostReason.clear();
+    // A new connection is open and no call has it yet, even while an older call is still running.
+    setState(m_connection ? State::Connected : State::Disconnected);
+    watchSocket();
+}
+
+void AllianceLink::checkConnection()
+{
+    // Only between calls: a call running may be connecting again right now.
+    if (!m_connection || serverCallRunning())
+        return;
+    if (m_connection->isOpen()) {
+        m_lostReason.clear();
+        setState(State::Connected);
+        watchSocket();
+        return;
+    }
+    stopWatchingSocket();
+    const QString reason = QString::fromStdString(m_connection->lostReason());
+    if (m_state == State::Lost && reason == m_lostReason)
+        return;
+    if (m_state != State::Lost)
+        logFailure(kNoConnection, reason.toStdString().c_str());
+    m_lostReason = reason;
+    if (m_state == State::Lost)
+        emit stateChanged(); // still lost, for another reason
+    else
+        setState(State::Lost);
+}
+
+void AllianceLink::watchSocket()
+{
+    if (m_socket || serverCallRunning() || !m_connection || !m_connection->isOpen())
+        return;
+    const int socket = m_connection->socket();
+    if (socket < 0)
+        return;
+    m_socket = new QSocketNotifier(socket, QSocketNotifier::Read, this);
+    connect(m_socket, &QSocketNotifier::activated, this, &AllianceLink::socketReady);
+}
+
+void AllianceLink::stopWatchingSocket()
+{
+    if (!m_socket)
+        return;
+    m_socket->setEnabled(false);
+    m_socket->deleteLater();
+    m_socket = nullptr;
+}
+
+void AllianceLink::socketReady()
+{
+    // No call runs while the socket is watched; what came is read at once, without waiting.
+    if (!m_socket || !m_connection || serverCallRunning())
+        return;
+    m_socket->setEnabled(false);
+    if (m_connection->closedWhileIdle())
+        checkConnection();
+    else if (m_socket)
+        m_socket->setEnabled(true);
+}
+
+void AllianceLink::reconnect()
+{
+    if (m_state != State::Lost)
+        return;
+    // An empty call: the connection is connected again before it, as before any other.
+    try {
+        runServerCall(nullptr, [] {});
+    } catch (const std::exception& e) {
+        emit connectFailed(QString::fromUtf8(e.what()));
+    }
 }
 
 void AllianceLink::answerPassword(const std::optional<QString>& password)
@@ -136,8 +256,7 @@ void AllianceLink::answerPassword(const std::optional<QString>& password)
 void AllianceLink::disconnectNow()
 {
     giveUp();
-    m_connection.reset();
-    setState(State::Disconnected);
+    useConnection(nullptr);
 }
 
 void AllianceLink::giveUp()

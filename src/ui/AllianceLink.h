@@ -14,6 +14,16 @@
 //   ... stateChanged: state() == Connected, displayName() == "db.example.org/alliance (anna)"
 //   ... or connectFailed("Нет связи с архивом альянса: …"), state() == Disconnected
 //   link.disconnectNow();                                               // state() == Disconnected
+//
+// A connection the server or the network drops is noticed on the first call that fails with it and, while no
+// call runs, as soon as the server's closing comes on the socket (a socket notifier, never a wait): the state
+// is then Lost, lostReason() says why, and connection() stays, so the window keeps the alliance archive in
+// use. Before each server call (ui/ServerCall) a lost connection is connected again once, on the call's
+// thread, with its address and the password it was made with; a failure fails that call with "Нет связи с
+// архивом альянса: …" and the state stays Lost. reconnect() does the same on the user's request.
+//
+//   ... the session terminated: state() == Lost, lostReason() == "terminating connection due to administrator command"
+//   runServerCall(button, work);   // reconnected first: state() == Connected, then `work` runs
 // moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
 #ifndef Q_MOC_RUN
 #include "storage/ServerConnection.h"
@@ -21,6 +31,8 @@
 
 #include <QObject>
 #include <QString>
+
+class QSocketNotifier;
 
 #include <map>
 #include <memory>
@@ -33,7 +45,7 @@ class AllianceLink : public QObject
 {
     Q_OBJECT
   public:
-    enum class State { Disconnected, Connecting, Connected };
+    enum class State { Disconnected, Connecting, Connected, Lost };
 
     explicit AllianceLink(QObject* parent = nullptr);
     ~AllianceLink() override;
@@ -44,12 +56,16 @@ class AllianceLink : public QObject
     void disconnectNow();
     // The user's answer to passwordRequested.
     void answerPassword(const std::optional<QString>& password);
+    // While Lost: connects again at once, as the next call would; a failure is said by connectFailed.
+    void reconnect();
 
     State state() const { return m_state; }
-    QString displayName() const; // "host/база (login)" while connected, else empty
+    QString displayName() const;                        // "host/база (login)" while connected or lost, else empty
+    QString lostReason() const { return m_lostReason; } // while Lost: why, without secrets
     // The address of the last attempt without its password ("" when libpq could not read it).
     const QString& address() const { return m_address; }
-    // The connection while connected, else null; shared so that a call running elsewhere keeps it alive.
+    // The connection while connected or lost, else null; shared so that a call running elsewhere keeps it
+    // alive.
     std::shared_ptr<storage::ServerConnection> connection() const { return m_connection; }
 
   signals:
@@ -59,15 +75,25 @@ class AllianceLink : public QObject
 
   private:
     struct Attempt;
+    struct Watch;
     void finish(const std::shared_ptr<Attempt>& attempt, std::shared_ptr<storage::ServerConnection> connection,
                 const QString& failure);
     void giveUp();
     void setState(State state);
+    void useConnection(std::shared_ptr<storage::ServerConnection> connection);
+    // After the calls: Lost or Connected again, as the connection now is; the socket watched while idle.
+    void checkConnection();
+    void watchSocket();
+    void stopWatchingSocket();
+    void socketReady();
 
     State m_state = State::Disconnected;
     QString m_address;
     std::shared_ptr<Attempt> m_attempt;
     std::shared_ptr<storage::ServerConnection> m_connection;
+    std::shared_ptr<Watch> m_watch;      // told of every server call
+    QSocketNotifier* m_socket = nullptr; // the connection's socket while connected and no call runs
+    QString m_lostReason;
     std::map<std::string, std::string> m_passwords; // typed this run, by the address without its password
 };
 

@@ -642,9 +642,11 @@ void MainWindow::showAllianceState()
     }
     unsetCursor();
     m_passwordDialog->withdraw();
-    const bool connected = state == AllianceLink::State::Connected;
+    // A lost connection keeps the alliance archive in use: the next call connects again, nothing goes local.
+    const bool connected = state == AllianceLink::State::Connected || state == AllianceLink::State::Lost;
     m_session.server = m_link->connection();
-    const QString name = m_link->displayName();
+    const QString name =
+        m_link->displayName() + (state == AllianceLink::State::Lost ? QStringLiteral(" — нет связи") : QString());
     setWindowTitle(connected ? QStringLiteral("Талвирия — Архив альянса: ") + name : QStringLiteral("Талвирия"));
     m_serverStatus->setText(connected ? QStringLiteral("Архив альянса: ") + name : QString());
     m_serverStatus->setVisible(connected);
@@ -681,7 +683,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     rememberPlacement();
     openPreferences()->setValue(QStringLiteral("alliance/connected"),
-                                m_link->state() == AllianceLink::State::Connected);
+                                m_link->state() == AllianceLink::State::Connected ||
+                                    m_link->state() == AllianceLink::State::Lost);
     // The settings dialogs and the mark dialog close with the main window; the help window is left to end
     // with the program.
     m_settings->closeDialogs();

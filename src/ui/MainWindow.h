@@ -22,7 +22,9 @@
 // thread (AllianceLink) with the busy pointer on the window. While connected the title is "Талвирия — Архив
 // альянса: host/база (login)", the status line shows "Архив альянса: host/база (login)" (serverStatus),
 // "Сжатие базы данных" and "Удалить повторы докладов" are unavailable with a tooltip why, and the session's
-// `server` is the connection; connecting and disconnecting drop the report list's result.
+// `server` is the connection; connecting and disconnecting drop the report list's result. A connection the
+// server or the network dropped keeps the alliance archive in use, the title and the status line ending in
+// " — нет связи", until the next server call connects again (or the user disconnects).
 //
 //   MainWindow window(databasePath, ports);   // start-up has run: only tab 7 enabled and in front
 //                                              // (tabs 0..3, tab 0 in front when the universe selected

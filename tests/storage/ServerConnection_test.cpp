@@ -303,6 +303,73 @@ TEST(ServerConnection, ALostSessionIsNoConnection)
     EXPECT_FALSE(server.isOpen());
 }
 
+// Waits, as the window does while no call runs, until the server's closing of the session comes on the socket.
+bool closedWithin(ServerConnection& server, std::chrono::milliseconds limit)
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        if (server.closedWhileIdle())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST(ServerConnection, NoticesASessionClosedWhileIdleAndReopensWithTheTypedPassword)
+{
+    ServerDatabase db;
+    const std::string anna = db.createLogin("anna", "Ti-pa-r0l");
+    int asked = 0;
+    ServerConnection server = ServerConnection::connect(db.tcpAddress(anna), [&](const std::string&) {
+        ++asked;
+        return std::optional<std::string>("Ti-pa-r0l");
+    });
+    const int first = server.serverProcessId();
+    // An idle session the server keeps is no alarm.
+    EXPECT_FALSE(closedWithin(server, std::chrono::milliseconds(300)));
+    EXPECT_TRUE(server.isOpen());
+    EXPECT_EQ(server.lostReason(), "");
+
+    ServerConnection admin = db.connect();
+    admin.exec("SELECT pg_terminate_backend($1::int)", {std::int64_t{first}});
+    ASSERT_TRUE(closedWithin(server, std::chrono::seconds(5)));
+    EXPECT_FALSE(server.isOpen());
+    EXPECT_EQ(server.socket(), -1);
+    // The server's own last word is the reason (the test server speaks English).
+    EXPECT_EQ(server.lostReason(), "terminating connection due to administrator command");
+    EXPECT_THROW(server.exec("SELECT 1"), ServerError);
+
+    server.reopen();
+    EXPECT_EQ(asked, 1); // the password typed once serves the new session
+    EXPECT_NE(server.serverProcessId(), first);
+    EXPECT_EQ(server.exec("SELECT session_user").text(0, 0), anna);
+    EXPECT_EQ(server.lostReason(), "");
+    const int second = server.serverProcessId();
+    server.reopen(); // an open connection stays as it is
+    EXPECT_EQ(server.serverProcessId(), second);
+}
+
+TEST(ServerConnection, ReopenWhileTheServerIsOutOfReachFailsAndWorksOnceItIsBack)
+{
+    ServerDatabase db;
+    TcpRelay relay(std::stoi(testServer().port));
+    ServerConnection server = throughRelay(db, relay);
+    relay.down();
+    EXPECT_THROW(server.exec("SELECT 1"), ServerError);
+    try {
+        server.reopen();
+        ADD_FAILURE() << "reopened through a relay that is down";
+    } catch (const ServerError& e) {
+        EXPECT_EQ(e.failure(), ServerFailure::NoConnection);
+        EXPECT_EQ(e.reason(), server.lostReason());
+        EXPECT_EQ(std::string(e.what()).find("s3cret"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(server.isOpen());
+    relay.up();
+    server.reopen();
+    EXPECT_EQ(server.exec("SELECT 1").integer(0, 0), 1);
+}
+
 TEST(ServerConnection, TakesThePasswordFromTheAddressOrAsksForItOnce)
 {
     ServerDatabase db;

@@ -2,6 +2,7 @@
 #include "support/TcpRelay.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
@@ -49,6 +50,14 @@ TcpRelay::~TcpRelay()
     close(m_wake[1]);
 }
 
+void TcpRelay::down()
+{
+    m_isDown = false;
+    m_down = true;
+    while (!m_isDown)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 void TcpRelay::run()
 {
     std::vector<std::pair<int, int>> pairs; // client, server
@@ -60,8 +69,10 @@ void TcpRelay::run()
         pairs.clear();
     };
     while (!m_stop) {
-        if (m_cut.exchange(false))
+        if (m_cut.exchange(false) || m_down)
             closeAll();
+        if (m_down)
+            m_isDown = true;
         std::vector<pollfd> fds{{m_listener, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
         if (!m_silent)
             for (auto [c, s] : pairs) {
@@ -74,7 +85,8 @@ void TcpRelay::run()
             const int client = accept(m_listener, nullptr, nullptr);
             const int server = socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in target = loopback(m_targetPort);
-            if (client >= 0 && server >= 0 && connect(server, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0)
+            if (!m_down && client >= 0 && server >= 0 &&
+                connect(server, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0)
                 pairs.emplace_back(client, server);
             else {
                 close(client);

@@ -514,7 +514,7 @@ TEST_F(AllianceWritesTest, ReaderIsRefusedTheSaveAndKeepsTheBatchForTheLocalArch
     EXPECT_EQ(onServer("SELECT count(*) FROM planet"), 0);
 }
 
-TEST_F(AllianceWritesTest, LostConnectionKeepsTheBatchAndTheBoxAndTheSaveCanBeRepeatedLocally)
+TEST_F(AllianceWritesTest, SaveWithTheServerOutOfReachKeepsTheBatchAndTheArchiveAndWorksOnceItIsBack)
 {
     const std::string name = server.createLogin("anna", "pw-member", server.name() + "_member");
     test::TcpRelay relay(std::stoi(test::testServer().port));
@@ -522,17 +522,108 @@ TEST_F(AllianceWritesTest, LostConnectionKeepsTheBatchAndTheBoxAndTheSaveCanBeRe
                    " user=" + name + " password=pw-member");
     pasteAndParse(twoReports());
     const QString parsed = boxText();
-    relay.cut();
+    relay.down(); // the connection cut, and no new one gets through
     click("SaveButton");
     EXPECT_TRUE(lastShown().startsWith(QStringLiteral("Нет связи с архивом альянса: "))) << lastShown().toStdString();
     EXPECT_FALSE(lastShown().contains(QStringLiteral("pw-member")));
     EXPECT_EQ(boxText(), parsed);
     EXPECT_EQ(find<QLabel>("IntakeStatus")->text(), QStringLiteral("Доклады не сохранены"));
     EXPECT_EQ(onServer("SELECT count(*) FROM planet"), 0);
+    // The alliance archive stays the one in use, said to be out of reach; nothing went to the local one.
+    EXPECT_EQ(window->allianceLink().state(), AllianceLink::State::Lost);
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" — нет связи"))) << window->windowTitle().toStdString();
+    EXPECT_TRUE(window->session().server);
+    EXPECT_EQ(locally("SELECT COUNT(*) FROM planet"), 1);
 
+    // The same batch again once the server is back: connected again before the save, stored there.
+    relay.up();
+    click("SaveButton");
+    EXPECT_EQ(lastShown(), QStringLiteral("Новые докдады добавлены [ 2 ]"));
+    EXPECT_EQ(window->allianceLink().state(), AllianceLink::State::Connected);
+    EXPECT_FALSE(window->windowTitle().contains(QStringLiteral("нет связи")));
+    EXPECT_EQ(onServer("SELECT count(*) FROM planet"), 2);
+
+    // Out of reach again, the user keeps the batch in the local archive for a later push.
+    pasteAndParse(twoReports());
+    relay.down();
+    click("SaveButton");
+    EXPECT_TRUE(lastShown().startsWith(QStringLiteral("Нет связи с архивом альянса: "))) << lastShown().toStdString();
     click("LocalSaveButton");
     EXPECT_EQ(lastShown(), QStringLiteral("Новые докдады добавлены [ 2 ]"));
     EXPECT_EQ(locally("SELECT COUNT(*) FROM planet"), 3);
+}
+
+TEST_F(AllianceWritesTest, SessionEndedByTheServerIsSaidAtOnceAndTheNextCallConnectsAgain)
+{
+    const std::string anna = server.createLogin("anna", "Pw-ty-ped", server.name() + "_member");
+    {
+        storage::ServerConnection owner = server.connect();
+        storage::ServerReportStore(owner).saveBatch(
+            {test::makeReport(3, "Вася", "10.08.2026 11:00:00"), test::makeReport(3, "Петя", "10.08.2026 12:00:00")});
+    }
+    LogCapture log;
+    openPreferences()->setValue(QStringLiteral("alliance/connected"), false);
+    start();
+    // The password typed in the dialog is the only one there is: the reconnection takes it from memory.
+    connectTo(server.tcpAddress(anna));
+    auto* question = find<QLabel>("questionText");
+    ASSERT_TRUE(eventually([&] { return question->isVisible(); }, 12000));
+    QTest::keyClicks(find<QLineEdit>("passwordBox"), QStringLiteral("Pw-ty-ped"));
+    QTest::keyClick(find<QLineEdit>("passwordBox"), Qt::Key_Return);
+    waitConnected();
+    runQuery("2");
+    const QString name = QStringLiteral("Архив альянса: ") + named("127.0.0.1", server.name(), anna);
+    const int first = window->session().server->serverProcessId();
+
+    // Idle and connected: no alarm, the same session serves the next run.
+    QTest::qWait(1000);
+    EXPECT_EQ(window->allianceLink().state(), AllianceLink::State::Connected);
+    QTest::mouseClick(find<QPushButton>("cmd"), Qt::LeftButton);
+    EXPECT_EQ(find<QLabel>("Label5")->text(), QStringLiteral("2"));
+    EXPECT_EQ(window->session().server->serverProcessId(), first);
+
+    const auto terminate = [&] {
+        onServer("SELECT count(*) FROM (SELECT pg_terminate_backend($1::int)) AS t",
+                 {std::int64_t{window->session().server->serverProcessId()}});
+        return eventually([&] { return window->allianceLink().state() == AllianceLink::State::Lost; }, 5000);
+    };
+    // Ended while no call runs: said at once, without a call and without a message box.
+    ASSERT_TRUE(terminate());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Талвирия — ") + name + QStringLiteral(" — нет связи"));
+    EXPECT_EQ(find<QLabel>("serverStatus")->text(), name + QStringLiteral(" — нет связи"));
+    EXPECT_TRUE(find("serverStatus")->isVisible());
+    EXPECT_EQ(state(), QStringLiteral("Нет связи: terminating connection due to administrator command"));
+    EXPECT_TRUE(find<QPushButton>("connectServer")->isEnabled());
+    EXPECT_TRUE(find<QPushButton>("disconnectServer")->isEnabled());
+    EXPECT_TRUE(window->session().server);
+    EXPECT_TRUE(prompter.shown.empty());
+
+    // "Выполнить" connects again first, with no question, and lists the server's reports.
+    QTest::mouseClick(find<QPushButton>("cmd"), Qt::LeftButton);
+    EXPECT_EQ(find<QLabel>("Label5")->text(), QStringLiteral("2"));
+    EXPECT_TRUE(find("Frame6")->isVisibleTo(window.get()));
+    EXPECT_EQ(window->allianceLink().state(), AllianceLink::State::Connected);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Талвирия — ") + name);
+    EXPECT_EQ(find<QLabel>("serverStatus")->text(), name);
+    EXPECT_NE(window->session().server->serverProcessId(), first);
+    EXPECT_FALSE(question->isVisible());
+
+    // Ended again; "Подключиться" in the dialog connects again at once.
+    ASSERT_TRUE(terminate());
+    QTest::mouseClick(find<QPushButton>("connectServer"), Qt::LeftButton);
+    EXPECT_EQ(window->allianceLink().state(), AllianceLink::State::Connected);
+    EXPECT_EQ(state(), QStringLiteral("Подключено: ") + named("127.0.0.1", server.name(), anna));
+    EXPECT_FALSE(find<QPushButton>("connectServer")->isEnabled());
+    EXPECT_FALSE(question->isVisible());
+    EXPECT_TRUE(prompter.shown.empty());
+
+    // Each loss is one line on standard error, without the password.
+    ASSERT_EQ(log.lines.size(), 2) << log.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log.lines[0].startsWith(QStringLiteral("talvir: Нет связи с архивом альянса: ")));
+    QStringList said = log.lines;
+    said << window->windowTitle() << state();
+    for (const QString& text : said)
+        EXPECT_FALSE(text.contains(QStringLiteral("Pw-ty-ped"))) << text.toStdString();
 }
 
 TEST_F(AllianceWritesTest, MarksAreTheServersAndAReaderGetsTheDefaultWithoutAWrite)

@@ -65,6 +65,10 @@ void AllianceDialog::setAddress(const QString& address)
 
 void AllianceDialog::connectPressed()
 {
+    if (m_link.state() == AllianceLink::State::Lost) {
+        m_link.reconnect(); // the connection in use, with its address and password
+        return;
+    }
     const QString address = m_address->text().trimmed();
     if (address.isEmpty() || m_link.state() != AllianceLink::State::Disconnected)
         return;
@@ -85,8 +89,9 @@ void AllianceDialog::showState()
         const QSignalBlocker quiet(m_address);
         m_address->setText(m_link.address());
     }
+    const bool lost = state == AllianceLink::State::Lost;
     m_address->setReadOnly(!idle);
-    m_connect->setEnabled(idle && !m_address->text().trimmed().isEmpty());
+    m_connect->setEnabled(lost || (idle && !m_address->text().trimmed().isEmpty()));
     m_disconnect->setEnabled(!idle);
     switch (state) {
     case AllianceLink::State::Disconnected:
@@ -98,6 +103,9 @@ void AllianceDialog::showState()
         break;
     case AllianceLink::State::Connected:
         m_state->setText(QStringLiteral("Подключено: ") + m_link.displayName());
+        break;
+    case AllianceLink::State::Lost:
+        m_state->setText(QStringLiteral("Нет связи: ") + m_link.lostReason());
         break;
     }
 }

@@ -7,6 +7,8 @@
 //   Disconnected: "Не подключено: доклады и метки — в локальном архиве."; address and "Подключиться" usable
 //   Connecting:   "Подключение…"; only "Отключиться" usable (it gives the attempt up)
 //   Connected:    "Подключено: host/база (login)"; only "Отключиться" usable
+//   Lost:         "Нет связи: <reason>"; "Подключиться" connects again to the same archive, "Отключиться"
+//                 goes back to the local archive
 // The address the user typed stays in the box without its password once "Подключиться" is pressed; a failed
 // attempt shows its message as the state until the next one.
 #include <QWidget>
