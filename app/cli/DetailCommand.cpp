@@ -5,7 +5,9 @@
 // --filled the report is shown as the tab shows it: the sections it lacks from the newest older report of its
 // planet that has them (the full costs, the debris and the production count with them), and before the
 // simulator text (which keeps the report's own values) one line "Раздел" per section frame shown, with its
-// caption ("Флот (доклад от 14.06.2026 12:00:00)").
+// caption ("Флот (доклад от 14.06.2026 12:00:00)"). With --server ADDRESS the report is the alliance archive's
+// (--db still gives the universe's speed and drive levels), and a last line "Добавил" names the login that added
+// it and the time the server got it, in this computer's time zone.
 //
 //   talvir-cli detail --db zartadb.mdb --uni 3 --id 17 --own 1:100:5
 //   Дата<TAB>15.06.2026 11:30:00   ...   Флот<TAB>6000<TAB>6000<TAB>12000   ...   Металл<TAB>798<TAB>9576<TAB>19152
@@ -14,6 +16,8 @@
 #include "OptionValues.h"
 #include "Output.h"
 #include "ReadArchive.h"
+#include "ServerLogin.h"
+#include "browse/AddedBy.h"
 #include "browse/OlderSections.h"
 #include "browse/ResultSet.h"
 #include "fleet/ReportDetail.h"
@@ -39,8 +43,9 @@ struct Options
     std::int16_t universe = 0;
     std::int64_t id = 0;
     storage::OwnPlanetRow own;
-    std::optional<std::string> speed; // as typed into the universe tab's speed box
-    bool filled = false;              // --filled: the sections the report lacks from older reports
+    std::optional<std::string> speed;  // as typed into the universe tab's speed box
+    bool filled = false;               // --filled: the sections the report lacks from older reports
+    std::optional<std::string> server; // --server ADDRESS: the report of the alliance archive
 };
 
 // "G:S:P" as the own planet's three texts.
@@ -74,6 +79,9 @@ bool readOptions(const std::vector<std::string>& args, Options& o)
     const auto id = take("id");
     const auto own = take("own");
     o.speed = take("speed");
+    o.server = take("server");
+    if (o.server && o.server->empty())
+        return false;
     if (!db || db->empty() || !uni || !id || !own || !given->empty())
         return false;
     o.db = *db;
@@ -105,7 +113,14 @@ int runDetail(const std::vector<std::string>& args)
         storage::ArchiveLock lock;
         if (const int refused = openCommandArchive(o.db, storage::ArchiveNeed::MustExist, lock))
             return refused;
-        const std::optional<RowCopy> row = browse::loadRowById(o.db, o.id, o.universe, o.own);
+        std::optional<storage::ServerConnection> server;
+        if (o.server) {
+            server = connectServer(*o.server);
+            if (!server)
+                return 1;
+        }
+        const std::optional<RowCopy> row = server ? browse::loadRowById(*server, o.id, o.universe, o.own)
+                                                  : browse::loadRowById(o.db, o.id, o.universe, o.own);
         if (!row) {
             std::cerr << "Доклад с ID " << o.id << " во вселенной " << o.universe << " не найден.\n";
             return 1;
@@ -120,8 +135,12 @@ int runDetail(const std::vector<std::string>& args)
         std::vector<browse::FilledSections> filled;
         fleet::OlderReports older{};
         if (o.filled) {
-            storage::Connection connection = storage::Connection::openExisting(o.db, true);
-            filled = browse::olderSections(connection, {browse::RowFields(*row)});
+            if (server) {
+                filled = browse::olderSections(*server, {browse::RowFields(*row)});
+            } else {
+                storage::Connection connection = storage::Connection::openExisting(o.db, true);
+                filled = browse::olderSections(connection, {browse::RowFields(*row)});
+            }
             for (std::size_t s = 0; s < older.size() && !filled.empty(); ++s)
                 older[s] = filled[0].from[s].get();
         }
@@ -141,6 +160,10 @@ int runDetail(const std::vector<std::string>& args)
                 if (d.sections[s])
                     out += line("Раздел", {fleet::sectionCaption(s, d)});
         out += line("Симулятор", {d.simText});
+        if (server)
+            if (const auto added = browse::addedBy(*server, std::to_string(o.universe), *row))
+                out +=
+                    line("Добавил", {added->sender, DateTime::localFromSeconds(added->receivedSeconds).displayText()});
         std::cout << out;
         if (!outputWritten())
             return 1;
@@ -150,6 +173,11 @@ int runDetail(const std::vector<std::string>& args)
             return 1;
         }
         return 0;
+    } catch (const storage::ServerError& e) {
+        std::cout.flush();
+        std::cerr << e.what() << "\n";
+        logFailure(kName, e.reason());
+        return 1;
     } catch (const storage::Error& e) {
         std::cout.flush();
         std::cerr << "Ошибка базы данных: " << e.what() << "\n";
@@ -158,8 +186,8 @@ int runDetail(const std::vector<std::string>& args)
     }
 }
 
-const Registration kRegistration{kName, "detail --db PATH --uni N --id ID --own G:S:P [--speed S] [--filled]",
-                                 runDetail};
+const Registration kRegistration{
+    kName, "detail --db PATH --uni N --id ID --own G:S:P [--speed S] [--filled] [--server ADDRESS]", runDetail};
 
 } // namespace
 

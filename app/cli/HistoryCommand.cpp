@@ -4,6 +4,7 @@
 // deuterium, fleet and defence values, then the growth per hour of metal, crystal and deuterium since the
 // previous report of the same name ("--" for the first one, or when no time lies between). Without --name
 // every planet name at the coordinates is listed (a planet and its moon), each growing from its own reports.
+// With --server ADDRESS the reports are the alliance archive's (--db is still opened, as by the other commands).
 //
 //   talvir-cli history --db zartadb.mdb --uni 3 --planet 1:100:5 --name Колония
 //   Колония<TAB>01.02.2026 10:00:00<TAB>1000<TAB>500<TAB>100<TAB>0<TAB>0<TAB>--<TAB>--<TAB>--
@@ -12,6 +13,7 @@
 #include "OptionValues.h"
 #include "Output.h"
 #include "ReadArchive.h"
+#include "ServerLogin.h"
 #include "browse/PlanetReports.h"
 #include "fleet/PlanetHistory.h"
 #include "storage/Database.h"
@@ -33,6 +35,7 @@ struct Options
     std::int16_t universe = 0;
     browse::Coordinates planet{};
     std::optional<std::string> name;
+    std::optional<std::string> server; // --server ADDRESS: the reports of the alliance archive
 };
 
 bool readPlanet(const std::string& text, browse::Coordinates& planet)
@@ -55,6 +58,9 @@ bool readOptions(const std::vector<std::string>& args, Options& o)
     const auto uni = take("uni");
     const auto planet = take("planet");
     o.name = take("name");
+    o.server = take("server");
+    if (o.server && o.server->empty())
+        return false;
     if (!db || db->empty() || !uni || !planet || !given->empty())
         return false;
     o.db = *db;
@@ -74,7 +80,14 @@ int runHistory(const std::vector<std::string>& args)
         storage::ArchiveLock lock;
         if (const int refused = openCommandArchive(o.db, storage::ArchiveNeed::MustExist, lock))
             return refused;
-        const auto reports = browse::planetReports(o.db, o.universe, o.planet, o.name);
+        std::optional<storage::ServerConnection> server;
+        if (o.server) {
+            server = connectServer(*o.server);
+            if (!server)
+                return 1;
+        }
+        const auto reports = server ? browse::planetReports(*server, o.universe, o.planet, o.name)
+                                    : browse::planetReports(o.db, o.universe, o.planet, o.name);
         const std::string where = "[" + std::to_string(o.planet[0]) + ":" + std::to_string(o.planet[1]) + ":" +
                                   std::to_string(o.planet[2]) + "]";
         if (reports.empty()) {
@@ -98,6 +111,10 @@ int runHistory(const std::vector<std::string>& args)
         }
         std::cout << text;
         return outputWritten() ? 0 : 1;
+    } catch (const storage::ServerError& e) {
+        std::cerr << e.what() << "\n";
+        logFailure(kName, e.reason());
+        return 1;
     } catch (const std::exception& e) {
         std::cerr << "Ошибка базы данных: " << e.what() << "\n";
         logFailure(kName, e.what());
@@ -105,7 +122,8 @@ int runHistory(const std::vector<std::string>& args)
     }
 }
 
-const Registration kRegistration{kName, "history --db PATH --uni N --planet G:S:P [--name NAME]", runHistory};
+const Registration kRegistration{kName, "history --db PATH --uni N --planet G:S:P [--name NAME] [--server ADDRESS]",
+                                 runHistory};
 
 } // namespace
 

@@ -52,7 +52,8 @@ int printHelp()
     writeUsage(std::cout);
     std::cout << "\nКоманды с --db PATH работают с указанным файлом. Программа talvir без --db берёт архив рядом "
                  "с собой, если он там есть, иначе из папки данных пользователя.\n"
-                 "С --server ADDRESS команды import, mark и clean берут доклады и метки из архива альянса на сервере "
+                 "С --server ADDRESS команды import, query, detail, history, mark и clean берут доклады и метки из "
+                 "архива альянса на сервере "
                  "и пишут их туда, а не в файл --db (из него берутся только вселенные); push отправляет туда доклады "
                  "файла --db.\n"
               << storage::describeArchive(storage::locateArchive()) << "\n";

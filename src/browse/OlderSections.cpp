@@ -25,6 +25,16 @@ std::optional<std::int64_t> wholeNumber(std::string_view text)
     return value;
 }
 
+// A row's date as the archive holds it: the list shows "YYYY-MM-DD HH:MM:SS" day first (RowReading.h), any other
+// text as it is.
+std::string storedDate(std::string_view text)
+{
+    if (text.size() == 19 && text[2] == '.' && text[5] == '.' && text[10] == ' ')
+        return std::string(text.substr(6, 4)) + "-" + std::string(text.substr(3, 2)) + "-" +
+               std::string(text.substr(0, 2)) + std::string(text.substr(10));
+    return std::string(text);
+}
+
 std::optional<DateTime> listDate(std::string_view text)
 {
     if (auto date = DateTime::parseDisplay(text))
@@ -57,7 +67,8 @@ std::vector<FilledSections> olderSectionsBy(const std::vector<RowFields>& rows, 
             const int flag = kFirstFlagField + static_cast<int>(k);
             if (sectionHeld(row.field(flag)))
                 continue;
-            wishes.push_back({*id, *g, *s, *p, std::string(row.field(RowField::PlanetName)), flag});
+            wishes.push_back({*id, *g, *s, *p, std::string(row.field(RowField::PlanetName)),
+                              storedDate(row.field(RowField::date)), flag});
             wanted.push_back({r, k});
         }
     }

@@ -2,6 +2,7 @@
 // Loading a report query into a ResultSet: one pass over the rows with typed column reads, so a row costs
 // no heap allocation of its own. The whole result held at once: the reference the result index is tested
 // against, and the loader of a single report row.
+#include "browse/QueryBuilder.h"
 #include "browse/ResultSet.h"
 #include "browse/RowReading.h"
 #include "common/Distance.h"
@@ -112,6 +113,28 @@ std::optional<RowCopy> loadRowById(const std::filesystem::path& db, std::int64_t
     if (!out.ok || out.rows.size() != 1)
         throw storage::Error(storage::kGenericError, "Доклад " + std::to_string(id) + " не удалось прочитать.");
     return out.rows.copyRow(0);
+}
+
+std::optional<RowCopy> loadRowById(storage::ServerConnection& server, std::int64_t id, std::int64_t uni,
+                                   const storage::OwnPlanetRow& ownPlanet)
+{
+    storage::ServerRows stmt = server.stream(serverSql("SELECT * FROM planet WHERE ID = ? AND Uni = ?"), {id, uni});
+    if (!stmt.step())
+        return std::nullopt;
+    const auto g = parseInt16(ownPlanet.galaxy);
+    const auto s = parseInt16(ownPlanet.system);
+    const auto p = parseInt16(ownPlanet.position);
+    const auto rg = coordinate(stmt, 1);
+    const auto rs = coordinate(stmt, 2);
+    const auto rp = coordinate(stmt, 3);
+    if (!g || !s || !p || !rg || !rs || !rp)
+        throw storage::Error(storage::kGenericError, "Доклад " + std::to_string(id) + " не удалось прочитать.");
+    RowCopy row;
+    std::string spare;
+    for (int column = 0; column < kLoadedColumns; ++column)
+        row[static_cast<std::size_t>(column)] = detail::columnText(stmt, column, column, spare);
+    row[RowField::Distance] = std::to_string(reportDistance(*g, *s, *p, *rg, *rs, *rp));
+    return row;
 }
 
 } // namespace talvir::browse

@@ -7,6 +7,7 @@
 //   if (out.ok) out.rows.field(0, 78) == "5";      // the own planet's own report comes first
 #include "browse/QueryBuilder.h"
 #include "common/RowCopy.h"
+#include "storage/ServerConnection.h"
 #include "storage/UniverseStore.h"
 
 #include <array>
@@ -84,6 +85,9 @@ LoadOutcome loadResult(const std::filesystem::path& db, const Query& query, cons
 //
 //   auto row = loadRowById(db, 17, 3, {"1", "100", "5", ""});   // (*row)[9] == "Колония", (*row)[78] == "3650"
 std::optional<RowCopy> loadRowById(const std::filesystem::path& db, std::int64_t id, std::int64_t uni,
+                                   const storage::OwnPlanetRow& ownPlanet);
+// The same from the alliance archive; throws storage::ServerError when the server fails.
+std::optional<RowCopy> loadRowById(storage::ServerConnection& server, std::int64_t id, std::int64_t uni,
                                    const storage::OwnPlanetRow& ownPlanet);
 
 } // namespace talvir::browse

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/DateTime.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace talvir {
 
@@ -80,6 +82,22 @@ DateTime DateTime::fromSeconds(std::int64_t s)
     t.hour = static_cast<int>(rest / 3600);
     t.minute = static_cast<int>(rest / 60 % 60);
     t.second = static_cast<int>(rest % 60);
+    return t;
+}
+
+DateTime DateTime::localFromSeconds(std::int64_t s)
+{
+    const auto instant = static_cast<std::time_t>(s);
+    std::tm local{};
+    if (localtime_r(&instant, &local) == nullptr)
+        return fromSeconds(s);
+    DateTime t;
+    t.year = local.tm_year + 1900;
+    t.month = local.tm_mon + 1;
+    t.day = local.tm_mday;
+    t.hour = local.tm_hour;
+    t.minute = local.tm_min;
+    t.second = std::min(local.tm_sec, 59); // a leap second reads as the second before it
     return t;
 }
 

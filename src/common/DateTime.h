@@ -20,6 +20,8 @@ struct DateTime
     // A date that exists and a time of day within 00:00:00..23:59:59; nullopt otherwise.
     static std::optional<DateTime> make(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
     static DateTime fromSeconds(std::int64_t secondsSinceEpoch);
+    // The computer's local time (its time zone, TZ) of an instant given in seconds since 1970-01-01 00:00:00 UTC.
+    static DateTime localFromSeconds(std::int64_t secondsSinceEpoch);
     // "YYYY-MM-DD HH:MM:SS", the form the database holds.
     static std::optional<DateTime> parseSql(std::string_view text);
     // "DD.MM.YYYY HH:MM:SS", the form the lists show.

@@ -191,6 +191,11 @@ ReportDetail fillReportDetail(const RowCopy& row, const std::optional<OwnPlanet>
     return d;
 }
 
+std::string addedLine(std::string_view login, const DateTime& received)
+{
+    return "Добавил: " + std::string(login) + ", " + received.displayText();
+}
+
 std::string sectionCaption(std::size_t s, const ReportDetail& detail)
 {
     if (s >= detail.sectionSources.size())

@@ -16,6 +16,7 @@
 //   d.simText starts "Сырье на Колония [1:2:3] (Игрок 'Икс ') на 05.12.2009 10:11:12\t\tметалла: "
 //
 // Numbers are plain decimal text: no grouping, no exponent, every digit of a large value.
+#include "common/DateTime.h"
 #include "common/RowCopy.h"
 #include "fleet/CalculatorInputs.h"
 #include "fleet/DetailTexts.h"
@@ -88,6 +89,11 @@ ReportDetail fillReportDetail(const RowCopy& row, const std::optional<OwnPlanet>
 
 // The caption of section frame s (0 fleet .. 3 research): its title, and the older report it comes from.
 std::string sectionCaption(std::size_t s, const ReportDetail& detail);
+
+// The line under "Общие данные" for a report of the alliance archive: who added it and when the server got it,
+// in the computer's local time. A report of the local archive has no such line.
+//   addedLine("anna", *DateTime::make(2026, 12, 24, 18, 3, 0)) == "Добавил: anna, 24.12.2026 18:03:00"
+std::string addedLine(std::string_view login, const DateTime& received);
 
 // The production per hour of a mine (0 metal, 1 crystal, 2 deuterium) of the level in its value cell (a zero
 // level is an empty cell) on a universe of speed `universeSpeed`, as the grid "Производство ресурсов" shows it

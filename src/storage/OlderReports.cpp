@@ -8,14 +8,14 @@ namespace talvir::storage {
 
 std::string olderReportsSql(std::size_t count)
 {
-    std::string sql = "WITH wish(k, id, g, s, p, name, flag) AS (VALUES ";
+    std::string sql = "WITH wish(k, id, g, s, p, name, date, flag) AS (VALUES ";
     for (std::size_t k = 0; k < count; ++k)
-        sql += k ? ", (?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?)";
+        sql += k ? ", (?, ?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ?)";
     // The planet's reports before this one, newest first, down an index over the report key (Uni,
     // coordinates, name, date; the ID behind it orders copies of one date).
     sql += ") SELECT wish.k, src.* FROM wish"
            " JOIN planet AS cur ON cur.ID = wish.id AND cur.GalaxyID = wish.g AND cur.SolarsystemID = wish.s"
-           " AND cur.PlanetID = wish.p AND cur.PlanetName = wish.name"
+           " AND cur.PlanetID = wish.p AND cur.PlanetName = wish.name AND cur.date = wish.date"
            " JOIN planet AS src ON src.ID = (SELECT q.ID FROM planet AS q WHERE q.Uni = cur.Uni"
            " AND q.GalaxyID = cur.GalaxyID AND q.SolarsystemID = cur.SolarsystemID AND q.PlanetID = cur.PlanetID"
            " AND q.PlanetName = cur.PlanetName AND q.date < cur.date"
@@ -90,7 +90,7 @@ std::optional<std::array<double, 6>> readBuildingLevels(Statement& stmt, std::in
 Bindings olderReportBindings(const std::vector<OlderReportWish>& wishes)
 {
     Bindings values;
-    values.reserve(wishes.size() * 7);
+    values.reserve(wishes.size() * 8);
     for (std::size_t k = 0; k < wishes.size(); ++k) {
         const OlderReportWish& w = wishes[k];
         values.emplace_back(static_cast<std::int64_t>(k));
@@ -99,6 +99,7 @@ Bindings olderReportBindings(const std::vector<OlderReportWish>& wishes)
         values.emplace_back(w.system);
         values.emplace_back(w.position);
         values.emplace_back(w.planetName);
+        values.emplace_back(w.date);
         values.emplace_back(std::int64_t{w.sectionFlag});
     }
     return values;

@@ -7,7 +7,8 @@
 // selected. One statement answers many wishes, each a walk down the planet's reports in an index over the report key
 // (planet_report_key, or the planet index of an older archive) from the report's date.
 //
-//   Statement s = prepareOlderReports(db, {{17, 1, 100, 5, "Колония", 74}, {17, 1, 100, 5, "Колония", 75}});
+//   Statement s = prepareOlderReports(db, {{17, 1, 100, 5, "Колония", "2026-12-24 18:03:00", 74},
+//                                          {17, 1, 100, 5, "Колония", "2026-12-24 18:03:00", 75}});
 //   while (s.step())   s.integer(0): the wish (0, 1), then the older report's columns as SELECT * gives them
 //                      (ID, GalaxyID, ..., Uni) from column 1 on; a wish without such a report has no row.
 #include "storage/Connection.h"
@@ -23,8 +24,9 @@ namespace talvir::storage {
 struct OlderReportWish
 {
     std::int64_t reportId = 0;                         // the stored report whose planet is meant
-    std::int64_t galaxy = 0, system = 0, position = 0; // its coordinates and name as the caller shows them: a
-    std::string planetName;                            // report that no longer matches them has no answer
+    std::int64_t galaxy = 0, system = 0, position = 0; // its coordinates, name and date as the caller shows
+    std::string planetName;                            // them: a report that no longer matches them (a marked
+    std::string date;     // entry copied from another archive) has no answer; the date as the archive holds it
     int sectionFlag = 74; // the flag field: 74 fleet, 75 defence, 76 buildings, 77 research
 };
 
@@ -51,7 +53,7 @@ inline constexpr std::size_t kOlderWishesPerStatement = 500;
 Statement prepareOlderReports(Connection& db, const std::vector<OlderReportWish>& wishes);
 // The values of olderReportsSql(wishes.size()) in their order (for the alliance archive, which binds them itself).
 Bindings olderReportBindings(const std::vector<OlderReportWish>& wishes);
-// Its text for `count` wishes, seven parameters each in the order of OlderReportWish with the wish's number
+// Its text for `count` wishes, eight parameters each in the order of OlderReportWish with the wish's number
 // first (for a look at the plan).
 std::string olderReportsSql(std::size_t count);
 

@@ -145,4 +145,15 @@ std::int64_t ServerReportStore::countDatedBefore(std::int64_t uni, const std::st
     return m_server->exec(std::string("SELECT count(*)") + kOfUniverseBefore, {uni, cutoff}).integer(0, 0);
 }
 
+std::optional<ReportAdded> ServerReportStore::added(const StoredReportKey& key) const
+{
+    const ServerResult found = m_server->exec(
+        "SELECT sender, floor(extract(epoch FROM received))::bigint FROM planet WHERE ID = $1 AND Uni = $2"
+        " AND GalaxyID = $3 AND SolarsystemID = $4 AND PlanetID = $5 AND PlanetName = $6 AND date = $7",
+        {key.id, key.uni, key.galaxy, key.system, key.position, key.planetName, key.date});
+    if (found.rows() == 0)
+        return std::nullopt;
+    return ReportAdded{std::string(found.text(0, 0)), found.integer(0, 1)};
+}
+
 } // namespace talvir::storage

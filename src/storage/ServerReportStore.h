@@ -13,11 +13,29 @@
 #include "storage/ReportArchive.h"
 #include "storage/Statement.h"
 
+#include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 
 namespace talvir::storage {
 
 class ServerConnection;
+
+// The report key of one stored report with its ID, as a list row names it (the date as the database holds it,
+// "YYYY-MM-DD HH:MM:SS").
+struct StoredReportKey
+{
+    std::int64_t id = 0, uni = 0, galaxy = 0, system = 0, position = 0;
+    std::string planetName, date;
+};
+
+// Who added a report to the alliance archive and when the server got it.
+struct ReportAdded
+{
+    std::string sender;               // the login
+    std::int64_t receivedSeconds = 0; // seconds since 1970-01-01 00:00:00 UTC, whole seconds
+};
 
 class ServerReportStore : public ReportArchive
 {
@@ -34,6 +52,10 @@ class ServerReportStore : public ReportArchive
     std::int64_t deleteDatedBefore(std::int64_t uni, const std::string& moment) const override;
     std::int64_t count(std::int64_t uni) const override;
     std::int64_t countDatedBefore(std::int64_t uni, const std::string& moment) const override;
+
+    // The sender and time received of the report with that ID, when it still has that key; nullopt for one the
+    // archive does not hold so (a marked entry copied from the local archive, say).
+    std::optional<ReportAdded> added(const StoredReportKey& key) const;
 
   private:
     ServerConnection* m_server;

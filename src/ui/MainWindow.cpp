@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/MainWindow.h"
 
+#include "browse/AddedBy.h"
 #include "browse/OlderSections.h"
 #include "browse/PlanetReports.h"
 #include "browse/RaidFigures.h"
@@ -17,6 +18,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/OldArchive.h"
 #include "ui/Preferences.h"
+#include "ui/ServerCall.h"
 #include "ui/UsageHelpWindow.h"
 #include "ui/WindowPlacement.h"
 #include "ui/dialogs/AllianceDialog.h"
@@ -266,14 +268,34 @@ void MainWindow::fillDetail(const RowCopy& row)
         own = fleet::OwnPlanet{p.galaxy, p.system, p.position, p.name};
     }
     // The sections the report lacks, from the newest older report of its planet in the archive in use; an
-    // archive that cannot give them leaves those frames hidden.
+    // archive that cannot give them leaves those frames hidden, and the alliance archive says why. A report of the
+    // alliance archive says who added it and when the server got it.
     std::vector<browse::FilledSections> filled;
+    std::string added;
+    const std::uint64_t call = ++m_detailCalls;
     try {
-        storage::Connection connection = storage::Connection::openExisting(m_session.database, true);
-        filled = browse::olderSections(connection, {browse::RowFields(row)});
+        if (m_session.server) {
+            std::optional<storage::ReportAdded> by;
+            runServerCall(m_statistics,
+                          [&, server = m_session.server, universe = m_session.universeNumber.toStdString()] {
+                              filled = browse::olderSections(*server, {browse::RowFields(row)});
+                              by = browse::addedBy(*server, universe, row);
+                          });
+            if (by)
+                added = fleet::addedLine(by->sender, DateTime::localFromSeconds(by->receivedSeconds));
+        } else {
+            storage::Connection connection = storage::Connection::openExisting(m_session.database, true);
+            filled = browse::olderSections(connection, {browse::RowFields(row)});
+        }
+    } catch (const storage::ServerError& e) {
+        filled.clear();
+        m_ports.prompter.inform(QString::fromStdString(e.what()), kWarningTitle);
     } catch (const std::exception&) {
         filled.clear();
     }
+    // Another detail asked for while the alliance archive answered has been shown: it stays.
+    if (call != m_detailCalls)
+        return;
     fleet::OlderReports older{};
     if (!filled.empty())
         for (std::size_t s = 0; s < older.size(); ++s)
@@ -281,7 +303,7 @@ void MainWindow::fillDetail(const RowCopy& row)
     const storage::UniverseRow& u = m_session.universe;
     const fleet::ReportDetail detail =
         fleet::fillReportDetail(row, own, {u.jetDrive, u.impulseDrive, u.hyperspaceDrive}, u.speed, older);
-    m_statistics->show(detail);
+    m_statistics->show(detail, added);
     // "Б. тр." of the row, as the lists show it: the large transports for its loot.
     const browse::LootFigures loot = browse::lootFigures(row[RowField::Metal], row[RowField::Crystal],
                                                          row[RowField::Deuterium], {}, {}, browse::RaidFlight{});
@@ -302,7 +324,14 @@ void MainWindow::openPlanetHistory()
     const RowCopy row = *m_detailRow;
     guarded(m_ports.prompter, QStringLiteral("Не удалось прочитать историю планеты."), [&] {
         BusyCursor busy;
-        const auto reports = browse::planetReportsOf(m_session.database, m_session.universeNumber.toStdString(), row);
+        const std::string universe = m_session.universeNumber.toStdString();
+        std::vector<RowCopy> reports;
+        if (m_session.server)
+            runServerCall(m_statistics, [&, server = m_session.server] {
+                reports = browse::planetReportsOf(*server, universe, row);
+            });
+        else
+            reports = browse::planetReportsOf(m_session.database, universe, row);
         if (!m_historyWindow)
             m_historyWindow = new PlanetHistoryWindow(this);
         const DateTime now = localDateTime(m_ports.clock.now()).addSeconds(std::int64_t{m_session.hourOffset} * 3600);
@@ -667,6 +696,7 @@ void MainWindow::showAllianceState()
     if (connected != m_serverInUse) {
         m_serverInUse = connected;
         m_reports->dropResult();
+        m_marked->archiveChanged();
     }
 }
 

@@ -39,6 +39,7 @@
 #include <QList>
 #include <QMainWindow>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -137,6 +138,7 @@ class MainWindow : public QMainWindow
     void reconnectAlliance(); // at start, when the archive was connected at the last close
 
     Session m_session;
+    std::uint64_t m_detailCalls = 0; // details asked for, the last one shown
     Ports m_ports;
 
     QTabWidget* m_tabs = nullptr;

@@ -126,13 +126,17 @@ TEST(OlderSections, RowsThatNoLongerMatchTheirStoredReportGetNothing)
     noId[RowField::ID] = "";
     RowCopy unknownId = rows.at("4");
     unknownId[RowField::ID] = "4000";
+    // A newer scan of the planet whose ID in the archive it came from is that of report 4 here: report 4's older
+    // reports are not the scan's.
+    RowCopy redated = rows.at("4");
+    redated[RowField::date] = "26.12.2026 12:00:00";
     storage::Connection connection = storage::Connection::openExisting(db.path(), true);
     const auto filled = olderSections(connection, {RowFields(renamed), RowFields(moved), RowFields(noId),
-                                                   RowFields(unknownId), RowFields(rows.at("4"))});
-    for (std::size_t i = 0; i < 4; ++i)
+                                                   RowFields(unknownId), RowFields(redated), RowFields(rows.at("4"))});
+    for (std::size_t i = 0; i < 5; ++i)
         for (int s = 0; s < 4; ++s)
             EXPECT_FALSE(filled[i].source(static_cast<Section>(s))) << i << " " << s;
-    EXPECT_TRUE(filled[4].fleet()); // the same report as it stands does get its fleet
+    EXPECT_TRUE(filled[5].fleet()); // the same report as it stands does get its fleet
 }
 
 TEST(OlderSections, ManyRowsInSeveralStatementsAndAPageOfLoadedRows)

@@ -204,7 +204,8 @@ TEST_F(DetailCommand, UnknownIdsAndIdsOfAnotherUniverse)
 TEST_F(DetailCommand, WrongArgumentsMissingArchiveAndRefusedOutput)
 {
     const std::string usage =
-        "Использование: talvir-cli detail --db PATH --uni N --id ID --own G:S:P [--speed S] [--filled]\n";
+        "Использование: talvir-cli detail --db PATH --uni N --id ID --own G:S:P [--speed S] [--filled] "
+        "[--server ADDRESS]\n";
     const std::vector<std::vector<std::string>> wrong = {
         {"detail", "--db", m_db.path().string(), "--uni", "3", "--own", "1:100:5"},
         {"detail", "--db", m_db.path().string(), "--uni", "3", "--id", "x1", "--own", "1:100:5"},

@@ -267,11 +267,13 @@ TEST(ServerCommands, AServerThatIsGoneOrLostMidSaveIsNoConnectionWithoutThePassw
     // Nothing listens on the port: every command says so at once.
     const std::string down =
         "host=127.0.0.1 port=" + std::to_string(unusedPort()) + " dbname=x user=" + name + " password=gone-pw-31";
-    for (const auto& args :
-         std::vector<std::vector<std::string>>{{"import", "--db", db, "--uni", "3", "--now", kClock, "--server", down},
-                                               {"mark", "--db", db, "--uni", "3", "--list", "--server", down},
-                                               {"clean", "--db", db, "--uni", "3", "--server", down},
-                                               {"push", "--db", db, "--server", down}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"import", "--db", db, "--uni", "3", "--now", kClock, "--server", down},
+             {"mark", "--db", db, "--uni", "3", "--list", "--server", down},
+             {"clean", "--db", db, "--uni", "3", "--server", down},
+             {"push", "--db", db, "--server", down},
+             {"detail", "--db", db, "--uni", "3", "--id", "1", "--own", "1:1:1", "--filled", "--server", down},
+             {"history", "--db", db, "--uni", "3", "--planet", "1:1:1", "--server", down}}) {
         SCOPED_TRACE(args[0]);
         const CliRun run = runCli(args, samplePage());
         EXPECT_EQ(run.code, 1);

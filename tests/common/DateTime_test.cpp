@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/DateTime.h"
 
+#include <cstdlib>
+#include <ctime>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace talvir {
 namespace {
@@ -38,6 +42,26 @@ TEST(DateTime, Texts)
     EXPECT_FALSE(DateTime::parseDisplay("31.06.2009 04:05:06"));
     EXPECT_FALSE(DateTime::parseDisplay("2009-06-07 04:05:06"));
     EXPECT_FALSE(DateTime::parseDisplay("7.6.2009 4:05:06"));
+}
+
+TEST(DateTime, LocalTimeOfAnInstantFollowsTheComputersTimeZone)
+{
+    const char* before = std::getenv("TZ");
+    const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+    const std::int64_t instant = DateTime::make(2026, 12, 31, 20, 30, 5)->toSeconds(); // UTC
+    // POSIX zone texts: "XYZ-10" is ten hours east of UTC, "ABC+3" three hours west.
+    const std::pair<const char*, const char*> cases[] = {
+        {"UTC0", "31.12.2026 20:30:05"}, {"XYZ-10", "01.01.2027 06:30:05"}, {"ABC+3", "31.12.2026 17:30:05"}};
+    for (const auto& [zone, expected] : cases) {
+        setenv("TZ", zone, 1);
+        tzset();
+        EXPECT_EQ(DateTime::localFromSeconds(instant).displayText(), expected) << zone;
+    }
+    if (kept)
+        setenv("TZ", kept->c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "browse/OlderSections.h"
 #include "browse/ResultExport.h"
 #include "ui/Guarded.h"
+#include "ui/ServerCall.h"
 #include "ui/pages/MarkedTableModel.h"
 #include "ui/pages/ReportCells.h"
 #include "ui/ports/BusyCursor.h"
@@ -225,18 +226,34 @@ void MarkedPage::refresh()
 {
     const int count = static_cast<int>(m_marked.count());
     m_count->setText(QString::number(count));
-    // The sections the entries' reports lack, from the archive in use; an archive that cannot give them leaves "?".
+    // The sections the entries' reports lack, from the archive in use (the alliance archive while connected); an
+    // archive that cannot give them leaves "?", and the alliance archive says why.
     std::vector<browse::FilledSections> filled;
     if (count > 0) {
+        // Copies: the list may change while the alliance archive is asked (the window goes on meanwhile).
+        std::vector<RowCopy> copies;
+        for (const browse::MarkedEntry& e : m_marked.entries())
+            copies.push_back(e.row);
+        const std::vector<browse::RowFields> rows(copies.begin(), copies.end());
         try {
-            storage::Connection connection = storage::Connection::openExisting(m_session.database, true);
-            std::vector<browse::RowFields> rows;
-            for (const browse::MarkedEntry& e : m_marked.entries())
-                rows.emplace_back(e.row);
-            filled = browse::olderSections(connection, rows);
+            if (m_session.server) {
+                runServerCall(this, [&, server = m_session.server] { filled = browse::olderSections(*server, rows); });
+            } else {
+                storage::Connection connection = storage::Connection::openExisting(m_session.database, true);
+                filled = browse::olderSections(connection, rows);
+            }
+        } catch (const storage::ServerError& e) {
+            filled.clear();
+            m_ports.prompter.inform(QString::fromStdString(e.what()), kWarningTitle);
         } catch (const std::exception&) {
             filled.clear();
         }
+        // A change made meanwhile has shown the list as it is now: this older view is not put over it.
+        const auto& now = m_marked.entries();
+        if (now.size() != copies.size() ||
+            !std::equal(copies.begin(), copies.end(), now.begin(),
+                        [](const RowCopy& a, const browse::MarkedEntry& e) { return a == e.row; }))
+            return;
     }
     m_model->setEntries(&m_marked.entries(), std::move(filled)); // the row buttons go with the reset and are made anew
     m_model->setArrival(m_atArrival ? std::optional<browse::ArrivalClock>(browse::ArrivalClock{
@@ -246,6 +263,11 @@ void MarkedPage::refresh()
         m_view->setRowButtons(row, M::kButtons, m_buttons, [this, row](int i) { rowButton(row, i); });
     sizeColumns();
     m_frame->setVisible(count > 0);
+}
+
+void MarkedPage::archiveChanged()
+{
+    refresh();
 }
 
 void MarkedPage::setFullNumbers(bool full)

@@ -65,6 +65,10 @@ class MarkedPage : public QWidget
     // the hour offset when the list is shown.
     void setAtArrival(bool on);
 
+    // Another archive is in use (the alliance archive connected or let go): the sections the entries lack are read
+    // again, from that archive.
+    void archiveChanged();
+
     // "Просмотр" > "Полные числа": the number cells in full, grouped, the columns as wide as they need.
     void setFullNumbers(bool full);
 

@@ -145,23 +145,29 @@ QWidget* StatisticsPage::buildGeneralFrame(QWidget* parent)
         cell->setMinimumWidth(cell->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) + 8);
         g->addWidget(cell, i, 1);
     }
+    // Who added a report of the alliance archive, and when.
+    m_added = new QLabel(general);
+    m_added->setObjectName(QStringLiteral("LabelAdded"));
+    m_added->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_added->setVisible(false);
+    g->addWidget(m_added, 9, 0, 1, 2);
     auto* debris = new QGridLayout;
     debris->addWidget(heading(fleet::kDebrisTitle, general), 0, 0, 1, 4);
     addGrid(debris, 1, "Debris", fleet::kDebrisRows, fleet::kDebrisColumns, m_debris, general);
-    g->addLayout(debris, 9, 0, 1, 2);
+    g->addLayout(debris, 10, 0, 1, 2);
     auto* clipCaption = caption(fleet::kClipCaption, general);
     clipCaption->setWordWrap(true);
-    g->addWidget(clipCaption, 10, 0, 1, 2);
+    g->addWidget(clipCaption, 11, 0, 1, 2);
     m_clip = new ClipTextBox(general);
     m_clip->setMinimumHeight(120);
-    g->addWidget(m_clip, 11, 0, 1, 2);
-    g->setRowStretch(11, 1);
+    g->addWidget(m_clip, 12, 0, 1, 2);
+    g->setRowStretch(12, 1);
     m_history = new QPushButton(QStringLiteral("История планеты"), general);
     m_history->setObjectName(QStringLiteral("historyButton"));
     m_history->setToolTip(QStringLiteral("Все доклады об этой планете: ресурсы, флот и оборона по датам"));
     m_history->setEnabled(false); // until a report is shown
     connect(m_history, &QPushButton::clicked, this, &StatisticsPage::historyRequested);
-    g->addWidget(m_history, 12, 0, 1, 2, Qt::AlignLeft);
+    g->addWidget(m_history, 13, 0, 1, 2, Qt::AlignLeft);
     return general;
 }
 
@@ -197,8 +203,10 @@ QWidget* StatisticsPage::buildSectionFrame(std::size_t s, QWidget* parent)
     return box;
 }
 
-void StatisticsPage::show(const fleet::ReportDetail& detail)
+void StatisticsPage::show(const fleet::ReportDetail& detail, const std::string& added)
 {
+    m_added->setText(qt(added));
+    m_added->setVisible(!added.empty());
     for (std::size_t i = 0; i < m_general.size(); ++i)
         m_general[i]->setText(qt(detail.general[i]));
     for (std::size_t i = 0; i < m_values.size(); ++i)

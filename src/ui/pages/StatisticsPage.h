@@ -11,6 +11,8 @@
 //     full fleet and defence costs of "Общие данные");
 //   - `LabelDate`, `LabelType`, `LabelCoordinates`, `LabelDistance`, `LabelName`, `LabelNickname`, `LabelMark`:
 //     the other seven cells of "Общие данные";
+//   - `LabelAdded` under them: "Добавил: login, DD.MM.YYYY HH:MM:SS" for a report of the alliance archive, hidden
+//     for a report of the local archive;
 //   - `Debris_<r>_<c>`: debris row r (0 "Флот", 1 "Оборона (ОВО)"), column c (0 metal, 1 crystal, 2 total);
 //   - `Production_<r>_<c>`: production row r (0 metal, 1 crystal, 2 deuterium), column c (1, 12, 24 hours).
 // The report text box is `ClipTextBox`; under it "История планеты" (`historyButton`, usable once a report is
@@ -43,8 +45,9 @@ class StatisticsPage : public QWidget
     explicit StatisticsPage(QWidget* parent = nullptr);
     ~StatisticsPage() override;
 
-    // Overwrites every cell, frame visibility, grid and the report text box with the detail of one report.
-    void show(const fleet::ReportDetail& detail);
+    // Overwrites every cell, frame visibility, grid and the report text box with the detail of one report; `added`
+    // is its line "Добавил: …" (empty: no such line).
+    void show(const fleet::ReportDetail& detail, const std::string& added = {});
     using QWidget::show;
 
   signals:
@@ -63,6 +66,7 @@ class StatisticsPage : public QWidget
     std::array<QGroupBox*, 4> m_sections{};             // fleet, defence, buildings, research
     std::array<std::array<QLabel*, 3>, 2> m_debris{};
     std::array<std::array<QLabel*, 3>, 3> m_production{};
+    QLabel* m_added = nullptr;
     ClipTextBox* m_clip = nullptr;
     QPushButton* m_history = nullptr;
 };
