@@ -86,12 +86,12 @@ class AllianceReadsTest : public ::testing::Test
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    void connectToServer()
+    void connectToServer(const std::string& address = {})
     {
         find<QAction>("allianceArchive")->trigger();
         auto* box = find<QLineEdit>("serverAddress");
         box->selectAll();
-        QTest::keyClicks(box, QString::fromStdString(server.address()));
+        QTest::keyClicks(box, QString::fromStdString(address.empty() ? server.address() : address));
         QTest::mouseClick(find<QPushButton>("connectServer"), Qt::LeftButton);
         QElapsedTimer waited;
         waited.start();
@@ -211,14 +211,21 @@ TEST_F(AllianceReadsTest, MarkedEntryIsFilledFromTheArchiveInUse)
 // missing; the history says the same and opens nothing.
 TEST_F(AllianceReadsTest, ALostConnectionIsSaidWithTheServersMessage)
 {
-    connectToServer();
+    // The member's session is ended by the server and the login may no longer log in: the window notices the
+    // lost session, its next reads try to connect again and fail with the server's reason.
+    const std::string vera = server.createLogin("vera", "vera-pw-77", server.name() + "_reader");
+    connectToServer(server.tcpAddress(vera) + " password=vera-pw-77");
     runQuery(3);
     {
         storage::ServerConnection owner = server.connect();
-        owner.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1 AND pid <> "
-                   "pg_backend_pid()",
-                   {server.name()});
+        owner.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = $1", {vera});
+        owner.execScript("ALTER ROLE " + owner.quotedIdentifier(vera) + " NOLOGIN");
     }
+    QElapsedTimer waited;
+    waited.start();
+    while (window->allianceLink().state() != AllianceLink::State::Lost && waited.elapsed() < 5000)
+        QTest::qWait(20);
+    ASSERT_EQ(window->allianceLink().state(), AllianceLink::State::Lost);
     pressRowButton("poletablizi", 0, ReportTableModel::kButtons, "CmdStatistika");
     ASSERT_FALSE(prompter.shown.empty());
     EXPECT_TRUE(prompter.shown.back().text.startsWith(QStringLiteral("Нет связи с архивом альянса: ")))
