@@ -3,12 +3,15 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <poll.h>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace talvir::storage {
 
@@ -16,11 +19,43 @@ namespace {
 
 constexpr Oid kInt8 = 20, kFloat8 = 701;
 
-std::string trimmed(std::string text)
+// libpq's message as one reads it: its indented continuation lines joined to the line they continue, every
+// line once (libpq repeats "server closed the connection unexpectedly" when both the call and the reading of
+// its result find the socket closed), no blank or trailing space.
+//   "server closed …\n\tThis probably means …\n\tbefore or …\nserver closed …\n\tThis …"
+//   -> "server closed … This probably means … before or …"
+std::string trimmed(const std::string& text)
 {
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-        text.pop_back();
-    return text;
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        const bool continues = !line.empty() && (line.front() == '\t' || line.front() == ' ');
+        while (!line.empty() && (line.front() == '\t' || line.front() == ' ' || line.front() == '\r'))
+            line.remove_prefix(1);
+        while (!line.empty() && (line.back() == '\t' || line.back() == ' ' || line.back() == '\r'))
+            line.remove_suffix(1);
+        if (!line.empty()) {
+            if (continues && !lines.empty())
+                lines.back() += " " + std::string(line);
+            else
+                lines.emplace_back(line);
+        }
+        start = end + 1;
+    }
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (std::find(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(i), lines[i]) !=
+            lines.begin() + static_cast<std::ptrdiff_t>(i))
+            continue;
+        if (!joined.empty())
+            joined += '\n';
+        joined += lines[i];
+    }
+    return joined;
 }
 
 // The parameters of one call as libpq takes them: texts (NULL for SQL NULL), with the types of the numbers
@@ -219,7 +254,7 @@ pg_conn* ServerConnection::live() const
 
 std::string ServerConnection::clean(std::string text) const
 {
-    return maskSecrets(trimmed(std::move(text)), m_secrets);
+    return maskSecrets(trimmed(text), m_secrets);
 }
 
 void ServerConnection::close(const std::string& reason)

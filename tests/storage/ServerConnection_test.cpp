@@ -4,6 +4,7 @@
 #include "support/ServerDatabase.h"
 #include "support/TcpRelay.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdlib>
@@ -298,7 +299,20 @@ TEST(ServerConnection, ALostSessionIsNoConnection)
         ADD_FAILURE() << "a terminated session answered";
     } catch (const ServerError& e) {
         EXPECT_EQ(e.failure(), ServerFailure::NoConnection);
-        EXPECT_TRUE(std::string(e.what()).starts_with("Нет связи с архивом альянса: ")) << e.what();
+        const std::string said = e.what();
+        EXPECT_TRUE(said.starts_with("Нет связи с архивом альянса: ")) << said;
+        // libpq's reason reads as text: its indented continuations joined, no line twice.
+        EXPECT_EQ(said.find('\t'), std::string::npos) << said;
+        std::vector<std::string> lines;
+        for (std::size_t at = 0; at <= said.size();) {
+            const std::size_t end = std::min(said.find('\n', at), said.size());
+            lines.push_back(said.substr(at, end - at));
+            at = end + 1;
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_FALSE(lines[i].empty()) << said;
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), lines[i]), 1) << said;
+        }
     }
     EXPECT_FALSE(server.isOpen());
 }
