@@ -31,7 +31,7 @@
 //   build/ci/bench/server_bench --reports 10000000        # the 10⁷ archive (about 10 × the disk and the build time)
 //   build/ci/bench/server_bench --reports 20000 --rounds 1 --saves 1000     # a quick check that it runs
 // Options: --reports N, --rounds R, --saves N (reports a save), --dir DIR (the cluster's folder, it must not
-// exist; default /tmp/talvir-server-bench).
+// exist; default /tmp/talvir-server-bench), --pause (after the table, the server runs on until Enter is pressed).
 #include "BenchArchive.h"
 #include "BenchProcess.h"
 #include "browse/QueryBuilder.h"
@@ -80,6 +80,7 @@ struct Options
     int rounds = 7;
     int saves = 10'000;
     fs::path dir = "/tmp/talvir-server-bench";
+    bool pause = false;
 };
 
 double secondsSince(Clock::time_point begin)
@@ -341,6 +342,13 @@ int daysFor(std::int64_t reports)
 
 // ---- the measured steps ----
 
+// Keeps a value the compiler could otherwise find unused.
+void benchmark(std::size_t value)
+{
+    static volatile std::size_t sink = 0;
+    sink = sink + value;
+}
+
 browse::QueryState distanceQuery()
 {
     const browse::QueryRequest c{
@@ -405,6 +413,10 @@ Options parseOptions(int argc, char** argv)
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--pause") {
+            o.pause = true;
+            continue;
+        }
         if (i + 1 >= argc)
             throw std::runtime_error("option " + a + " needs a value");
         const std::string v = argv[++i];
@@ -524,7 +536,7 @@ int run(const Options& o)
     for (std::size_t i = kPageRows; i < 2 * kPageRows; ++i)
         pageIds.push_back(result.id(i));
     constexpr int kMoves = 20;
-    std::vector<double> moveMs, byIdMs, moveOverById;
+    std::vector<double> moveMs, byIdMs, moveOverById, sectionsMs;
     for (int r = 0; r < o.rounds; ++r) {
         auto begin = Clock::now();
         for (int k = 0; k < kMoves; ++k)
@@ -536,12 +548,18 @@ int run(const Options& o)
             if (browse::readPage(server, result, kPageRows, kPageRows).rows.size() != kPageRows)
                 throw std::runtime_error("the page lacks rows");
         const double move = secondsSince(begin) / kMoves;
+        const browse::PageRows page = browse::readPage(server, result, kPageRows, kPageRows);
+        begin = Clock::now();
+        for (int k = 0; k < kMoves; ++k)
+            benchmark(browse::olderSections(server, page.rows).size());
+        sectionsMs.push_back(secondsSince(begin) / kMoves);
         moveMs.push_back(move);
         byIdMs.push_back(byId);
         moveOverById.push_back(move / byId);
     }
     table.push_back({"page move, rows 52..102 (readPage)", ms(median(moveMs)),
                      "51 rows by ID raw: " + ms(median(byIdMs)), fixed(median(moveOverById), 2) + " ×", "≤ 2 ×"});
+    table.push_back({"of which the sections its rows lack, from older reports", ms(median(sectionsMs)), "", "", ""});
 
     // 3. Memory: what the result keeps and held, and the process's resident set around one run.
     result = browse::ResultIndex{};
@@ -623,6 +641,13 @@ int run(const Options& o)
     for (const Row& row : table)
         std::cout << "| " << row.figure << " | " << row.value << " | " << row.baseline << " | " << row.ratio << " | "
                   << row.target << " |\n";
+    if (o.pause) {
+        std::cerr << "\nthe server runs on, for a look: " << cluster.bin("psql") << " -h " << cluster.socketDir()
+                  << " -p " << cluster.port() << " -U " << cluster.superuser() << " " << kDatabase
+                  << "\npress Enter to stop it\n";
+        std::string line;
+        std::getline(std::cin, line);
+    }
     return 0;
 }
 
