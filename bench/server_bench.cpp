@@ -308,7 +308,7 @@ std::string valueText(const std::string& v)
     return v; // the generated texts hold no tab, line end or backslash
 }
 
-// Report texts as a page's records carry them, from the generator: `count` reports dated over the day before
+// Report texts as a page's records carry them, from the generator: `count` reports dated over the `days` before
 // `end`, from the seed `seed`.
 std::vector<intake::ReportRecord> generatedRecords(std::int64_t count, int days, DateTime end, std::uint64_t seed)
 {
@@ -336,7 +336,8 @@ std::string copyText(const std::vector<intake::ReportRecord>& records)
 
 int daysFor(std::int64_t reports)
 {
-    // The query benchmark's rate: 1,000,000 reports in 30 days, so no two reports of a planet share a second.
+    // The query benchmark's rate, 1,000,000 reports in 30 days: every report has a second of its own, so no two
+    // share the report key.
     return static_cast<int>(std::max<std::int64_t>(1, reports * 30 / 1'000'000));
 }
 
