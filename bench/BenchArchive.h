@@ -4,6 +4,7 @@
 // a fixed clock, oldest first, with plausible numbers in every column (9 galaxies, 499 systems, 15 positions,
 // 5,000 players, eight planet names, a mark on one report in twenty). Made as the program makes a new archive
 // (its tables and indexes), filled in one transaction without syncs, and reused while it holds N reports.
+// generateReports hands the same reports to any other writer (the alliance archive's benchmark sends them by COPY).
 //
 //   talvir::bench::benchArchive(path, 1'000'000, 30)    // the query benchmark's archive
 //   talvir::bench::benchArchive(path, 3'000'000, 90)    // the same rate of reports over three times the days

@@ -10,6 +10,7 @@
 //                  single-row mode, as the program reads its pass, every value parsed               target ≤ 3 ×
 //   page move      rows 52..102 of that result (readPage), against the same 51 rows read by ID raw
 //                  (SELECT * FROM planet WHERE ID = ANY($1), the whole result at once)               target ≤ 2 ×
+//                  (and on a line of its own the older reports of the sections the page's rows lack)
 //   memory         the bytes a row the result keeps after the first page, the most the run held a row, and
 //                  the process's resident set before, at its peak (VmHWM, reset before the run) and after
 //                                                                                        target ≤ 32 bytes a row
@@ -28,8 +29,9 @@
 // over the Unix socket.
 //
 //   build/ci/bench/server_bench                           # 1,000,000 reports, 7 rounds
-//   build/ci/bench/server_bench --reports 10000000        # the 10⁷ archive (about 10 × the disk and the build time)
-//   build/ci/bench/server_bench --reports 20000 --rounds 1 --saves 1000     # a quick check that it runs
+//   build/ci/bench/server_bench --reports 10000000 --rounds 5   # the 10⁷ archive: about 10 GB in --dir, 7 minutes
+//                                                               # to build, 10 minutes in all on the shared machine
+//   build/ci/bench/server_bench --reports 2000 --rounds 1 --saves 100   # the quick run the tests make
 // Options: --reports N, --rounds R, --saves N (reports a save), --dir DIR (the cluster's folder, it must not
 // exist; default /tmp/talvir-server-bench), --pause (after the table, the server runs on until Enter is pressed).
 #include "BenchArchive.h"
