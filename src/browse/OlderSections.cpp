@@ -112,8 +112,8 @@ std::vector<FilledSections> olderSections(storage::Connection& connection, const
 std::vector<FilledSections> olderSections(storage::ServerConnection& server, const std::vector<RowFields>& rows)
 {
     return olderSectionsBy(rows, [&](const std::vector<storage::OlderReportWish>& wishes, const auto& each) {
-        storage::ServerRows found =
-            server.stream(serverSql(storage::olderReportsSql(wishes.size())), storage::olderReportBindings(wishes));
+        storage::ServerRows found = server.streamPrepared(serverSql(storage::olderReportsSql(wishes.size())),
+                                                          storage::olderReportBindings(wishes));
         while (found.next())
             each(found);
     });

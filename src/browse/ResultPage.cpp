@@ -158,7 +158,7 @@ PageRows readPage(storage::ServerConnection& server, const ResultIndex& result, 
     const PageStatement statement = pageStatement(result, first, std::min(result.size(), first + count));
     PageRows page;
     {
-        storage::ServerRows rows = server.stream(serverSql(statement.sql), statement.ids);
+        storage::ServerRows rows = server.streamPrepared(serverSql(statement.sql), statement.ids);
         page = pageRows(rows, result, statement.wanted);
     }
     finishPage(page, result, olderSections(server, page.rows));

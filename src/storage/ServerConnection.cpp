@@ -219,7 +219,8 @@ ServerConnection::ServerConnection(ServerConnection&& other) noexcept
     : m_conn(std::exchange(other.m_conn, nullptr)), m_secrets(std::move(other.m_secrets)),
       m_displayName(std::move(other.m_displayName)), m_database(std::move(other.m_database)),
       m_login(std::move(other.m_login)), m_callLimit(other.m_callLimit), m_options(std::move(other.m_options)),
-      m_lostReason(std::move(other.m_lostReason)), m_farewell(std::move(other.m_farewell))
+      m_lostReason(std::move(other.m_lostReason)), m_farewell(std::move(other.m_farewell)),
+      m_prepared(std::move(other.m_prepared))
 {
 }
 
@@ -236,6 +237,7 @@ ServerConnection& ServerConnection::operator=(ServerConnection&& other) noexcept
         m_options = std::move(other.m_options);
         m_lostReason = std::move(other.m_lostReason);
         m_farewell = std::move(other.m_farewell);
+        m_prepared = std::move(other.m_prepared);
     }
     return *this;
 }
@@ -261,6 +263,7 @@ void ServerConnection::close(const std::string& reason)
 {
     PQfinish(m_conn);
     m_conn = nullptr;
+    m_prepared.clear(); // the statements lived in the session that ended; a reopened one prepares them anew
     m_lostReason = reason.empty() ? std::string("соединение закрыто") : reason;
 }
 
@@ -389,6 +392,38 @@ void ServerConnection::execScript(std::string_view sql)
 ServerRows ServerConnection::stream(std::string_view sql, const Bindings& values)
 {
     send(sql, values);
+    if (!PQsetSingleRowMode(m_conn))
+        throw ServerError(ServerFailure::Other, "построчное чтение недоступно");
+    return ServerRows(*this);
+}
+
+void ServerConnection::sendPrepared(const std::string& name, const Bindings& values)
+{
+    pg_conn* conn = live();
+    const Parameters p(values);
+    if (!PQsendQueryPrepared(conn, name.c_str(), static_cast<int>(values.size()), p.values.data(), nullptr, nullptr, 0))
+        lost(clean(PQerrorMessage(conn)));
+    flushCall();
+}
+
+ServerRows ServerConnection::streamPrepared(std::string_view sql, const Bindings& values)
+{
+    std::string text(sql);
+    auto known = m_prepared.find(text);
+    if (known == m_prepared.end()) {
+        if (m_prepared.size() >= kPreparedLimit)
+            return stream(sql, values);
+        // Prepared with the kinds of this call's values, as stream() would send them.
+        pg_conn* conn = live();
+        const Parameters p(values);
+        const std::string name = "talvir_" + std::to_string(m_prepared.size() + 1);
+        if (!PQsendPrepare(conn, name.c_str(), text.c_str(), static_cast<int>(values.size()), p.types.data()))
+            lost(clean(PQerrorMessage(conn)));
+        flushCall();
+        finish(nextResult());
+        known = m_prepared.emplace(std::move(text), name).first;
+    }
+    sendPrepared(known->second, values);
     if (!PQsetSingleRowMode(m_conn))
         throw ServerError(ServerFailure::Other, "построчное чтение недоступно");
     return ServerRows(*this);

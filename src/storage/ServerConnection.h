@@ -33,6 +33,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct pg_conn;
@@ -64,6 +65,12 @@ class ServerConnection
     // One statement whose rows are read one at a time (libpq's single-row mode). No other call may be made on
     // this connection until the rows are read or the ServerRows is gone.
     ServerRows stream(std::string_view sql, const Bindings& values = {});
+    // The same, the statement prepared on this connection (named, so the server parses and plans it once) the
+    // first time its text comes and reused after: for the statements sent again and again with other values, a
+    // page of the report list and its older reports. At most kPreparedLimit texts are kept a connection; a
+    // text beyond them is sent as stream() sends it.
+    ServerRows streamPrepared(std::string_view sql, const Bindings& values = {});
+    static constexpr std::size_t kPreparedLimit = 256;
 
     // `name` as an SQL identifier in double quotes, for the statements that cannot take a parameter there
     // (roles named after the database); throws ServerError when libpq refuses it (invalid UTF-8).
@@ -97,6 +104,7 @@ class ServerConnection
 
     pg_conn* live() const; // the connection, or throws NoConnection when it is closed
     void send(std::string_view sql, const Bindings& values);
+    void sendPrepared(const std::string& name, const Bindings& values);
     void flushCall();                      // until the call is sent, within the call limit
     void waitFor(bool writing);            // until the socket is ready, within the call limit
     pg_result* nextResult();               // PQgetResult without blocking past the call limit
@@ -115,6 +123,7 @@ class ServerConnection
     std::string m_lostReason;
     // What a server ending the session said last; on the heap, so that libpq's pointer to it survives a move.
     std::unique_ptr<std::string> m_farewell = std::make_unique<std::string>();
+    std::unordered_map<std::string, std::string> m_prepared; // statement text -> its name on the server
 };
 
 } // namespace talvir::storage

@@ -5,49 +5,68 @@
 #include "storage/ServerSchema.h"
 #include "storage/ServerTransaction.h"
 
-#include <algorithm>
+#include <array>
+#include <charconv>
+#include <variant>
 
 namespace talvir::storage {
 
 namespace {
-
-// Rows a statement inserts: 78 values each, well below the 65535 parameters a statement may have.
-constexpr std::size_t kRowsPerStatement = 400;
 
 int fieldIndex(intake::Field field)
 {
     return static_cast<int>(field);
 }
 
-// INSERT of `rows` reports, each value cast to its column's type. The mark column takes the server's mark of
-// the report's player where it keeps one, so a report saved with an old or a local mark does not contradict
-// the marks every member sees.
-std::string insertSql(std::size_t rows)
+// INSERT of a whole batch in one statement: each report column's values over the batch bound as one array
+// ($j holds column j of every report, in page order), unnested side by side, so the statement is of the same
+// few hundred bytes whatever the batch's size and the server parses and plans it once. The rows are inserted in
+// page order (the IDs follow it). The mark column takes the server's mark of the report's player where it keeps
+// one, so a report saved with an old or a local mark does not contradict the marks every member sees.
+std::string insertSql()
 {
-    std::string columns;
-    for (int j = 1; j <= intake::kFieldCount; ++j)
-        columns += (j > 1 ? ", " : "") + std::string(intake::columnName(j));
-    std::string sql = "INSERT INTO planet (" + columns + ") VALUES ";
-    for (std::size_t r = 0; r < rows; ++r) {
-        const std::size_t base = r * intake::kFieldCount;
-        const auto parameter = [&](int j) {
-            return "$" + std::to_string(base + static_cast<std::size_t>(j)) +
-                   "::" + serverColumnType(reportColumnKind(j));
-        };
-        sql += r > 0 ? ", (" : "(";
-        for (int j = 1; j <= intake::kFieldCount; ++j) {
-            if (j > 1)
-                sql += ", ";
-            if (j == fieldIndex(intake::Field::metka))
-                sql +=
-                    "coalesce((SELECT m.Metka FROM metka m WHERE m.Uni = " + parameter(fieldIndex(intake::Field::Uni)) +
-                    " AND m.Nic = " + parameter(fieldIndex(intake::Field::nic)) + "), " + parameter(j) + ")";
-            else
-                sql += parameter(j);
-        }
-        sql += ")";
+    std::string columns, arrays, picked;
+    for (int j = 1; j <= intake::kFieldCount; ++j) {
+        const std::string name(intake::columnName(j));
+        const char* comma = j > 1 ? ", " : "";
+        columns += comma + name;
+        arrays += comma + ("$" + std::to_string(j) + "::" + serverColumnType(reportColumnKind(j)) + "[]");
+        picked += comma + (j == fieldIndex(intake::Field::metka) ? "coalesce(m.Metka, r." + name + ")" : "r." + name);
     }
-    return sql + " ON CONFLICT (Uni, GalaxyID, SolarsystemID, PlanetID, PlanetName, date) DO NOTHING";
+    return "INSERT INTO planet (" + columns + ") SELECT " + picked + " FROM unnest(" + arrays +
+           ") WITH ORDINALITY AS r(" + columns +
+           ", batch_order) LEFT JOIN metka m ON m.Uni = r.Uni AND m.Nic = r.nic ORDER BY r.batch_order"
+           " ON CONFLICT (Uni, GalaxyID, SolarsystemID, PlanetID, PlanetName, date) DO NOTHING";
+}
+
+// Column `column` (0-based) of every row as the text of a PostgreSQL array: numbers as the connection sends a
+// single value, texts in double quotes with '"' and a backslash escaped, SQL NULL as NULL.
+std::string columnArray(std::span<const Bindings> rows, std::size_t column)
+{
+    std::string text = "{";
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (r > 0)
+            text += ',';
+        const Value& v = rows[r].at(column);
+        if (const auto* n = std::get_if<std::int64_t>(&v)) {
+            text += std::to_string(*n);
+        } else if (const auto* d = std::get_if<double>(&v)) {
+            std::array<char, 32> buffer{};
+            const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), *d).ptr;
+            text.append(buffer.data(), end);
+        } else if (const auto* s = std::get_if<std::string>(&v)) {
+            text += '"';
+            for (const char c : *s) {
+                if (c == '"' || c == '\\')
+                    text += '\\';
+                text += c;
+            }
+            text += '"';
+        } else {
+            text += "NULL";
+        }
+    }
+    return text + "}";
 }
 
 // The record's texts as its columns' values; a text that does not convert fails the whole batch before the
@@ -91,19 +110,15 @@ intake::SaveCounts ServerReportStore::saveRows(std::span<const Bindings> rows) c
 {
     if (rows.empty())
         return {};
-    const std::string fullSql = insertSql(std::min(rows.size(), kRowsPerStatement));
+    Bindings arrays;
+    arrays.reserve(intake::kFieldCount);
+    for (std::size_t j = 0; j < static_cast<std::size_t>(intake::kFieldCount); ++j)
+        arrays.emplace_back(columnArray(rows, j));
+    static const std::string sql = insertSql();
     return inServerTransaction(*m_server, [&] {
         m_server->exec("SELECT pg_advisory_xact_lock($1)", {kSaveLock});
         intake::SaveCounts saved;
-        for (std::size_t first = 0; first < rows.size(); first += kRowsPerStatement) {
-            const std::size_t n = std::min(kRowsPerStatement, rows.size() - first);
-            Bindings values;
-            values.reserve(n * intake::kFieldCount);
-            for (std::size_t r = first; r < first + n; ++r)
-                values.insert(values.end(), rows[r].begin(), rows[r].end());
-            saved.stored +=
-                m_server->exec(n == kRowsPerStatement || first == 0 ? fullSql : insertSql(n), values).affected();
-        }
+        saved.stored = m_server->exec(sql, arrays).affected();
         saved.skipped = static_cast<std::int64_t>(rows.size()) - saved.stored;
         return saved;
     });

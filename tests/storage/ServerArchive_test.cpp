@@ -3,6 +3,7 @@
 // rights, a save the server ends half-way, and a push whose connection breaks between batches.
 #include "ReportFixture.h"
 #include "storage/Cleanup.h"
+#include "storage/ColumnValues.h"
 #include "storage/Connection.h"
 #include "storage/ReportPush.h"
 #include "storage/ReportStore.h"
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <latch>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -137,6 +139,39 @@ TEST(ServerArchive, EightMembersSavingOverlappingPagesAtOnceStoreEachReportOnce)
     EXPECT_EQ(alliance.count("SELECT count(*) FROM (SELECT DISTINCT Uni, GalaxyID, SolarsystemID, PlanetID,"
                              " PlanetName, date FROM planet) k"),
               reports);
+}
+
+// A batch of typed values, as a push sends a local archive's rows, reaches the server value for value: the
+// extremes of a whole number, fractions and SQL NULL in the report columns.
+TEST(ServerArchive, TypedRowsReachTheServerValueForValue)
+{
+    Alliance alliance;
+    const auto typed = [](const ReportRecord& record) {
+        talvir::storage::Bindings row;
+        for (int j = 1; j <= talvir::intake::kFieldCount; ++j)
+            row.push_back(*talvir::storage::columnValue(talvir::storage::reportColumnKind(j), record.at(j)));
+        return row;
+    };
+    std::vector<talvir::storage::Bindings> rows{typed(pageReport(2, 0)), typed(pageReport(2, 1))};
+    const auto at = [](Field f) { return static_cast<std::size_t>(f) - 1; };
+    rows[0][at(Field::Metal)] = std::numeric_limits<std::int64_t>::max();
+    rows[0][at(Field::Crystal)] = std::numeric_limits<std::int64_t>::min();
+    rows[0][at(Field::AssaultPower)] = 0.1;
+    rows[0][at(Field::DefencePower)] = 1e300;
+    rows[1][at(Field::Energy)] = std::monostate{};
+    rows[1][at(Field::AssaultPower)] = -2.5e-7;
+    EXPECT_EQ(ServerReportStore(alliance.owner).saveRows(rows), (SaveCounts{2, 0}));
+    const auto stored = alliance.owner.exec(
+        "SELECT Metal, Crystal, AssaultPower = 0.1, DefencePower = 1e300, Energy IS NULL, AssaultPower = -2.5e-7"
+        " FROM planet ORDER BY ID");
+    ASSERT_EQ(stored.rows(), 2);
+    EXPECT_EQ(stored.integer(0, 0), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(stored.integer(0, 1), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(stored.text(0, 2), "t");
+    EXPECT_EQ(stored.text(0, 3), "t");
+    EXPECT_EQ(stored.text(0, 4), "f");
+    EXPECT_EQ(stored.text(1, 4), "t");
+    EXPECT_EQ(stored.text(1, 5), "t");
 }
 
 TEST(ServerArchive, ASavedReportTakesTheMarkTheServerKeepsForItsPlayer)

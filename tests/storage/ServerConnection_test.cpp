@@ -135,6 +135,39 @@ TEST(ServerConnection, StreamsALongResultRowByRowAndStaysUsable)
     EXPECT_EQ(server.exec("SELECT 7").integer(0, 0), 7);
 }
 
+// A statement sent again and again is prepared once: each call still reads its own values, a text the server
+// refuses is not kept, and texts beyond the kept ones are sent as they are.
+TEST(ServerConnection, APreparedStatementReadsTheValuesOfEachCall)
+{
+    ServerDatabase db;
+    ServerConnection server = db.connect();
+    const auto sum = [&](std::string_view sql, const talvir::storage::Bindings& values) {
+        std::int64_t total = 0;
+        ServerRows rows = server.streamPrepared(sql, values);
+        while (rows.next())
+            total += rows.integer(0);
+        return total;
+    };
+    const char* series = "SELECT g FROM generate_series($1::bigint, $2::bigint) AS g WHERE g::text <> $3";
+    EXPECT_EQ(sum(series, {std::int64_t{1}, std::int64_t{4}, std::string("2")}), 8);
+    EXPECT_EQ(sum(series, {std::int64_t{10}, std::int64_t{12}, std::string("")}), 33);
+    EXPECT_EQ(sum(series, {std::int64_t{5}, std::int64_t{5}, std::monostate{}}), 0); // g::text <> NULL: no row
+    // Moved, the connection keeps what it prepared.
+    ServerConnection moved = std::move(server);
+    server = std::move(moved);
+    EXPECT_EQ(sum(series, {std::int64_t{2}, std::int64_t{3}, std::string("9")}), 5);
+
+    const char* later = "SELECT g FROM made_later WHERE g > $1";
+    EXPECT_THROW(sum(later, {std::int64_t{0}}), ServerError);
+    server.exec("CREATE TABLE made_later (g bigint)");
+    server.exec("INSERT INTO made_later VALUES (6), (7)");
+    EXPECT_EQ(sum(later, {std::int64_t{0}}), 13);
+
+    for (std::size_t k = 0; k <= ServerConnection::kPreparedLimit; ++k)
+        ASSERT_EQ(sum("SELECT $1::bigint + " + std::to_string(k), {std::int64_t{1}}), static_cast<std::int64_t>(k) + 1);
+    EXPECT_EQ(sum(series, {std::int64_t{1}, std::int64_t{2}, std::string("")}), 3);
+}
+
 TEST(ServerConnection, TellsTheFailureClassesApart)
 {
     ServerDatabase db;

@@ -82,6 +82,22 @@ TEST_P(SharedArchive, SavesNewReportsInPageOrderAndCountsTheKnownOnes)
     EXPECT_EQ(reports.count(4), 1);
 }
 
+// Texts that mean something to a statement or an array of values are stored as they came, byte for byte.
+TEST_P(SharedArchive, StoresEveryTextAsItCame)
+{
+    const Names names{"Ян\"а", "обратная\\черта",          "{x,y}",        "NULL", " ",
+                      "",      "'; DROP TABLE planet; --", "с\tтабуляцией"};
+    std::vector<ReportRecord> batch;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        batch.push_back(makeReport(5, names[i], "10.28.2026 14:00:0" + std::to_string(i)));
+        batch.back()[Field::PlanetName] = names[i];
+    }
+    EXPECT_EQ(archive.reports().saveBatch(batch), (SaveCounts{static_cast<std::int64_t>(names.size()), 0}));
+    EXPECT_EQ(nicknames(5), names);
+    for (const auto& row : archive.stored(5))
+        EXPECT_EQ(row.planetName, row.nickname);
+}
+
 TEST_P(SharedArchive, AValueThatDoesNotConvertStoresNothingOfTheBatch)
 {
     const struct
