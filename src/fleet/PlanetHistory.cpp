@@ -46,6 +46,20 @@ std::optional<DateTime> readDate(std::string_view text)
     return DateTime::make(year, month, day, hour, minute, second);
 }
 
+// The value of a section the report held (its flag a number other than 0, as the report list reads it).
+std::optional<double> seenValue(const RowCopy& row, std::size_t value, std::size_t flag)
+{
+    const auto held = parseDecimal(row[flag]);
+    if (!held || *held == 0)
+        return std::nullopt;
+    return number(row[value]);
+}
+
+std::string knownText(const std::optional<double>& value)
+{
+    return value ? formatNumber(*value) : std::string("?");
+}
+
 } // namespace
 
 PlanetHistory planetHistory(const std::vector<RowCopy>& reports, std::string_view universeSpeed)
@@ -62,8 +76,8 @@ PlanetHistory planetHistory(const std::vector<RowCopy>& reports, std::string_vie
         p.metal = number(row[RowField::Metal]);
         p.crystal = number(row[RowField::Crystal]);
         p.deuterium = number(row[RowField::Deuterium]);
-        p.fleet = number(row[RowField::AssaultPower]);
-        p.defence = number(row[RowField::DefencePower]);
+        p.fleet = seenValue(row, RowField::AssaultPower, RowField::HasFleet);
+        p.defence = seenValue(row, RowField::DefencePower, RowField::HasDefence);
 
         const auto before = lastOfName.find(p.name);
         if (before != lastOfName.end()) {
@@ -117,8 +131,8 @@ int nearestPoint(const PlanetHistory& history, std::int64_t seconds)
 std::string pointText(const HistoryPoint& p)
 {
     return p.date + " " + p.name + ": металл " + formatNumber(p.metal) + ", кристалл " + formatNumber(p.crystal) +
-           ", дейтерий " + formatNumber(p.deuterium) + ", флот " + formatNumber(p.fleet) + ", оборона " +
-           formatNumber(p.defence);
+           ", дейтерий " + formatNumber(p.deuterium) + ", флот " + knownText(p.fleet) + ", оборона " +
+           knownText(p.defence);
 }
 
 } // namespace talvir::fleet

@@ -13,7 +13,9 @@
 //   *h.points[1].production[0] == 798                 // metal mine 10 on speed 1
 //   growthText(h.points[1].growth[0]) == "800"
 // A report dated like its previous one (no time between) has no growth; a date that does not read counts as
-// no date and gives neither growth nor a time point (seconds nullopt).
+// no date and gives neither growth nor a time point (seconds nullopt). A report whose probe did not see the
+// fleet or the defence (its flag, field 74 or 75, not a number other than 0) stores 0 there, which would read
+// as "none": that value is not known (nullopt), and the hover text says "флот ?" / "оборона ?".
 #include "common/RowCopy.h"
 
 #include <array>
@@ -31,7 +33,8 @@ struct HistoryPoint
     std::string name;                    // planet name (field 9)
     std::string date;                    // as the list writes it, DD.MM.YYYY HH:MM:SS
     std::optional<std::int64_t> seconds; // the date as seconds since 1970 (the chart's time axis)
-    double metal = 0, crystal = 0, deuterium = 0, fleet = 0, defence = 0;
+    double metal = 0, crystal = 0, deuterium = 0;
+    std::optional<double> fleet, defence;            // nullopt when the report did not see that section
     std::optional<double> hours;                     // since the previous report of the same name
     std::array<std::optional<double>, 3> growth;     // metal, crystal, deuterium per hour since then
     std::array<std::optional<double>, 3> production; // per hour from the mine levels of the previous report
@@ -52,7 +55,7 @@ std::string growthText(const std::optional<double>& perHour);
 int nearestPoint(const PlanetHistory& history, std::int64_t seconds);
 
 // What hovering a point shows: "01.02.2026 12:00:00 Колония: металл 2600, кристалл 900, дейтерий 150,
-// флот 5000, оборона 300".
+// флот 5000, оборона 300"; "флот ?" for a fleet the report did not see, "оборона ?" the same.
 std::string pointText(const HistoryPoint& point);
 
 } // namespace talvir::fleet

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A planet's history on a hand-made list of reports: growth per hour since the previous report of the same
-// name beside the production of that report's mine levels, a moon kept apart, equal and unreadable dates.
+// name beside the production of that report's mine levels, a moon kept apart, equal and unreadable dates, and a
+// report whose probe did not see the fleet or the defence.
 #include "fleet/PlanetHistory.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,15 @@ RowCopy report(int id, const char* name, const char* date, double metal, double 
     row[12] = std::to_string(static_cast<long long>(deuterium));
     row[41] = metalMine, row[42] = crystalMine, row[43] = synthesizer;
     row[56] = std::to_string(id * 100);
+    row[74] = row[75] = "1"; // the probe saw the fleet and the defence
+    return row;
+}
+
+// The same report as a shallow probe brings it: the resources only, the fleet and defence stored as 0.
+RowCopy shallow(RowCopy row)
+{
+    row[56] = row[57] = "0";
+    row[74] = row[75] = row[76] = row[77] = "0";
     return row;
 }
 
@@ -72,6 +82,40 @@ TEST(PlanetHistory, NoGrowthWithoutTimeBetweenOrWithoutADate)
         {report(1, "К", "01.02.2026 10:00:00", 0, 0, 0, "10"), report(2, "К", "01.02.2026 11:00:00", 10, 0, 0)}, "0");
     EXPECT_FALSE(noSpeed.points[1].production[0]);
     EXPECT_EQ(noSpeed.points[1].growth[0], 10.0);
+}
+
+TEST(PlanetHistory, AFleetOrDefenceTheReportDidNotSeeIsNotKnownRatherThanNone)
+{
+    RowCopy onlyDefence = report(4, "Колония", "03.02.2026 10:00:00", 4000, 0, 0);
+    onlyDefence[57] = "700";
+    onlyDefence[74] = "0";
+    RowCopy undefended = report(5, "Колония", "04.02.2026 10:00:00", 5000, 0, 0);
+    undefended[56] = undefended[57] = "0"; // seen, and nothing there
+    const std::vector<RowCopy> reports = {
+        report(1, "Колония", "01.02.2026 10:00:00", 1000, 0, 0),
+        shallow(report(2, "Колония", "01.02.2026 12:00:00", 2600, 0, 0)),
+        report(3, "Колония", "02.02.2026 10:00:00", 3000, 0, 0),
+        onlyDefence,
+        undefended,
+    };
+    const PlanetHistory h = planetHistory(reports, "1");
+    ASSERT_EQ(h.points.size(), 5u);
+    using Known = std::optional<double>;
+    const std::vector<std::pair<Known, Known>> expected = {
+        {100.0, 0.0}, {std::nullopt, std::nullopt}, {300.0, 0.0}, {std::nullopt, 700.0}, {0.0, 0.0}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(h.points[i].fleet, expected[i].first) << "report " << i + 1;
+        EXPECT_EQ(h.points[i].defence, expected[i].second) << "report " << i + 1;
+    }
+    // The resources and their growth do not depend on the sections.
+    EXPECT_EQ(h.points[1].metal, 2600);
+    EXPECT_EQ(h.points[1].growth[0], 800.0);
+    EXPECT_EQ(pointText(h.points[1]),
+              "01.02.2026 12:00:00 Колония: металл 2600, кристалл 0, дейтерий 0, флот ?, оборона ?");
+    EXPECT_EQ(pointText(h.points[3]),
+              "03.02.2026 10:00:00 Колония: металл 4000, кристалл 0, дейтерий 0, флот ?, оборона 700");
+    EXPECT_EQ(pointText(h.points[4]),
+              "04.02.2026 10:00:00 Колония: металл 5000, кристалл 0, дейтерий 0, флот 0, оборона 0");
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // "История планеты" as the user reaches it: a report list row's statistics button, then the detail tab's button;
 // the window's chart has one point per stored report of that planet in each of its five series, the table
 // the growth per hour beside the mines' production, and a planet with one report says so; from the newest report
-// to now, dashed lines of the resources the mines are expected to have added, up to the stores' capacity.
+// to now, dashed lines of the resources the mines are expected to have added, up to the stores' capacity. A
+// report whose probe did not see the fleet or the defence gives those lines no point.
 #include "browse/ArchiveFixture.h"
 #include "storage/Connection.h"
 #include "storage/SettingsStore.h"
@@ -24,6 +25,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QValueAxis>
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -169,6 +171,41 @@ TEST_F(PlanetHistoryTest, APlanetWithOneReportShowsOnePointAndSaysSo)
     EXPECT_EQ(openHistoryOfRow(0), w);
     EXPECT_EQ(w->series()[0]->count(), 3);
     EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(PlanetHistoryTest, AFleetAndDefenceTheProbeDidNotSeeAreLeftOutNotDrawnAsNone)
+{
+    // The middle report a shallow probe: resources only. The defence value it holds (as an old archive's
+    // record may) is no value seen either.
+    storage::Connection::open(db.path()).exec(
+        "UPDATE planet SET HasFleet = 0, HasDefence = 0, AssaultPower = 0, DefencePower = 500000 WHERE ID = 2");
+    PlanetHistoryWindow* w = openHistoryOfRow(0);
+    ASSERT_NE(w, nullptr);
+    const auto& series = w->series();
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(series[k]->count(), 3) << series[k]->name().toStdString();
+    // The lines join the two reports that saw the forces: 40000 then none seen (0), defence 90000 then 120000.
+    ASSERT_EQ(series[3]->count(), 2);
+    ASSERT_EQ(series[4]->count(), 2);
+    for (QLineSeries* s : {series[3], series[4]}) {
+        EXPECT_EQ(s->at(0).x(), series[0]->at(0).x());
+        EXPECT_EQ(s->at(1).x(), series[0]->at(2).x());
+    }
+    EXPECT_EQ(series[3]->at(0).y(), 40000);
+    EXPECT_EQ(series[3]->at(1).y(), 0);
+    EXPECT_EQ(series[4]->at(1).y(), 120000);
+    const auto forces = w->chart()->axes(Qt::Vertical, series[4]);
+    ASSERT_EQ(forces.size(), 1);
+    EXPECT_EQ(static_cast<QValueAxis*>(forces[0])->max(), 120000 * 1.05);
+
+    auto* hover = w->findChild<QLabel*>(QStringLiteral("historyHover"));
+    w->hoverAt(static_cast<qint64>(series[0]->at(1).x()));
+    EXPECT_EQ(hover->text(),
+              "14.06.2026 14:00:00 Колония: металл 180000, кристалл 84000, дейтерий 18000, флот ?, оборона ?");
+    w->hoverAt(static_cast<qint64>(series[0]->at(2).x()));
+    EXPECT_EQ(hover->text(), "15.06.2026 08:00:00 Колония: металл 30000, кристалл 12000, дейтерий 3000, флот 0, "
+                             "оборона 120000");
+    EXPECT_EQ(growth(w, 1, 2), "10000"); // the growth of the shallow report is there as before
 }
 
 // The same archive with the buildings of the middle report, the hour offset -3 and the clock a day after the

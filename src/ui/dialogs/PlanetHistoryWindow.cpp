@@ -17,6 +17,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <optional>
 
 namespace talvir::ui {
 namespace {
@@ -154,12 +155,15 @@ void PlanetHistoryWindow::showHistory(const QString& planet, const fleet::Planet
         first = any ? std::min(first, x) : x;
         last = any ? std::max(last, x) : x;
         any = true;
-        const double values[5] = {p.metal, p.crystal, p.deuterium, p.fleet, p.defence};
+        // A fleet or defence the report did not see gets no point: its line joins the reports that saw it.
+        const std::optional<double> values[5] = {p.metal, p.crystal, p.deuterium, p.fleet, p.defence};
         for (std::size_t k = 0; k < 5; ++k) {
-            m_series[k]->append(static_cast<qreal>(x), values[k]);
+            if (!values[k])
+                continue;
+            m_series[k]->append(static_cast<qreal>(x), *values[k]);
             const std::size_t axis = k < 3 ? 0 : 1;
-            low[axis] = std::min(low[axis], values[k]);
-            high[axis] = std::max(high[axis], values[k]);
+            low[axis] = std::min(low[axis], *values[k]);
+            high[axis] = std::max(high[axis], *values[k]);
         }
     }
     bool anyExpected = false;

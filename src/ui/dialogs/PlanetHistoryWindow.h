@@ -3,6 +3,8 @@
 // The window "История планеты": how one planet changed over its stored reports. A chart (`historyChart`) of
 // metal, crystal and deuterium (left axis) and of the fleet and defence values (right axis) over the report
 // dates (a date-time axis); hovering a series names the values of the report at that point (`historyHover`).
+// A report that did not see the fleet or the defence has no point on that line (the line joins the reports
+// that saw it, and the right axis spans only their values); its hover text says "флот ?" / "оборона ?".
 // Beside it the table `historyGrowth`: per report, the growth of each resource per hour since the previous
 // report of the same name next to what the mine levels of that report produce per hour, so a raid or a mine
 // upgrade shows. `historyNote` says how many reports there are, and that a planet with one report shows one point.
@@ -12,7 +14,8 @@
 //   PlanetHistoryWindow w;
 //   w.showHistory(QStringLiteral("[1:100:5] Колония"), fleet::planetHistory(rows, "1"),
 //                 browse::expectedSinceNewest(rows, now, "1"));
-//   w.windowTitle() == "История планеты [1:100:5] Колония"; each of the five series has rows.size() points
+//   w.windowTitle() == "История планеты [1:100:5] Колония"; each resource series has rows.size() points, the
+//   fleet and defence series one per report that saw that section
 // moc does not parse the C++20 library headers the core headers pull in; the compiler sees them all.
 #ifndef Q_MOC_RUN
 #include "browse/ArrivalResources.h"
