@@ -15,18 +15,30 @@ QString boxTitle(const QString& title)
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
+// Runs `dialog` with the plain pointer: the busy pointer of a running handler must not hide its buttons.
+int execWithPlainPointer(QDialog& dialog)
+{
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy)
+        QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    const int result = dialog.exec();
+    if (busy)
+        QApplication::restoreOverrideCursor();
+    return result;
+}
+
 QMessageBox::StandardButton showBox(const QString& text, const QString& title, QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(QMessageBox::NoIcon, boxTitle(title), text, buttons, QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::Ok);
-    // The busy pointer of a running handler must not hide the box's buttons.
-    const bool busy = QApplication::overrideCursor() != nullptr;
-    if (busy)
-        QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
-    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
-    if (busy)
-        QApplication::restoreOverrideCursor();
-    return pressed;
+    return static_cast<QMessageBox::StandardButton>(execWithPlainPointer(box));
+}
+
+// The file the user chose in `dialog`, or an empty text.
+QString chosenFile(QFileDialog& dialog)
+{
+    const bool chosen = execWithPlainPointer(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    return chosen ? dialog.selectedFiles().constFirst() : QString();
 }
 
 } // namespace
@@ -57,14 +69,7 @@ QString QtFileChooser::saveFileName(const QString& title, const QString& suggest
     QFileDialog dialog(QApplication::activeWindow(), title, suggested, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv")); // "список" becomes "список.csv"
-    // The dialog's buttons must not hide under the busy pointer of a running handler.
-    const bool busy = QApplication::overrideCursor() != nullptr;
-    if (busy)
-        QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    if (busy)
-        QApplication::restoreOverrideCursor();
-    return chosen ? dialog.selectedFiles().constFirst() : QString();
+    return chosenFile(dialog);
 }
 
 QString QtFileChooser::openFileName(const QString& title, const QString& folder, const QString& filter)
@@ -72,13 +77,7 @@ QString QtFileChooser::openFileName(const QString& title, const QString& folder,
     QFileDialog dialog(QApplication::activeWindow(), title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    const bool busy = QApplication::overrideCursor() != nullptr;
-    if (busy)
-        QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    if (busy)
-        QApplication::restoreOverrideCursor();
-    return chosen ? dialog.selectedFiles().constFirst() : QString();
+    return chosenFile(dialog);
 }
 
 QDateTime SystemClock::now() const
