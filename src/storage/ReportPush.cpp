@@ -2,24 +2,23 @@
 #include "storage/ReportPush.h"
 
 #include "storage/ReportStore.h"
+#include "storage/Schema.h"
 #include "storage/ServerReportStore.h"
 
-#include <array>
 #include <variant>
 
 namespace talvir::storage {
 
 namespace {
 
-// The report key's columns as positions in a stored report's values (column j at j - 1): GalaxyID,
-// SolarsystemID, PlanetID, date, PlanetName, Uni.
-constexpr std::array<std::size_t, 6> kKeyValues{0, 1, 2, 4, 8, 77};
-
+// Whether every column of the report key holds a value (a stored report's column j is values[j - 1]).
 bool hasWholeKey(const Bindings& values)
 {
-    for (const std::size_t k : kKeyValues)
+    for (const intake::Field field : kReportKeyFields) {
+        const auto k = static_cast<std::size_t>(field) - 1;
         if (k >= values.size() || std::holds_alternative<std::monostate>(values[k]))
             return false;
+    }
     return true;
 }
 

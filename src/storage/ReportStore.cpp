@@ -3,6 +3,7 @@
 
 #include "storage/ColumnValues.h"
 #include "storage/Connection.h"
+#include "storage/Schema.h"
 #include "storage/SpareIndexes.h"
 #include "storage/Transaction.h"
 
@@ -68,9 +69,6 @@ intake::SaveCounts ReportStore::saveBatch(std::span<const intake::ReportRecord> 
 
 intake::SaveCounts saveReports(Connection& db, std::span<const intake::ReportRecord> records)
 {
-    using intake::Field;
-    constexpr Field kKey[] = {Field::Uni,      Field::GalaxyID,   Field::SolarsystemID,
-                              Field::PlanetID, Field::PlanetName, Field::date};
     // Where the unique report key exists the insert itself finds a report the archive holds, in the one descent
     // of the key it makes anyway, and leaves it (sqlite3_changes 0). Without the key each report is looked up
     // first.
@@ -81,8 +79,8 @@ intake::SaveCounts saveReports(Connection& db, std::span<const intake::ReportRec
         stored.emplace(db.prepare("SELECT 1 FROM planet WHERE Uni = ?1 AND GalaxyID = ?2 AND SolarsystemID = ?3"
                                   " AND PlanetID = ?4 AND PlanetName = ?5 AND date = ?6 LIMIT 1"));
     std::array<int, intake::kFieldCount + 1> keySlot{}; // by column: its parameter in `stored`, 0 for none
-    for (int k = 0; k < 6; ++k)
-        keySlot[static_cast<std::size_t>(kKey[k])] = k + 1;
+    for (std::size_t k = 0; k < std::size(kReportKeyFields); ++k)
+        keySlot[static_cast<std::size_t>(kReportKeyFields[k])] = static_cast<int>(k) + 1;
     intake::SaveCounts saved;
     for (std::size_t i = 0; i < records.size(); ++i) {
         for (int j = 1; j <= intake::kFieldCount; ++j) {

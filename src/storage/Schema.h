@@ -10,6 +10,7 @@
 //   schemaMismatch(db) == std::nullopt   // every table there, every column in place with its kind
 //   schemaMismatch(foreign) == "planet"  // the first table that is missing or shaped otherwise
 //   schemaExtra(db) == std::nullopt      // no trigger, no view
+#include "intake/ReportRecord.h"
 #include "storage/Connection.h"
 
 #include <optional>
@@ -32,6 +33,9 @@ struct TableSpec
 };
 
 // The same report pasted twice: universe, coordinates, planet name and report date.
+inline constexpr intake::Field kReportKeyFields[] = {intake::Field::Uni,           intake::Field::GalaxyID,
+                                                     intake::Field::SolarsystemID, intake::Field::PlanetID,
+                                                     intake::Field::PlanetName,    intake::Field::date};
 inline constexpr const char* kReportKeyIndex = "planet_report_key";
 inline constexpr const char* kReportKeyIndexSql =
     "CREATE UNIQUE INDEX planet_report_key ON planet (Uni, GalaxyID, SolarsystemID, PlanetID, PlanetName, date)";
